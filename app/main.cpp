@@ -1,0 +1,4 @@
+#include "core/shell.h"
+#include "kit/luna.h"
+
+int main() { return LunaRun(GameInit, GameMain); }

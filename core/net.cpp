@@ -1,0 +1,173 @@
+#include "core/net.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "core/datafiles.h"
+#include "kit/luna.h"
+
+NetSession gNet;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char kLogFile[] = "NetLog.txt";
+
+// Resolves a host name (first IPv4 address) or dotted text; false when neither.
+bool ResolvePeer(const char* host, in_addr* out) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_DGRAM;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host, nullptr, &hints, &found) == 0 && found) {
+    *out = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
+    freeaddrinfo(found);
+    return true;
+  }
+  return inet_pton(AF_INET, host, out) == 1;
+}
+
+// Waits until the socket is readable or the deadline passes: 1 readable,
+// 0 time-out, -1 failed. The wait is recomputed from the clock each call.
+int WaitReadable(Clock::time_point deadline) {
+  // Rounded up: a wait never ends early by a fraction of a millisecond.
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  if (left < 0) left = 0;
+  pollfd p{gNet.socket, POLLIN, 0};
+  int n = poll(&p, 1, static_cast<int>(left));
+  if (n < 0) return -1;
+  if (n == 0) return 0;
+  return (p.revents & POLLIN) ? 1 : -1;
+}
+
+// Reads one datagram into buffer; true when it is a whole datagram of at most
+// length bytes from the peer's address and port. Otherwise the buffer is
+// cleared again.
+bool ReadFromPeer(u8* buffer, i32 length) {
+  sockaddr_in from{};
+  socklen_t fromLength = sizeof from;
+  // MSG_TRUNC makes the result the datagram's real length.
+  ssize_t n = recvfrom(gNet.socket, buffer, static_cast<size_t>(length), MSG_TRUNC,
+                       reinterpret_cast<sockaddr*>(&from), &fromLength);
+  bool ok = n >= 0 && n <= length && fromLength >= sizeof from && from.sin_family == AF_INET &&
+            from.sin_addr.s_addr == gNet.peerAddress.sin_addr.s_addr &&
+            from.sin_port == gNet.peerAddress.sin_port;
+  if (!ok) memset(buffer, 0, static_cast<size_t>(length));
+  return ok;
+}
+
+void CloseSocket() {
+  if (gNet.socket >= 0) close(gNet.socket);
+  gNet.socket = -1;
+}
+
+void TearDown() {
+  WriteNetLog("[Situation]:Begin Cleanup\n");
+  CloseSocket();
+  WriteNetLog("[Success]:closesocket,WSACleanup\n");
+  if (gNet.log) fclose(gNet.log);
+  gNet.log = nullptr;
+}
+
+} // namespace
+
+void OpenNetSession() {
+  // A session left open would keep the port bound and the old log open.
+  CloseSocket();
+  if (gNet.log) fclose(gNet.log);
+  gNet.log = nullptr;
+
+  u16 port = gConfig.port;
+  gNet.localAddress = sockaddr_in{};
+  gNet.localAddress.sin_family = AF_INET;
+  gNet.localAddress.sin_port = htons(port);
+  gNet.localAddress.sin_addr.s_addr = htonl(INADDR_ANY);
+  // Tests run two peers on one machine: each binds its own loopback address.
+  if (const char* bind = getenv("VELKYRA_NET_BIND"); bind && *bind) {
+    in_addr a{};
+    if (inet_pton(AF_INET, bind, &a) == 1) gNet.localAddress.sin_addr = a;
+  }
+  gNet.peerAddress = sockaddr_in{};
+  gNet.peerAddress.sin_family = AF_INET;
+  gNet.peerAddress.sin_port = htons(port);
+
+  char host[sizeof gConfig.peerHost];
+  memcpy(host, gConfig.peerHost, sizeof host);
+  host[sizeof host - 1] = 0;
+  bool resolved = ResolvePeer(host, &gNet.peerAddress.sin_addr);
+
+  gNet.socket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  bool bound = gNet.socket >= 0 &&
+               bind(gNet.socket, reinterpret_cast<sockaddr*>(&gNet.localAddress), sizeof gNet.localAddress) == 0;
+
+  gNet.pollTimeout = timeval{10, 0};
+  gNet.inputDelay = gConfig.longDelay ? 3 : 2;
+  gNet.linkUp = 0;
+  gNet.localPlayer = gConfig.localPlayer == 1 ? 1 : 0;
+
+  gNet.log = LunaOpenFile(kLogFile, "w");
+  WriteNetLog("[Success]:WSAStartup\n");
+  // Without a port or a peer nothing can arrive: no socket, the link stays down.
+  if (!bound) WriteNetLog("[Situation]:Bind failed\n");
+  if (!resolved) WriteNetLog("[Situation]:Unknown peer host\n");
+  if (!bound || !resolved) CloseSocket();
+}
+
+void CloseNetSession() { TearDown(); }
+
+bool SendNetPacket(const u8* data, i32 length) {
+  if (gNet.socket < 0 || !data || length < 0) return true;
+  ssize_t n = sendto(gNet.socket, data, static_cast<size_t>(length), 0,
+                     reinterpret_cast<const sockaddr*>(&gNet.peerAddress), sizeof gNet.peerAddress);
+  if (n < 0) LunaLog("ERROR");
+  return true;
+}
+
+bool ReceiveNetPacket(u8* buffer, i32 length, u32 waitSeconds) {
+  if (length < 0) length = 0;
+  memset(buffer, 0, static_cast<size_t>(length));
+  Clock::time_point deadline = Clock::now() + std::chrono::seconds(waitSeconds);
+  if (gNet.socket < 0) {
+    // No link: the wait runs out as it would with a silent peer.
+    std::this_thread::sleep_until(deadline);
+    return false;
+  }
+  for (;;) {
+    if (WaitReadable(deadline) <= 0) return false;
+    if (ReadFromPeer(buffer, length)) return true;
+  }
+}
+
+bool PollNetPacket(u8* buffer, i32 length, u32 checkPending) {
+  if (length < 0) length = 0;
+  memset(buffer, 0, static_cast<size_t>(length));
+  if (gNet.socket < 0) return false;
+  // Whether anything is queued. FIONREAD on Linux gives the size of the next
+  // datagram only, so an empty datagram would look like nothing for ever.
+  if (checkPending == 1 && WaitReadable(Clock::now()) != 1) return false;
+  Clock::time_point deadline = Clock::now() + std::chrono::seconds(gNet.pollTimeout.tv_sec) +
+                               std::chrono::microseconds(gNet.pollTimeout.tv_usec);
+  int ready = WaitReadable(deadline);
+  if (ready < 0) return false;
+  if (ready == 0) {
+    gNet.linkUp = 0;
+    TearDown();
+    return false;
+  }
+  return ReadFromPeer(buffer, length);
+}
+
+void WriteNetLog(const char* line) {
+  if (!gNet.log || !line) return;
+  fputs(line, gNet.log);
+  fflush(gNet.log);
+}

@@ -1,0 +1,76 @@
+// The one UDP link of network play and its log NetLog.txt. Every operation
+// runs on the main thread and blocks it while it waits.
+#pragma once
+
+#include <netinet/in.h>
+#include <sys/time.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "core/types.h"
+
+// One 6-byte datagram, three little-endian words. frame >= 0: battle input
+// sampled at that frame, word and copy the same PadWord; frame < 0: a NetCode,
+// word its argument, copy carries nothing.
+struct NetPacket {
+  i16 frame;
+  u16 word;
+  u16 copy;
+};
+static_assert(sizeof(NetPacket) == 6);
+
+enum NetCode : i16 {
+  NET_CONNECT = -9,
+  NET_READY = -13,
+  NET_MENU_PAD = -30,
+  NET_RESEND = -40,
+  NET_BROKEN = -50,
+};
+
+struct NetSession {
+  i32 localPlayer = 0;      // this machine's player slot, 0 or 1
+  int socket = -1;          // -1 while no socket is open
+  sockaddr_in localAddress{};
+  sockaddr_in peerAddress{};
+  u8 linkUp = 0;            // 1 while the peer answers
+  timeval pollTimeout{10, 0};
+  std::vector<NetPacket> earlyPackets; // battle input that came before its frame
+  FILE* log = nullptr;      // NetLog.txt while open
+  i32 inputDelay = 2;       // 2, or 3 with ConfigData.longDelay
+};
+extern NetSession gNet;
+
+// The names the battle and the menus use for the session's fields.
+inline i32& gLocalPlayer = gNet.localPlayer;
+inline u8& gLinkUp = gNet.linkUp;
+inline i32& gInputDelay = gNet.inputDelay;
+inline std::vector<NetPacket>& gEarlyPackets = gNet.earlyPackets;
+inline FILE*& gNetLog = gNet.log;
+
+// Binds ConfigData.port (on any address, or on VELKYRA_NET_BIND when that
+// holds an IPv4 address: two instances on one machine), resolves
+// ConfigData.peerHost and creates NetLog.txt afresh. The link starts down.
+void OpenNetSession();
+// Logs, closes the socket and the log; harmless when nothing is open.
+void CloseNetSession();
+// One datagram to the peer; true in every case.
+bool SendNetPacket(const u8* data, i32 length);
+// Waits up to waitSeconds for a datagram from the peer's address and port;
+// false on time-out or a failed wait, with the buffer all zero.
+bool ReceiveNetPacket(u8* buffer, i32 length, u32 waitSeconds);
+// checkPending 1: false at once when nothing is queued. Otherwise waits up to
+// NetSession.pollTimeout; on that time-out the link is lowered and torn down.
+bool PollNetPacket(u8* buffer, i32 length, u32 checkPending);
+// Writes line (with its own line end) while the log is open.
+void WriteNetLog(const char* line);
+
+inline bool SendNetPacket(const NetPacket* packet, i32 length) {
+  return SendNetPacket(reinterpret_cast<const u8*>(packet), length);
+}
+inline bool ReceiveNetPacket(NetPacket* packet, i32 length, u32 waitSeconds) {
+  return ReceiveNetPacket(reinterpret_cast<u8*>(packet), length, waitSeconds);
+}
+inline bool PollNetPacket(NetPacket* packet, i32 length, u32 checkPending) {
+  return PollNetPacket(reinterpret_cast<u8*>(packet), length, checkPending);
+}

@@ -1,0 +1,544 @@
+// Pictures, surfaces, fonts and the frame operations: turn the game's
+// rectangles, angles and colours into backend quads, and keep the draw log.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/packs/lag.h"
+#include "kit/kit_internal.h"
+
+namespace kit {
+
+RenderState& GetRenderState() {
+  static RenderState state = [] {
+    RenderState s;
+    MatIdentity(s.view);
+    MatIdentity(s.projection);
+    return s;
+  }();
+  return state;
+}
+
+namespace {
+
+struct DrawLog {
+  bool overridden = false;
+  bool on = false;
+  std::vector<LunaDrawRecord> current, last;
+};
+DrawLog& Log() {
+  static DrawLog log;
+  return log;
+}
+
+const float kTurn = 6.283185307179586f / 65536.0f;
+
+void SourceUV(const LunaTexture* t, const LunaRect* src, Quad2D* q) {
+  float w = float(std::max(1, t->width)), h = float(std::max(1, t->height));
+  LunaRect s = src ? *src : LunaRect{0, 0, t->width, t->height};
+  float u0 = s.left / w, u1 = s.right / w, v0 = s.top / h, v1 = s.bottom / h;
+  q->u[0] = u0; q->v[0] = v0;
+  q->u[1] = u1; q->v[1] = v0;
+  q->u[2] = u1; q->v[2] = v1;
+  q->u[3] = u0; q->v[3] = v1;
+}
+
+LunaRect WholeRect(const LunaTexture* t) { return LunaRect{0, 0, t->width, t->height}; }
+
+void RecordDraw(LunaDrawRecord::Op op, const std::string& picture, const LunaRect* dst, float z,
+                const LunaRect* src, int32_t angle, uint32_t colour, int32_t blend) {
+  if (!DrawLogOn()) return;
+  LunaDrawRecord r;
+  r.op = op;
+  r.picture = picture;
+  if (dst) r.dst = *dst;
+  if (src) r.src = *src;
+  r.z = z;
+  r.angle = angle;
+  r.colour = colour;
+  r.blend = blend;
+  LogDraw(r);
+}
+
+void AlphaBlendInto(std::vector<uint32_t>& dst, int32_t dw, int32_t dh, const TextImage& img, int32_t x,
+                    int32_t y) {
+  for (int32_t j = 0; j < img.height; ++j) {
+    int32_t ty = y + j;
+    if (ty < 0 || ty >= dh) continue;
+    for (int32_t i = 0; i < img.width; ++i) {
+      int32_t tx = x + i;
+      if (tx < 0 || tx >= dw) continue;
+      uint32_t s = img.pixels[size_t(j) * img.width + i];
+      uint32_t sa = s >> 24;
+      if (!sa) continue;
+      uint32_t& d = dst[size_t(ty) * dw + tx];
+      uint32_t da = d >> 24;
+      uint32_t oa = sa + da * (255 - sa) / 255;
+      auto mix = [&](int shift) {
+        uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
+        return oa ? (sc * sa + dc * da * (255 - sa) / 255) / oa : 0;
+      };
+      d = (oa << 24) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
+    }
+  }
+}
+
+} // namespace
+
+bool DrawLogOn() {
+  DrawLog& l = Log();
+  return l.overridden ? l.on : GetSettings().nullVideo;
+}
+
+void LogDraw(const LunaDrawRecord& record) {
+  // A frame that is never presented must not grow the log without end.
+  if (Log().current.size() < 1000000) Log().current.push_back(record);
+}
+
+} // namespace kit
+
+using namespace kit;
+
+const std::vector<LunaDrawRecord>& LunaGetDrawLog() { return Log().current; }
+const std::vector<LunaDrawRecord>& LunaGetLastFrameDrawLog() { return Log().last; }
+void LunaClearDrawLog() {
+  Log().current.clear();
+  Log().last.clear();
+}
+void LunaEnableDrawLog(bool on) {
+  Log().overridden = true;
+  Log().on = on;
+}
+
+// ---------------------------------------------------------------- objects
+
+void LunaObject::Release() {
+  if (--refs_ <= 0) delete this;
+}
+
+LunaTexture::~LunaTexture() { Video().ForgetTexture(this); }
+LunaSurface::~LunaSurface() { Video().ForgetSurface(this); }
+
+LunaTexture* LunaCreateTextureFromPack(const char* pack, const char* entry, int32_t alpha, LunaProgress progress) {
+  auto* t = new LunaTexture;
+  t->name = entry ? entry : "";
+  t->alpha = alpha != 0;
+  LunaImageLoader loader;
+  const char* error = loader.LoadLagImage(LunaResolvePath(pack).c_str(), entry ? entry : "", progress);
+  if (error) {
+    LunaLog("エラー : %s", error);
+    return t;
+  }
+  uint32_t w = 0, h = 0;
+  loader.GetSize(&w, &h);
+  t->width = int32_t(w);
+  t->height = int32_t(h);
+  t->texels.resize(size_t(w) * h);
+  memcpy(t->texels.data(), loader.GetPixels(), t->texels.size() * 4);
+  if (!t->alpha)
+    for (uint32_t& px : t->texels) px |= 0xFF000000u;
+  t->dirty = true;
+  return t;
+}
+
+LunaSurface* LunaCreateSurfaceFromPack(const char* pack, const char* entry, int32_t format, LunaProgress progress) {
+  auto* s = new LunaSurface;
+  s->name = entry ? entry : "";
+  LunaImageLoader loader;
+  if (loader.LoadLagImage(LunaResolvePath(pack).c_str(), entry ? entry : "", progress)) return s;
+  uint32_t w = 0, h = 0;
+  loader.GetSize(&w, &h);
+  s->width = int32_t(w);
+  s->height = int32_t(h);
+  s->texels.resize(size_t(w) * h);
+  loader.CopyToSurface(reinterpret_cast<uint8_t*>(s->texels.data()), w * 4);
+  // The back buffer has no alpha: such a surface copies opaque.
+  if (format == LUNA_SURFACE_BACKBUFFER)
+    for (uint32_t& px : s->texels) px |= 0xFF000000u;
+  return s;
+}
+
+LunaTexture* LunaCreateTexture(int32_t width, int32_t height, int32_t alpha) {
+  auto* t = new LunaTexture;
+  t->name = "texture";
+  t->width = std::max(0, width);
+  t->height = std::max(0, height);
+  t->alpha = alpha != 0;
+  t->texels.assign(size_t(t->width) * t->height, alpha ? 0u : 0xFF000000u);
+  return t;
+}
+
+LunaTexture* LunaCreateScreenTexture(int32_t width, int32_t height, LunaProgress) {
+  LunaTexture* t = LunaCreateTexture(width, height, 1);
+  t->name = "screen";
+  return t;
+}
+
+LunaSurface* LunaCreateDepthSurface(int32_t width, int32_t height, LunaProgress) {
+  auto* s = new LunaSurface;
+  s->name = "depth";
+  s->width = width;
+  s->height = height;
+  s->depth = true;
+  return s;
+}
+
+// ---------------------------------------------------------------- texture drawing
+
+void LunaTexture::Draw(const LunaRect* dst, float z, const LunaRect* src, uint32_t colour, int32_t blend) {
+  LunaRect d = dst ? *dst : WholeRect(this);
+  RecordDraw(LunaDrawRecord::DRAW, name, &d, z, src, 0, colour, blend);
+  if (Empty()) return;
+  Quad2D q;
+  q.x[0] = float(d.left);  q.y[0] = float(d.top);
+  q.x[1] = float(d.right); q.y[1] = float(d.top);
+  q.x[2] = float(d.right); q.y[2] = float(d.bottom);
+  q.x[3] = float(d.left);  q.y[3] = float(d.bottom);
+  SourceUV(this, src, &q);
+  q.z = z;
+  q.colour = colour;
+  q.blend = blend;
+  Video().DrawQuads(this, &q, 1);
+}
+
+void LunaTexture::DrawRotated(const LunaRect* dst, float z, const LunaRect* src, int32_t angle, uint32_t colour,
+                              int32_t blend) {
+  LunaRect d = dst ? *dst : WholeRect(this);
+  RecordDraw(LunaDrawRecord::DRAW_ROTATED, name, &d, z, src, angle, colour, blend);
+  if (Empty()) return;
+  float cx = (d.left + d.right) * 0.5f, cy = (d.top + d.bottom) * 0.5f;
+  float hx = (d.right - d.left) * 0.5f, hy = (d.bottom - d.top) * 0.5f;
+  float a = float(angle & 0xFFFF) * kTurn;
+  float c = std::cos(a), s = std::sin(a);
+  const float ox[4] = {-hx, hx, hx, -hx}, oy[4] = {-hy, -hy, hy, hy};
+  Quad2D q;
+  for (int i = 0; i < 4; ++i) {
+    q.x[i] = cx + ox[i] * c - oy[i] * s;
+    q.y[i] = cy + ox[i] * s + oy[i] * c;
+  }
+  SourceUV(this, src, &q);
+  q.z = z;
+  q.colour = colour;
+  q.blend = blend;
+  Video().DrawQuads(this, &q, 1);
+}
+
+void LunaTexture::DrawQuad(const LunaVector2 corners[4], float z, const LunaRect* src, uint32_t colour,
+                           int32_t blend) {
+  if (DrawLogOn()) {
+    LunaDrawRecord r;
+    r.op = LunaDrawRecord::DRAW_QUAD;
+    r.picture = name;
+    for (int i = 0; i < 4; ++i) r.corners[i] = corners[i];
+    if (src) r.src = *src;
+    r.z = z;
+    r.colour = colour;
+    r.blend = blend;
+    LogDraw(r);
+  }
+  if (Empty()) return;
+  Quad2D q;
+  for (int i = 0; i < 4; ++i) {
+    q.x[i] = corners[i].x;
+    q.y[i] = corners[i].y;
+  }
+  SourceUV(this, src, &q);
+  q.z = z;
+  q.colour = colour;
+  q.blend = blend;
+  Video().DrawQuads(this, &q, 1);
+}
+
+void LunaTexture::CopyFromRenderTarget(int32_t x, int32_t y, const LunaRect* src) {
+  LunaRect s = src ? *src : LunaRect{0, 0, 640, 480};
+  LunaRect d{x, y, x + (s.right - s.left), y + (s.bottom - s.top)};
+  RecordDraw(LunaDrawRecord::COPY_FROM_TARGET, name, &d, 0, &s, 0, 0, 0);
+  if (Empty()) return;
+  Video().CopyFrameToTexture(this, x, y, s);
+}
+
+void LunaTexture::Fill(uint32_t colour) {
+  std::fill(texels.begin(), texels.end(), colour);
+  dirty = true;
+}
+
+void LunaTexture::Upload() { dirty = true; }
+
+void LunaSurface::SetAsDepthBuffer() {}
+
+void LunaSurface::CopyToRenderTarget(int32_t dx, int32_t dy, int32_t sx, int32_t sy, int32_t w, int32_t h) {
+  LunaRect d{dx, dy, dx + w, dy + h}, s{sx, sy, sx + w, sy + h};
+  RecordDraw(LunaDrawRecord::COPY_SURFACE, name, &d, 0, &s, 0, 0xFFFFFFFF, LUNA_BLEND_OPAQUE);
+  if (width == 0 || height == 0 || depth) return;
+  // Clip the copy to the surface.
+  int32_t x0 = std::max(0, sx), y0 = std::max(0, sy);
+  int32_t x1 = std::min(width, sx + w), y1 = std::min(height, sy + h);
+  if (x1 <= x0 || y1 <= y0) return;
+  Video().CopySurfaceToFrame(this, dx + (x0 - sx), dy + (y0 - sy), x0, y0, x1 - x0, y1 - y0);
+}
+
+// ---------------------------------------------------------------- fonts
+
+LunaFont* LunaCreateFont(const char* face, int32_t height, int32_t italic, int32_t bold) {
+  auto* f = new LunaFont;
+  f->face = face ? face : "";
+  f->height = height;
+  f->italic = italic != 0;
+  f->bold = bold != 0;
+  return f;
+}
+
+LunaFont::~LunaFont() { CloseFont(this); }
+
+int32_t LunaFont::Begin() {
+  if (!handle && !OpenFont(this)) return 0;
+  begun = true;
+  target = LUNA_FONT_TARGET_BACKBUFFER;
+  targetTexture = nullptr;
+  return 1;
+}
+
+void LunaFont::SetTarget(int32_t t, LunaTexture* texture) {
+  target = t;
+  targetTexture = texture;
+}
+
+static void DrawFontText(LunaFont* font, int32_t x, int32_t y, uint32_t colour, const char* text, bool smooth) {
+  if (!text) return;
+  std::string utf8 = LunaSjisToUtf8(text);
+  if (DrawLogOn()) {
+    LunaDrawRecord r;
+    r.op = LunaDrawRecord::TEXT;
+    r.picture = utf8;
+    r.dst = LunaRect{x, y, x, y};
+    r.colour = colour;
+    r.blend = font->target;
+    LogDraw(r);
+  }
+  if (!font->begun || !font->handle) return;
+  TextImage img = RasteriseText(font, utf8, colour, smooth);
+  if (img.width == 0 || img.height == 0) return;
+  if (font->target == LUNA_FONT_TARGET_TEXTURE) {
+    LunaTexture* t = font->targetTexture;
+    if (!t || t->Empty()) return;
+    AlphaBlendInto(t->texels, t->width, t->height, img, x, y);
+    t->dirty = true;
+    return;
+  }
+  LunaTexture temp;
+  temp.name = "text";
+  temp.width = img.width;
+  temp.height = img.height;
+  temp.texels = std::move(img.pixels);
+  Quad2D q;
+  q.x[0] = float(x);             q.y[0] = float(y);
+  q.x[1] = float(x + temp.width); q.y[1] = float(y);
+  q.x[2] = float(x + temp.width); q.y[2] = float(y + temp.height);
+  q.x[3] = float(x);             q.y[3] = float(y + temp.height);
+  SourceUV(&temp, nullptr, &q);
+  q.z = 0;
+  q.colour = 0xFFFFFFFF;
+  q.blend = LUNA_BLEND_ALPHA;
+  Video().DrawQuads(&temp, &q, 1);
+}
+
+void LunaFont::DrawText(int32_t x, int32_t y, uint32_t colour, const char* text) {
+  DrawFontText(this, x, y, colour, text, false);
+}
+void LunaFont::DrawTextSmooth(int32_t x, int32_t y, uint32_t colour, const char* text) {
+  DrawFontText(this, x, y, colour, text, true);
+}
+void LunaFont::End() {
+  begun = false;
+  target = LUNA_FONT_TARGET_BACKBUFFER;
+  targetTexture = nullptr;
+}
+
+// ---------------------------------------------------------------- frame
+
+int32_t LunaBeginScene() { return Video().BeginFrame() ? 1 : 0; }
+void LunaEndScene() {}
+
+void LunaPresent() {
+  Video().Present();
+  DrawLog& l = Log();
+  l.last.swap(l.current);
+  l.current.clear();
+}
+
+void LunaClearScreen(uint32_t colour) {
+  RecordDraw(LunaDrawRecord::CLEAR, "", nullptr, 0, nullptr, 0, colour, 0);
+  Video().Clear(colour);
+}
+
+void LunaClearDepth(float depth) {
+  RecordDraw(LunaDrawRecord::CLEAR_DEPTH, "", nullptr, depth, nullptr, 0, 0, 0);
+  Video().ClearDepth(depth);
+}
+
+void LunaSetRenderState(uint32_t state, uint32_t value) {
+  RenderState& s = GetRenderState();
+  switch (state) {
+    case D3DRS_ZENABLE: s.zEnable = value != 0; break;
+    case D3DRS_FILLMODE: s.fillMode = value; break;
+    case D3DRS_ZWRITEENABLE: s.zWrite = value != 0; break;
+    case D3DRS_CULLMODE: s.cullMode = value; break;
+    case D3DRS_ALPHABLENDENABLE: s.alphaBlendEnable = value != 0; break;
+    case D3DRS_FOGENABLE: s.fogEnable = value != 0; break;
+    default: break;
+  }
+}
+
+void LunaSetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) {
+  if (stage != 0) return;
+  RenderState& s = GetRenderState();
+  switch (type) {
+    case D3DTSS_COLOROP: s.colorOp = value; break;
+    case D3DTSS_COLORARG1: s.colorArg1 = value; break;
+    case D3DTSS_COLORARG2: s.colorArg2 = value; break;
+    case D3DTSS_ALPHAOP: s.alphaOp = value; break;
+    case D3DTSS_ALPHAARG1: s.alphaArg1 = value; break;
+    case D3DTSS_ALPHAARG2: s.alphaArg2 = value; break;
+    case D3DTSS_MAGFILTER: s.magFilter = value; break;
+    case D3DTSS_MINFILTER: s.minFilter = value; break;
+    default: break;
+  }
+}
+
+void LunaSetFillMode(uint32_t mode) { GetRenderState().fillMode = mode; }
+void LunaSetBlendMode(int32_t blend) { GetRenderState().blend = blend; }
+
+void LunaBegin2D(int32_t blend) {
+  GetRenderState().in2D = true;
+  GetRenderState().blend2D = blend;
+}
+
+void LunaEnd2D() { GetRenderState().in2D = false; }
+
+void LunaFillRect(const LunaRect* rect, uint32_t colour) {
+  if (!rect) return;
+  int32_t blend = GetRenderState().blend2D;
+  RecordDraw(LunaDrawRecord::FILL_RECT, "", rect, 0, nullptr, 0, colour, blend);
+  Quad2D q;
+  q.x[0] = float(rect->left);  q.y[0] = float(rect->top);
+  q.x[1] = float(rect->right); q.y[1] = float(rect->top);
+  q.x[2] = float(rect->right); q.y[2] = float(rect->bottom);
+  q.x[3] = float(rect->left);  q.y[3] = float(rect->bottom);
+  for (int i = 0; i < 4; ++i) q.u[i] = q.v[i] = 0;
+  q.z = 0;
+  q.colour = colour;
+  q.blend = blend;
+  Video().DrawQuads(nullptr, &q, 1);
+}
+
+void LunaDrawCircle(int32_t cx, int32_t cy, int32_t radius, int32_t, int32_t segments, uint32_t colour) {
+  int32_t blend = GetRenderState().blend2D;
+  LunaRect d{cx - radius, cy - radius, cx + radius, cy + radius};
+  int n = std::clamp(segments, 3, 64);
+  RecordDraw(LunaDrawRecord::CIRCLE, "", &d, 0, nullptr, n, colour, blend);
+  std::vector<float> xy;
+  xy.reserve((n + 1) * 2);
+  for (int i = 0; i <= n; ++i) {
+    float a = 6.2831855f * float(i % n) / float(n);
+    xy.push_back(cx + std::cos(a) * radius);
+    xy.push_back(cy + std::sin(a) * radius);
+  }
+  Video().DrawLineStrip(xy.data(), n + 1, colour, blend);
+}
+
+void LunaSetFog(float start, float end, uint32_t colour) {
+  RenderState& s = GetRenderState();
+  s.fogStart = start;
+  s.fogEnd = end;
+  s.fogColour = colour;
+}
+
+void LunaSetAmbient(float level) { GetRenderState().ambient = level; }
+
+void LunaSetLightColour(int32_t light, float r, float g, float b) {
+  if (light < 0 || light >= 8) return;
+  Light& l = GetRenderState().lights[light];
+  l.colour[0] = r;
+  l.colour[1] = g;
+  l.colour[2] = b;
+}
+
+void LunaSetLightDirection(int32_t light, const LunaVector3* d) {
+  if (light < 0 || light >= 8 || !d) return;
+  float len = std::sqrt(d->x * d->x + d->y * d->y + d->z * d->z);
+  if (len <= 0) return;
+  Light& l = GetRenderState().lights[light];
+  l.direction[0] = d->x / len;
+  l.direction[1] = d->y / len;
+  l.direction[2] = d->z / len;
+}
+
+void LunaEnableLight(int32_t light, int32_t on) {
+  if (light < 0 || light >= 8) return;
+  GetRenderState().lights[light].enabled = on != 0;
+}
+
+std::vector<uint32_t> LunaReadFrame() { return Video().ReadFrame(); }
+
+int32_t LunaSaveScreenshot(const char* path) {
+  std::vector<uint32_t> frame = Video().ReadFrame();
+  const int32_t w = 640, h = 480;
+  if (frame.size() != size_t(w) * h) frame.assign(size_t(w) * h, 0xFF000000u);
+  const uint32_t rowBytes = w * 3;  // 1920, already a multiple of 4
+  const uint32_t dataSize = rowBytes * h;
+  std::vector<uint8_t> file(54 + dataSize);
+  auto put16 = [&](size_t at, uint16_t v) { memcpy(&file[at], &v, 2); };
+  auto put32 = [&](size_t at, uint32_t v) { memcpy(&file[at], &v, 4); };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, uint32_t(file.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, w);
+  put32(22, h);  // bottom-up rows
+  put16(26, 1);
+  put16(28, 24);
+  put32(34, dataSize);
+  put32(38, 2835);
+  put32(42, 2835);
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* row = &file[54 + size_t(h - 1 - y) * rowBytes];
+    for (int32_t x = 0; x < w; ++x) {
+      uint32_t px = frame[size_t(y) * w + x];
+      row[x * 3 + 0] = px & 255;
+      row[x * 3 + 1] = (px >> 8) & 255;
+      row[x * 3 + 2] = (px >> 16) & 255;
+    }
+  }
+  return LunaWriteFileAtomic(path, file.data(), file.size()) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------- null backend
+
+namespace {
+
+class NullBackend : public VideoBackend {
+ public:
+  bool IsNull() const override { return true; }
+  bool Open(const Settings&) override { return true; }
+  void Close() override {}
+  bool BeginFrame() override { return true; }
+  void Clear(uint32_t) override {}
+  void ClearDepth(float) override {}
+  void DrawQuads(LunaTexture* t, const Quad2D*, int32_t) override {
+    if (t) t->dirty = false;
+  }
+  void DrawLineStrip(const float*, int32_t, uint32_t, int32_t) override {}
+  void RenderMesh(LunaModel*, LunaMesh*, const float*) override {}
+  void CopyFrameToTexture(LunaTexture*, int32_t, int32_t, const LunaRect&) override {}
+  void CopySurfaceToFrame(LunaSurface*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
+  void Present() override {}
+  std::vector<uint32_t> ReadFrame() override { return std::vector<uint32_t>(640 * 480, 0xFF000000u); }
+  void ForgetTexture(LunaTexture*) override {}
+  void ForgetSurface(LunaSurface*) override {}
+  void ForgetMesh(LunaMesh*) override {}
+};
+
+} // namespace
+
+std::unique_ptr<VideoBackend> kit::MakeNullBackend() { return std::make_unique<NullBackend>(); }
