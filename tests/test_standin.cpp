@@ -22,16 +22,6 @@
 #include "core/packs/lsd.h"
 #include "tools/packs/standin.h"
 
-// The test programs link the game's libraries but not the pack tool, so the
-// stand-in sources are compiled in here.
-#include "tools/packs/standin.cpp"
-#include "tools/packs/standin_canvas.cpp"
-#include "tools/packs/standin_fighters.cpp"
-#include "tools/packs/standin_menus.cpp"
-#include "tools/packs/standin_model.cpp"
-#include "tools/packs/standin_sound.cpp"
-#include "tools/packs/standin_stages.cpp"
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -234,7 +224,6 @@ TEST_F(Standin, EveryEntryTheGameLoadsIsThereAndHoldsItsCells) {
     EXPECT_GE(h, x.minH) << x.pack << " " << x.name;
   }
 }
-
 
 // ---- cell contents ----
 

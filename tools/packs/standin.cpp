@@ -3,12 +3,12 @@
 // machine without the original art.
 #include "tools/packs/standin.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -91,7 +91,7 @@ const PictureRow kPictures[] = {
     {"gf/animation.dat", "anm_font", Names::kOne, 0, -1, 512, 512, LAG_BGRA8_LZSS, PaintAnimationFont},
     {"gf/animation.dat", "anm%02d", Names::kNumbered, 12, -1, 512, 512, LAG_BGRA8_LZSS, PaintAnimationPicture},
 
-    {"gf/extra.dat", "bp_%s", Names::kGallery, 0, -1, 640, 480, LAG_ARGB4444_LZSS, PaintGalleryBackground},
+    {"gf/extra.dat", "bp_%s", Names::kGallery, 0, -1, 640, 480, LAG_BGRA8_LZSS, PaintGalleryBackground},
     {"gf/extra.dat", "st_%s_%02d", Names::kPages, 0, -1, 512, 512, LAG_ARGB4444_LZSS, PaintGalleryPage},
 
     {"gf/model.dat", "00sky", Names::kOne, 0, -1, 256, 256, LAG_BGRA8_LZSS, PaintSky},

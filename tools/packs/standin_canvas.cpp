@@ -90,7 +90,8 @@ const BitmapGlyph kGlyphs[] = {
     {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}}, {'/', {0x00, 0x01, 0x02, 0x04, 0x08, 0x10, 0x00}},
     {':', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00}}, {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}},
     {'=', {0x00, 0x00, 0x1F, 0x00, 0x1F, 0x00, 0x00}}, {'<', {0x02, 0x04, 0x08, 0x10, 0x08, 0x04, 0x02}},
-    {'>', {0x08, 0x04, 0x02, 0x01, 0x02, 0x04, 0x08}}, {' ', {0, 0, 0, 0, 0, 0, 0}},
+    {'>', {0x08, 0x04, 0x02, 0x01, 0x02, 0x04, 0x08}}, {'_', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1F}},
+    {' ', {0, 0, 0, 0, 0, 0, 0}},
 };
 
 const BitmapGlyph* FindGlyph(char ch) {
@@ -151,37 +152,57 @@ Mask Crop(const Mask& m) {
 Mask RenderText(const std::string& text, int size) {
   TTF_Font* font = FontOfSize(size);
   if (!font) return Crop(BitmapText(text, size));
-  SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  // The renderer clips the low line below the font's cell, so low lines
+  // are drawn here as bars under blanks.
+  std::string shown = text;
+  std::replace(shown.begin(), shown.end(), '_', ' ');
+  SDL_Surface* s = TTF_RenderUTF8_Blended(font, shown.c_str(), SDL_Color{255, 255, 255, 255});
   if (!s) return Crop(BitmapText(text, size));
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(s);
   Mask m;
   if (!argb) return m;
+  const int bar = std::max(1, size / 14);
+  const int barTop = TTF_FontAscent(font) + 1;
   m.w = argb->w;
-  m.h = argb->h;
-  m.a.resize(size_t(m.w) * m.h);
-  for (int y = 0; y < m.h; ++y) {
+  m.h = std::max(argb->h, barTop + bar);
+  m.a.assign(size_t(m.w) * m.h, 0);
+  for (int y = 0; y < argb->h; ++y) {
     const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
     for (int x = 0; x < m.w; ++x) m.a[size_t(y) * m.w + x] = uint8_t(row[x] >> 24);
   }
   SDL_FreeSurface(argb);
+  for (size_t i = text.find('_'); i != std::string::npos; i = text.find('_', i + 1)) {
+    int x0 = 0, x1 = 0;
+    TTF_SizeUTF8(font, shown.substr(0, i).c_str(), &x0, nullptr);
+    TTF_SizeUTF8(font, shown.substr(0, i + 1).c_str(), &x1, nullptr);
+    for (int y = barTop; y < barTop + bar; ++y)
+      for (int x = x0; x < std::min(x1, m.w); ++x) m.a[size_t(y) * m.w + x] = 255;
+  }
   return Crop(m);
 }
 
-// The largest rendering of text that fits availW x availH.
-Mask FitText(const std::string& text, float availW, float availH) {
+// The largest rendering of text that fits availW x availH; its font size
+// goes to *chosen.
+Mask FitText(const std::string& text, float availW, float availH, int* chosen = nullptr) {
   if (availW < 2 || availH < 2) return Mask{};
   int size = std::max(6, int(availH / 0.74f));
+  int dummy;
+  if (!chosen) chosen = &dummy;
   Mask m;
   for (int tries = 0; tries < 8; ++tries) {
     m = RenderText(text, size);
+    *chosen = size;
     if (m.w == 0) return m;
     const float scale = std::min(availW / float(m.w), availH / float(m.h));
     if (scale >= 1.0f) {
       if (tries == 0 && scale > 1.15f) {
-        size = int(size * scale);
-        Mask bigger = RenderText(text, size);
-        if (bigger.w <= availW && bigger.h <= availH) return bigger;
+        const int larger = int(size * scale);
+        Mask bigger = RenderText(text, larger);
+        if (bigger.w <= availW && bigger.h <= availH) {
+          *chosen = larger;
+          return bigger;
+        }
       }
       return m;
     }
@@ -221,10 +242,14 @@ void DrawMask(Canvas& c, const Box& clip, const Mask& m, int x0, int y0, const T
   }
 }
 
-Mask FitInBox(const Box& b, const std::string& text, const TextStyle& style) {
+Mask FitInBox(const Box& b, const std::string& text, const TextStyle& style, int* chosen = nullptr) {
   const float availW = b.Width() * (1.0f - 2.0f * style.margin) - 2.0f * style.outlineRadius;
   const float availH = b.Height() * style.fill - 2.0f * style.outlineRadius;
-  return FitText(text, availW, availH);
+  if (style.size > 0) {
+    Mask m = RenderText(text, style.size);
+    if (m.w <= availW && m.h <= availH) return m;
+  }
+  return FitText(text, availW, availH, chosen);
 }
 
 }  // namespace
@@ -417,6 +442,14 @@ void Glow(Canvas& c, const Box& clip, float cx, float cy, float rx, float ry, co
     }
 }
 
+TextStyle Uniform(TextStyle style, const Box& b, const std::string& sample) {
+  style.size = 0;
+  int chosen = 0;
+  FitInBox(b, sample, style, &chosen);
+  style.size = chosen;
+  return style;
+}
+
 TextStyle Plain(const Colour& colour, int outline) {
   TextStyle s;
   s.top = s.bottom = colour;
@@ -461,7 +494,7 @@ void TextVertical(Canvas& c, const Box& b, const std::string& text, const TextSt
 
 bool OpenFonts() {
   if (gTtfReady) return true;
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) return false;
+  if (TTF_Init() != 0) return false;  // counted: CloseFonts undoes only this one
   TTF_Font* probe = TTF_OpenFont(kFontPath, 16);
   if (!probe) {
     TTF_Quit();

@@ -81,7 +81,11 @@ struct TextStyle {
   int outlineRadius = 2;
   float fill = 0.72f;  // largest glyph height as a share of the box height
   float margin = 0.08f;  // share of the box width kept free on each side
+  int size = 0;  // font size; 0 fits each text to its box on its own
 };
+// The style with the size that fits sample into b, for a row of glyphs
+// that should all be drawn alike.
+TextStyle Uniform(TextStyle style, const Box& b, const std::string& sample);
 TextStyle Plain(const Colour& colour, int outline = 2);
 void Text(Canvas& c, const Box& b, const std::string& text, const TextStyle& style);
 void TextLeft(Canvas& c, const Box& b, const std::string& text, const TextStyle& style);

@@ -98,15 +98,18 @@ void PaintHud(Canvas& c, const Job& job) {
         c.Put(60 * col + x, y, k);
       }
   // Stock numbers 1..3.
-  for (int s = 1; s <= 3; ++s) Text(c, Box{200, 30 * s - 30, 224, 30 * s}, std::to_string(s), Gold());
+  const TextStyle stock = Uniform(Gold(), Box{200, 0, 224, 30}, "8");
+  for (int s = 1; s <= 3; ++s) Text(c, Box{200, 30 * s - 30, 224, 30 * s}, std::to_string(s), stock);
   // Small digits, heat label and percent sign.
-  for (int d = 0; d <= 9; ++d) Text(c, Box{20 * d, 80, 20 * d + 19, 104}, std::to_string(d), Digit());
+  const TextStyle small = Uniform(Digit(), Box{0, 80, 19, 104}, "8");
+  for (int d = 0; d <= 9; ++d) Text(c, Box{20 * d, 80, 20 * d + 19, 104}, std::to_string(d), small);
   Text(c, Box{80, 105, 139, 129}, "HEAT", Caption());
   Text(c, Box{140, 105, 164, 129}, "%", Digit());
   // Large digits, d = 5r + c.
+  const TextStyle large = Uniform(Gold(), Box{240, 300, 269, 334}, "8");
   for (int d = 0; d <= 9; ++d) {
     const int r = d / 5, col = d % 5;
-    Text(c, Box{240 + 30 * col, 300 + 35 * r, 269 + 30 * col, 334 + 35 * r}, std::to_string(d), Gold());
+    Text(c, Box{240 + 30 * col, 300 + 35 * r, 269 + 30 * col, 334 + 35 * r}, std::to_string(d), large);
   }
   // Ready glow, damage and hits labels.
   Glow(c, Box{0, 370, 89, 399}, 45, 385, 44, 14, Rgb(0xFFE060, 0.8f));
@@ -114,9 +117,10 @@ void PaintHud(Canvas& c, const Job& job) {
   Text(c, Box{90, 370, 179, 399}, "DAMAGE", Caption());
   Text(c, Box{180, 370, 229, 399}, "HITS", Caption());
   // Timer digits, no-limit cell and time label.
+  const TextStyle timer = Uniform(Digit(), Box{240, 370, 264, 404}, "8");
   for (int d = 0; d <= 9; ++d) {
     const int r = d / 5, col = d % 5;
-    Text(c, Box{240 + 25 * col, 370 + 35 * r, 264 + 25 * col, 404 + 35 * r}, std::to_string(d), Digit());
+    Text(c, Box{240 + 25 * col, 370 + 35 * r, 264 + 25 * col, 404 + 35 * r}, std::to_string(d), timer);
   }
   Text(c, Box{365, 370, 414, 404}, "\u221E", Digit());
   Text(c, Box{120, 425, 199, 444}, replay ? "REPLAY" : "TIME", Caption());
@@ -204,6 +208,7 @@ void PaintMessage(Canvas& c, const Job&) {
   s.outlineRadius = 3;
   s.fill = 0.9f;
   s.margin = 0.02f;
+  s = Uniform(s, Box{0, 0, 44, 59}, "W");
   for (int row = 0; row < 4; ++row) {
     const std::string w = words[row];
     for (size_t j = 0; j < w.size(); ++j)
@@ -233,8 +238,10 @@ void PaintMenuFont(Canvas& c, const Job&) {
   TextLeft(c, Box{0, 252, 120, 279}, "MENU", Caption());
   Text(c, Box{0, 280, 329, 299}, "REPLAY LIST", Menu());
   Text(c, Box{0, 300, 329, 319}, "NO REPLAY FILES", Menu());
-  for (int j = 0; j < 10; ++j) Text(c, Box{30 * j, 320, 30 * j + 29, 349}, std::to_string(j + 1), Gold());
-  for (int v = 0; v < 10; ++v) Text(c, Box{25 * v, 350, 25 * v + 24, 379}, std::to_string(v), Digit());
+  const TextStyle rank = Uniform(Gold(), Box{0, 320, 29, 349}, "8");
+  for (int j = 0; j < 10; ++j) Text(c, Box{30 * j, 320, 30 * j + 29, 349}, std::to_string(j + 1), rank);
+  const TextStyle score = Uniform(Digit(), Box{0, 350, 24, 379}, "8");
+  for (int v = 0; v < 10; ++v) Text(c, Box{25 * v, 350, 25 * v + 24, 379}, std::to_string(v), score);
   Text(c, Box{250, 350, 309, 379}, "PTS", Caption());
   Text(c, Box{0, 380, 249, 399}, "LEFT / RIGHT: DIFFICULTY", Caption());
   Text(c, Box{250, 380, 499, 409}, "RANKING", Gold());
@@ -249,7 +256,8 @@ void PaintReplayFont(Canvas& c, const Job&) {
   TextStyle small = Digit();
   small.fill = 0.8f;
   for (int id = 0; id <= 8; ++id) Text(c, Box{(id % 8) * 60, (id / 8) * 20, (id % 8) * 60 + 59, (id / 8) * 20 + 19}, FighterLabel(id), small);
-  for (int d = 0; d <= 9; ++d) Text(c, Box{10 * d, 40, 10 * d + 9, 59}, std::to_string(d), small);
+  const TextStyle digit = Uniform(small, Box{0, 40, 9, 59}, "8");
+  for (int d = 0; d <= 9; ++d) Text(c, Box{10 * d, 40, 10 * d + 9, 59}, std::to_string(d), digit);
   Text(c, Box{100, 40, 109, 59}, ".", small);
   Text(c, Box{110, 40, 119, 59}, "/", small);
   Text(c, Box{120, 40, 129, 59}, ":", small);
@@ -276,9 +284,10 @@ void PaintTitleLogo(Canvas& c, const Job&) {
 void PaintRankingFont(Canvas& c, const Job&) {
   // Symbols 0..41: A to Z, 0 to 9, then six signs.
   static const char* const kSigns[6] = {".", "-", "!", "?", "&", "*"};
+  const TextStyle style = Uniform(Digit(), Box{0, 0, 29, 34}, "W");
   for (int v = 0; v < 42; ++v) {
     std::string sym = v < 26 ? std::string(1, char('A' + v)) : v < 36 ? std::string(1, char('0' + v - 26)) : kSigns[v - 36];
-    Text(c, Box{(v % 6) * 30, (v / 6) * 35, (v % 6) * 30 + 29, (v / 6) * 35 + 34}, sym, Digit());
+    Text(c, Box{(v % 6) * 30, (v / 6) * 35, (v % 6) * 30 + 29, (v / 6) * 35 + 34}, sym, style);
   }
 }
 
@@ -354,7 +363,8 @@ void PaintStageNames(Canvas& c, const Job&) {
     Text(c, b, "STAGE " + std::to_string(s) + "  " + StageName(s), Menu());
   }
   // Win-count digits.
-  for (int d = 0; d <= 9; ++d) Text(c, Box{256 + 25 * d, 0, 280 + 25 * d, 34}, std::to_string(d), Gold());
+  const TextStyle digit = Uniform(Gold(), Box{256, 0, 280, 34}, "8");
+  for (int d = 0; d <= 9; ++d) Text(c, Box{256 + 25 * d, 0, 280 + 25 * d, 34}, std::to_string(d), digit);
 }
 
 void PaintWheel(Canvas& c, const Job& job) {
@@ -433,21 +443,24 @@ void PaintConclusionFont(Canvas& c, const Job&) {
   for (int i = 0; i < 4; ++i) Text(c, Box{240, 30 * i, 419, 30 * i + 29}, labels[i], Menu());
   const char* units[3] = {"DMG", "HITS", "PTS"};
   for (int i = 0; i < 3; ++i) Text(c, Box{420, 30 * i, 509, 30 * i + 29}, units[i], Caption());
-  for (int d = 0; d <= 9; ++d) Text(c, Box{25 * d, 200, 25 * d + 24, 229}, std::to_string(d), Digit());
+  const TextStyle digit = Uniform(Digit(), Box{0, 200, 24, 229}, "8");
+  for (int d = 0; d <= 9; ++d) Text(c, Box{25 * d, 200, 25 * d + 24, 229}, std::to_string(d), digit);
   Text(c, Box{400, 230, 499, 269}, "GRADE", Caption());
   const char* grades[7] = {"S", "A", "B", "C", "D", "E", "F"};
-  for (int g = 0; g < 7; ++g) Text(c, Box{50 * g, 230, 50 * g + 49, 279}, grades[g], Gold());
+  const TextStyle grade = Uniform(Gold(), Box{0, 230, 49, 279}, "W");
+  for (int g = 0; g < 7; ++g) Text(c, Box{50 * g, 230, 50 * g + 49, 279}, grades[g], grade);
   Text(c, Box{0, 280, 279, 329}, "CONTINUE?", Gold());
   Text(c, Box{0, 330, 149, 369}, "PRESS SHOT", Menu());
+  const TextStyle count = Uniform(Gold(), Box{150, 330, 174, 364}, "8");
   for (int d = 0; d <= 9; ++d) {
     const int x = 150 + 25 * (d % 5), y = 330 + 35 * (d / 5);
-    Text(c, Box{x, y, x + 24, y + 34}, std::to_string(d), Gold());
+    Text(c, Box{x, y, x + 24, y + 34}, std::to_string(d), count);
   }
 }
 
 void PaintLogo(Canvas& c, const Job& job) {
   const bool first = job.entry == "mertol";
-  VerticalGradient(c, All(c), first ? Rgb(0x000000) : Rgb(0xFFFFFF), first ? Rgb(0x202040) : Rgb(0xC8D8F0));
+  Fill(c, first ? kBlack : kWhite);  // flat: the logos are stored in 4 bits a channel
   TextStyle s = first ? Gold() : Plain(Rgb(0x203060), 0);
   Text(c, Box{60, 160, 579, 300}, first ? "MERTOL" : "PRAXINE", s);
   Text(c, Box{160, 310, 479, 340}, first ? "presents" : "stand-in start-up logo", Plain(first ? kWhite : Rgb(0x304070), 0));

@@ -128,7 +128,9 @@ void PaintSky(Canvas& c, const Job& job) {
     for (int x = 0; x < c.Width(); ++x) {
       const float cloud = Tiling(x, y, c.Width(), c.Height(), stage);
       if (stage == 7) {
-        if ((x * 73 + y * 151) % 97 == 0) c.Over(x, y, kWhite, 0.9f);  // stars
+        uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        if ((h >> 24) < 3) c.Over(x, y, kWhite, 0.5f + float(h >> 20 & 7) / 14.0f);  // stars
       } else if (cloud > 0.62f) {
         c.Over(x, y, kWhite, std::min(1.0f, (cloud - 0.62f) * 3.0f) * 0.8f);
       }
@@ -212,13 +214,14 @@ void PaintWall(Canvas& c, const Job& job) {
   Labelled(c, job.entry);
 }
 
-void PaintMoon(Canvas& c, const Job&) {
+void PaintMoon(Canvas& c, const Job& job) {
   const float m = float(c.Width()) * 0.5f;
   Glow(c, All(c), m, m, m, m, Rgb(0xFFE8A0, 0.7f));
   Disc(c, m, m, m * 0.55f, Rgb(0xFFF4D0));
   Disc(c, m - m * 0.2f, m - m * 0.15f, m * 0.12f, Rgb(0xE0D0A0));
   Disc(c, m + m * 0.22f, m + m * 0.1f, m * 0.09f, Rgb(0xE0D0A0));
   Disc(c, m - m * 0.05f, m + m * 0.28f, m * 0.07f, Rgb(0xE0D0A0));
+  Text(c, Box{0, int(m) - 10, c.Width() - 1, int(m) + 10}, job.entry, Plain(Rgb(0x806040), 0));
 }
 
 void PaintStar(Canvas& c, const Job&) {
@@ -241,7 +244,7 @@ void PaintSeal(Canvas& c, const Job& job) {
     Disc(c, cx + std::cos(a) * r * 0.9f, cy + std::sin(a) * r * 0.9f, std::max(1.5f, r * 0.025f), line);
   }
   if (glow) Glow(c, All(c), cx, cy, r, r, Rgb(0xFF40FF, 0.4f));
-  else Labelled(c, job.entry);
+  Labelled(c, job.entry);
 }
 
 void PaintBlock(Canvas& c, const Job& job) {
@@ -289,8 +292,8 @@ void PaintGalleryBackground(Canvas& c, const Job& job) {
 
 void PaintGalleryPage(Canvas& c, const Job& job) {
   const Fighter& f = *job.fighter;
-  // Drawn additively over a dark veil: dark ground, bright content.
-  VerticalGradient(c, All(c), Rgb(0x101018), Rgb(0x000000));
+  // Drawn additively over a dark veil: black ground, bright content.
+  Fill(c, kBlack);
   const Box art{36, 36, 475, 315};
   StageScene(c, art, job.number % 9);
   Frame(c, Inset(art, -3), 3, FighterColour(f, 0, 0.9f));
