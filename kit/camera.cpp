@@ -26,12 +26,14 @@ void LunaCamera::SetOrtho(float width, float height, float nearZ, float farZ) {
   ortho = true;
 }
 
+// Back to the origin looking along +z with +y up; the projection stays.
 void LunaCamera::ResetTransform() {
   eye = {0, 0, 0};
   target = {0, 0, 1};
   up = {0, 1, 0};
 }
 
+// A null eye or target keeps the one set before.
 void LunaCamera::LookAt(const LunaVector3* e, const LunaVector3* t, const LunaVector3* u) {
   if (e) eye = *e;
   if (t) target = *t;

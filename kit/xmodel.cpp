@@ -1,16 +1,25 @@
 // X-format models (text, binary and MSZIP-compressed) through assimp.
 //
-// Before assimp sees a file we tokenise it ourselves, for two reasons:
+// assimp never sees the file as stored. We read it ourselves (inflating a
+// compressed one) into its objects and hand assimp a plain text X file
+// written afresh with only what a model needs: frames with their matrices,
+// meshes with normals, texture coordinates and material lists, and
+// materials with their texture names. Two reasons:
 // - assimp 5.2 resolves a "{ Name }" material reference at list position k
-//   to scene material k instead of the named one, so every reference to a
-//   Material defined earlier is replaced by a copy of that definition;
+//   to scene material k instead of the named one, so references are written
+//   as copies of the named Material (a name not defined before is a plain
+//   white material);
 // - assimp trusts counts and indices (it sizes arrays from counts before it
-//   reads the data, and indexes vertices, normals and weights unchecked), so
-//   meshes whose counts exceed their data or whose indices leave their arrays
-//   are refused here. A refused or unreadable file gives an empty model.
-// Compressed files are inflated here too, and assimp gets the plain bytes.
+//   reads the data and indexes vertices, normals and weights unchecked), so
+//   it only gets meshes whose counts match their data and whose indices stay
+//   inside their arrays. A mesh or material that breaks this makes the whole
+//   file unreadable, which gives an empty model; normals or texture
+//   coordinates that do not fit their mesh are left out.
+// Faces of fewer than three corners are dropped. Skin weights, vertex
+// colours and objects the game does not draw are left out too.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
@@ -25,6 +34,7 @@
 #include "kit/kit_internal.h"
 
 namespace kit::xfile {
+namespace {
 
 // ---------------------------------------------------------------- bytes
 
@@ -115,7 +125,8 @@ std::vector<char> Inflate(const std::vector<char>& file, const Header& h) {
     previous = start;
     at = dataAt + dataSize;
   }
-  if (at != file.size() || data.empty()) return {};
+  // Fewer than a block head's bytes after the last block are ignored.
+  if (data.empty()) return {};
   std::vector<char> out(file.begin(), file.begin() + 16);
   memcpy(out.data() + 8, h.binary ? "bin " : "txt ", 4);
   // A plain text file's header is a line of its own; the packed text
@@ -129,8 +140,8 @@ std::vector<char> Inflate(const std::vector<char>& file, const Header& h) {
 
 struct Token {
   enum Kind { WORD, STRING, GUID, OPEN, CLOSE, NUMBERS, OTHER } kind;
-  size_t begin, end;     // bytes of the file
-  std::string text;      // WORD, STRING
+  size_t begin, end;            // bytes of the file
+  std::string text;             // WORD, STRING
   size_t first = 0, count = 0;  // NUMBERS: range of Numbers
   bool nameLike = false;        // a text number, which may stand for a name
 };
@@ -138,6 +149,7 @@ struct Token {
 struct Number {
   bool integer;  // usable where the format wants a count or an index
   uint32_t value;
+  double real;
 };
 
 struct TokenStream {
@@ -155,15 +167,21 @@ void AddTextWord(TokenStream& ts, size_t begin, size_t end, const char* p) {
     ts.tokens.push_back({w[0] == '<' ? Token::GUID : Token::WORD, begin, end, w});
     return;
   }
-  Number n{false, 0};
-  size_t digitsAt = (c == '-' || c == '+') ? 1 : 0;
-  bool allDigits = digitsAt < w.size() && std::all_of(w.begin() + long(digitsAt), w.end(),
-                                                       [](char d) { return d >= '0' && d <= '9'; });
-  if (allDigits && w.size() - digitsAt <= 10) {
+  Number n{false, 0, 0.0};
+  size_t at = (c == '-' || c == '+') ? 1 : 0;
+  bool allDigits = at < w.size() && std::all_of(w.begin() + long(at), w.end(), [](char d) { return d >= '0' && d <= '9'; });
+  if (allDigits && w.size() - at <= 10) {
     uint64_t v = 0;
-    std::from_chars(w.data() + digitsAt, w.data() + w.size(), v);
-    if (v <= 0xFFFFFFFFu) n = {true, c == '-' ? uint32_t(0u - uint32_t(v)) : uint32_t(v)};
+    std::from_chars(w.data() + at, w.data() + w.size(), v);
+    if (v <= 0xFFFFFFFFu) n = {true, c == '-' ? uint32_t(0u - uint32_t(v)) : uint32_t(v), 0.0};
+    n.real = c == '-' ? -double(v) : double(v);
+  } else {
+    // Anything but a whole number ("1.#IND00", some exporters' NaN) reads as 0.
+    double v = 0;
+    auto r = std::from_chars(w.data() + at, w.data() + w.size(), v);
+    if (r.ec == std::errc() && r.ptr == w.data() + w.size()) n.real = c == '-' ? -v : v;
   }
+  if (!std::isfinite(n.real)) n.real = 0;
   Token t{Token::NUMBERS, begin, end, {}};
   t.first = ts.numbers.size();
   t.count = 1;
@@ -207,8 +225,7 @@ TokenStream TokeniseText(const std::vector<char>& file) {
 }
 
 // Binary: 16-bit token codes, some with a payload. Returns false when a
-// token runs past the end; an unknown code ends the stream as it does for
-// assimp.
+// token runs past the end; an unknown code ends the stream.
 bool TokeniseBinary(const std::vector<char>& file, int floatSize, TokenStream* out) {
   TokenStream& ts = *out;
   const char* p = file.data();
@@ -244,8 +261,21 @@ bool TokeniseBinary(const std::vector<char>& file, int floatSize, TokenStream* o
         Token t{Token::NUMBERS, begin, 0, {}};
         t.first = ts.numbers.size();
         t.count = count;
-        // assimp reads numbers as untyped 32-bit words, whatever the list.
-        for (uint32_t k = 0; k < count; ++k) ts.numbers.push_back({size == 4, size == 4 ? Get32(p + i + k * 4) : 0});
+        // Readers of the format take numbers as untyped 32-bit words: a
+        // count may stand in a float list.
+        for (uint32_t k = 0; k < count; ++k) {
+          const char* at = p + i + k * size;
+          Number v{size == 4, size == 4 ? Get32(at) : 0, 0.0};
+          if (size == 8) {
+            memcpy(&v.real, at, 8);
+          } else {
+            float f;
+            memcpy(&f, at, 4);
+            v.real = f;
+          }
+          if (!std::isfinite(v.real)) v.real = 0;
+          ts.numbers.push_back(v);
+        }
         i += size_t(count) * size;
         t.end = i;
         ts.tokens.push_back(t);
@@ -276,25 +306,15 @@ bool TokeniseBinary(const std::vector<char>& file, int floatSize, TokenStream* o
   return true;
 }
 
-// ---------------------------------------------------------------- structure
+// ---------------------------------------------------------------- objects
 
+// One object: kind [name] { data, child objects }. A "{ Name }" reference
+// is a child of kind "{}" named after what it refers to.
 struct Block {
   std::string kind, name;
-  size_t begin = 0, end = 0;      // bytes, from the header to the closing brace
-  std::vector<size_t> numbers;    // indices into TokenStream::numbers, own data only
+  std::vector<size_t> numbers;  // indices into TokenStream::numbers, own data only
+  std::vector<std::string> strings;
   std::vector<Block> children;
-  size_t references = 0;          // "{ Name }" entries
-};
-
-struct Splice {
-  size_t begin, end;  // bytes replaced
-  std::string with;
-};
-
-struct Structure {
-  Block root;
-  std::vector<Splice> splices;
-  bool closed = true;  // every block ends
 };
 
 // A word, or in text a single number standing where a name goes.
@@ -304,10 +324,14 @@ std::string NameOf(const Token& t, const std::vector<char>& file) {
   return std::string(file.begin() + long(t.begin), file.begin() + long(t.end));
 }
 
-Structure ReadStructure(const TokenStream& ts, const std::vector<char>& file) {
-  Structure s;
-  std::vector<Block*> stack{&s.root};
-  std::map<std::string, std::string> materials;  // named Material blocks closed so far
+// Deeper nesting than any model needs is refused (the tree and assimp's
+// reader both recurse).
+const size_t kMaxDepth = 64;
+
+// The object tree; false when an object is never closed (a cut file) or
+// nests too deep.
+bool ReadObjects(const TokenStream& ts, const std::vector<char>& file, Block* root) {
+  std::vector<Block*> stack{root};
   const std::vector<Token>& t = ts.tokens;
   for (size_t i = 0; i < t.size(); ++i) {
     Block& top = *stack.back();
@@ -315,18 +339,16 @@ Structure ReadStructure(const TokenStream& ts, const std::vector<char>& file) {
       case Token::NUMBERS:
         for (size_t k = 0; k < t[i].count; ++k) top.numbers.push_back(t[i].first + k);
         break;
+      case Token::STRING:
+        top.strings.push_back(t[i].text);
+        break;
       case Token::OPEN: {
-        // "{ Name }" or "{ Name <guid> }" is a reference, not a block.
         size_t j = i + 1;
         if (j < t.size() && IsName(t[j])) {
           size_t k = j + 1;
           if (k < t.size() && t[k].kind == Token::GUID) ++k;
           if (k < t.size() && t[k].kind == Token::CLOSE) {
-            if (t[j].kind == Token::NUMBERS) top.numbers.pop_back();
-            ++top.references;
-            auto m = materials.find(NameOf(t[j], file));
-            if (top.kind == "MeshMaterialList" && m != materials.end())
-              s.splices.push_back({t[i].begin, t[k].end, m->second});
+            top.children.push_back(Block{"{}", NameOf(t[j], file), {}, {}, {}});
             i = k;
             break;
           }
@@ -340,34 +362,25 @@ Structure ReadStructure(const TokenStream& ts, const std::vector<char>& file) {
           b.kind = t[h - 2].text;
           b.name = NameOf(t[h - 1], file);
           if (t[h - 1].kind == Token::NUMBERS) top.numbers.pop_back();
-          h -= 2;
         } else if (h >= 1 && t[h - 1].kind == Token::WORD) {
           b.kind = t[h - 1].text;
-          h -= 1;
         }
-        b.begin = t[h].begin;
+        if (stack.size() > kMaxDepth) return false;
         top.children.push_back(std::move(b));
         stack.push_back(&top.children.back());
         break;
       }
-      case Token::CLOSE: {
-        if (stack.size() == 1) break;  // stray brace, skipped like assimp does
-        Block& b = top;
-        b.end = t[i].end;
-        if (b.kind == "Material" && !b.name.empty())
-          materials[b.name] = std::string(file.begin() + long(b.begin), file.begin() + long(b.end));
-        stack.pop_back();
+      case Token::CLOSE:
+        if (stack.size() > 1) stack.pop_back();  // a stray brace is skipped
         break;
-      }
       default:
         break;
     }
   }
-  s.closed = stack.size() == 1;
-  return s;
+  return stack.size() == 1;
 }
 
-// Reads the block's own numbers in order.
+// Reads one object's own numbers in order.
 struct Cursor {
   const Block& block;
   const TokenStream& ts;
@@ -379,69 +392,251 @@ struct Cursor {
     *v = n.value;
     return n.integer;
   }
-  bool Skip(uint64_t count) {
+  bool Reals(uint64_t count, std::vector<double>* out) {
     if (count > Left()) return false;
-    at += size_t(count);
+    for (uint64_t k = 0; k < count; ++k) out->push_back(ts.numbers[block.numbers[at++]].real);
     return true;
   }
-  // count faces of index lists, every index below limit
-  bool Faces(uint32_t count, uint32_t limit) {
+  // count faces of index lists, every index below limit.
+  bool Faces(uint32_t count, uint32_t limit, std::vector<std::vector<uint32_t>>* out) {
+    if (count > Left()) return false;
     for (uint32_t f = 0; f < count; ++f) {
-      uint32_t n, index;
+      uint32_t n;
       if (!Int(&n) || n > Left()) return false;
-      for (uint32_t k = 0; k < n; ++k)
+      std::vector<uint32_t> face(n);
+      for (uint32_t& index : face)
         if (!Int(&index) || index >= limit) return false;
+      out->push_back(std::move(face));
     }
     return true;
   }
 };
 
-bool CheckMesh(const Block& mesh, const TokenStream& ts) {
-  Cursor c{mesh, ts};
-  uint32_t vertices, faces;
-  if (!c.Int(&vertices) || !c.Skip(uint64_t(vertices) * 3) || !c.Int(&faces) || !c.Faces(faces, vertices))
-    return false;
-  for (const Block& child : mesh.children) {
-    Cursor d{child, ts};
-    uint32_t n, m;
-    if (child.kind == "MeshNormals") {
-      if (!d.Int(&n) || !d.Skip(uint64_t(n) * 3) || !d.Int(&m) || !d.Faces(m, n)) return false;
-    } else if (child.kind == "MeshTextureCoords") {
-      if (!d.Int(&n) || !d.Skip(uint64_t(n) * 2)) return false;
-    } else if (child.kind == "MeshVertexColors") {
-      if (!d.Int(&n) || !d.Skip(uint64_t(n) * 5)) return false;
-    } else if (child.kind == "MeshMaterialList") {
-      if (!d.Int(&n) || !d.Int(&m) || !d.Skip(m)) return false;
-      size_t listed = child.references;
-      for (const Block& g : child.children) listed += g.kind == "Material";
-      // Faces with a material but no list to take it from, or one index
-      // copied onto faces that do not exist: assimp reads out of bounds.
-      if (m > 0 && listed == 0) return false;
-      if (m == 1 && faces == 0) return false;
-    } else if (child.kind == "SkinWeights") {
-      if (!d.Int(&n) || n > d.Left()) return false;
-      for (uint32_t k = 0; k < n; ++k) {
-        uint32_t index;
-        if (!d.Int(&index) || index >= vertices) return false;
-      }
-      if (!d.Skip(uint64_t(n) + 16)) return false;
+const Block* Child(const Block& b, const char* kind) {
+  for (const Block& c : b.children)
+    if (c.kind == kind) return &c;
+  return nullptr;
+}
+
+// White, for references to nothing and meshes without a material list.
+const char kPlainMaterial[] = "Material {\n1;1;1;1;;\n0;\n0;0;0;;\n0;0;0;;\n}\n";
+
+// Writes the plain text file assimp reads.
+class Writer {
+ public:
+  explicit Writer(const TokenStream& ts) : ts_(ts) {}
+
+  // False when a mesh is inconsistent.
+  bool Write(const Block& root) {
+    out_ = "xof 0303txt 0032\n";
+    Line("Frame kit_root {");
+    for (const Block& b : root.children) {
+      if (b.kind == "Material") Remember(b);
+      else if (b.kind == "Frame" && !Frame(b)) return false;
+      else if (b.kind == "Mesh" && !Mesh(b)) return false;
     }
+    Line("}");
+    return true;
   }
-  return true;
-}
+  const std::string& Text() const { return out_; }
 
-bool CheckBlocks(const Block& block, const TokenStream& ts) {
-  for (const Block& b : block.children) {
-    if (b.kind == "template") continue;
-    if (b.kind == "Mesh" && !CheckMesh(b, ts)) return false;
-    if (!CheckBlocks(b, ts)) return false;
+ private:
+  void Line(const std::string& s) {
+    out_ += s;
+    out_ += '\n';
   }
-  return true;
-}
+  // Nine digits give back the same float, whatever the locale. Always ';'
+  // after a real: assimp reads "1,0" as 1.0.
+  static void Put(std::string& s, double v) {
+    char buffer[40];
+    auto r = std::to_chars(buffer, buffer + sizeof(buffer), std::isfinite(v) ? v : 0.0,
+                           std::chars_format::general, 9);
+    s.append(buffer, r.ptr);
+    s += ';';
+  }
+  void Put(double v) { Put(out_, v); }
+  void PutInt(uint32_t v, char separator) {
+    out_ += std::to_string(v);
+    out_ += separator;
+  }
+  void Remember(const Block& m) {
+    if (!m.name.empty()) materials_[m.name] = &m;
+  }
 
-// The file assimp may safely read, with material references resolved; empty
-// when the file is refused.
-std::vector<char> PrepareForImport(const std::vector<char>& raw) {
+  bool Frame(const Block& f) {
+    Line("Frame kit_frame" + std::to_string(frames_++) + " {");
+    if (const Block* m = Child(f, "FrameTransformMatrix")) {
+      Cursor c{*m, ts_};
+      std::vector<double> v;
+      if (c.Reals(16, &v)) {
+        out_ += "FrameTransformMatrix {\n";
+        for (int i = 0; i < 16; ++i) Put(v[i]);
+        out_ += ";\n}\n";
+      }
+    }
+    for (const Block& b : f.children) {
+      if (b.kind == "Frame" && !Frame(b)) return false;
+      if (b.kind == "Mesh" && !Mesh(b)) return false;
+      if (b.kind == "Material") Remember(b);
+    }
+    Line("}");
+    return true;
+  }
+
+  // Diffuse RGBA, power, specular RGB, emissive RGB, texture name; false
+  // when the numbers are missing.
+  bool Material(const Block& m, std::string* text) {
+    Cursor c{m, ts_};
+    std::vector<double> v;
+    if (!c.Reals(11, &v)) return false;
+    std::string& t = *text;
+    t = "Material {\n";
+    for (int i = 0; i < 4; ++i) Put(t, v[i]);
+    t += ";\n";
+    Put(t, v[4]);
+    t += '\n';
+    for (int i = 5; i < 8; ++i) Put(t, v[i]);
+    t += ";\n";
+    for (int i = 8; i < 11; ++i) Put(t, v[i]);
+    t += ";\n";
+    const Block* file = Child(m, "TextureFilename");
+    if (!file) file = Child(m, "TextureFileName");
+    if (file && !file->strings.empty() && !file->strings[0].empty()) {
+      std::string name = file->strings[0];
+      name.erase(std::remove(name.begin(), name.end(), '"'), name.end());
+      t += "TextureFilename {\n\"" + name + "\";\n}\n";
+    }
+    t += "}\n";
+    return true;
+  }
+
+  bool Mesh(const Block& mesh) {
+    Cursor c{mesh, ts_};
+    uint32_t vertexCount, faceCount;
+    std::vector<double> positions;
+    std::vector<std::vector<uint32_t>> faces;
+    if (!c.Int(&vertexCount) || !c.Reals(uint64_t(vertexCount) * 3, &positions) || !c.Int(&faceCount) ||
+        !c.Faces(faceCount, vertexCount, &faces))
+      return false;
+
+    // Normals, when they match the faces corner for corner.
+    std::vector<double> normals;
+    std::vector<std::vector<uint32_t>> normalFaces;
+    if (const Block* n = Child(mesh, "MeshNormals")) {
+      Cursor d{*n, ts_};
+      uint32_t count, nf;
+      bool ok = d.Int(&count) && d.Reals(uint64_t(count) * 3, &normals) && d.Int(&nf) &&
+                d.Faces(nf, count, &normalFaces) && nf == faceCount;
+      for (size_t f = 0; ok && f < faces.size(); ++f) ok = normalFaces[f].size() == faces[f].size();
+      if (!ok) normals.clear(), normalFaces.clear();
+    }
+
+    std::vector<double> uv;
+    if (const Block* t = Child(mesh, "MeshTextureCoords")) {
+      Cursor d{*t, ts_};
+      uint32_t count;
+      if (!d.Int(&count) || count != vertexCount || !d.Reals(uint64_t(count) * 2, &uv)) uv.clear();
+    }
+
+    // The material of each face, from its list of Materials and references.
+    std::vector<std::string> materialTexts;
+    std::vector<uint32_t> faceMaterial;
+    if (const Block* list = Child(mesh, "MeshMaterialList")) {
+      for (const Block& e : list->children) {
+        std::string text;
+        if (e.kind == "Material") {
+          if (!Material(e, &text)) return false;
+          Remember(e);
+        } else if (e.kind == "{}") {
+          auto found = materials_.find(e.name);
+          if (found == materials_.end() || !Material(*found->second, &text))
+            text = kPlainMaterial;
+        } else {
+          continue;
+        }
+        materialTexts.push_back(text);
+      }
+      Cursor d{*list, ts_};
+      uint32_t declared, count;
+      if (!d.Int(&declared) || !d.Int(&count) || count > d.Left()) return false;
+      faceMaterial.resize(count);
+      for (uint32_t& m : faceMaterial)
+        if (!d.Int(&m) || m >= materialTexts.size()) return false;
+      // One index serves every face.
+      if (count == 1) faceMaterial.assign(faceCount, faceMaterial[0]);
+      if (faceMaterial.size() != faceCount) return false;
+    } else {
+      // assimp would lend such a mesh the file's first material.
+      materialTexts.push_back(kPlainMaterial);
+      faceMaterial.assign(faceCount, 0);
+    }
+
+    std::vector<size_t> kept;
+    for (size_t f = 0; f < faces.size(); ++f)
+      if (faces[f].size() >= 3) kept.push_back(f);
+    if (kept.empty()) return true;
+
+    Line("Mesh kit_mesh" + std::to_string(meshes_++) + " {");
+    PutInt(vertexCount, ';');
+    out_ += '\n';
+    for (uint32_t i = 0; i < vertexCount; ++i) {
+      for (int k = 0; k < 3; ++k) Put(positions[i * 3 + k]);
+      out_ += ",\n";
+    }
+    auto putFaces = [&](const std::vector<std::vector<uint32_t>>& list) {
+      PutInt(uint32_t(kept.size()), ';');
+      out_ += '\n';
+      for (size_t f : kept) {
+        PutInt(uint32_t(list[f].size()), ';');
+        for (size_t k = 0; k < list[f].size(); ++k) PutInt(list[f][k], k + 1 < list[f].size() ? ',' : ';');
+        out_ += ",\n";
+      }
+    };
+    putFaces(faces);
+    if (!normalFaces.empty()) {
+      Line("MeshNormals {");
+      PutInt(uint32_t(normals.size() / 3), ';');
+      out_ += '\n';
+      for (size_t i = 0; i + 2 < normals.size(); i += 3) {
+        for (int k = 0; k < 3; ++k) Put(normals[i + size_t(k)]);
+        out_ += ",\n";
+      }
+      putFaces(normalFaces);
+      Line("}");
+    }
+    if (!uv.empty()) {
+      Line("MeshTextureCoords {");
+      PutInt(vertexCount, ';');
+      out_ += '\n';
+      for (uint32_t i = 0; i < vertexCount; ++i) {
+        Put(uv[i * 2]);
+        Put(uv[i * 2 + 1]);
+        out_ += ",\n";
+      }
+      Line("}");
+    }
+    {
+      Line("MeshMaterialList {");
+      PutInt(uint32_t(materialTexts.size()), ';');
+      PutInt(uint32_t(kept.size()), ';');
+      out_ += '\n';
+      for (size_t k = 0; k < kept.size(); ++k) PutInt(faceMaterial[kept[k]], k + 1 < kept.size() ? ',' : ';');
+      out_ += ";\n";
+      for (const std::string& m : materialTexts) out_ += m;
+      Line("}");
+    }
+    Line("}");
+    return true;
+  }
+
+  const TokenStream& ts_;
+  std::string out_;
+  std::map<std::string, const Block*> materials_;  // named Materials met so far
+  int frames_ = 0, meshes_ = 0;
+};
+
+// The text file assimp reads, or empty when the file is unreadable.
+std::string PrepareForImport(const std::vector<char>& raw) {
   Header h;
   if (!ReadHeader(raw, &h)) return {};
   std::vector<char> file = h.compressed ? Inflate(raw, h) : raw;
@@ -452,25 +647,16 @@ std::vector<char> PrepareForImport(const std::vector<char>& raw) {
   } else {
     ts = TokeniseText(file);
   }
-  Structure s = ReadStructure(ts, file);
-  if (!s.closed || !CheckBlocks(s.root, ts)) return {};
-  if (s.splices.empty()) return file;
-  std::vector<char> out;
-  out.reserve(file.size());
-  size_t at = 0;
-  for (const Splice& sp : s.splices) {
-    out.insert(out.end(), file.begin() + long(at), file.begin() + long(sp.begin));
-    if (!h.binary) out.push_back('\n');
-    out.insert(out.end(), sp.with.begin(), sp.with.end());
-    if (!h.binary) out.push_back('\n');
-    at = sp.end;
-  }
-  out.insert(out.end(), file.begin() + long(at), file.end());
-  return out;
+  Block root;
+  if (!ReadObjects(ts, file, &root)) return {};
+  Writer w(ts);
+  if (!w.Write(root)) return {};
+  return w.Text();
 }
 
 // "tex\05Wall.BMP" -> "05wall": the base name without its extension, in
-// lower case (Shift-JIS in and out; separators looked for in UTF-8).
+// lower case (Shift-JIS in and out; separators looked for in UTF-8, where a
+// trail byte cannot pass for one).
 std::string TextureEntry(const std::string& fileName) {
   std::string u = LunaSjisToUtf8(fileName.c_str());
   size_t slash = u.find_last_of("\\/");
@@ -482,6 +668,7 @@ std::string TextureEntry(const std::string& fileName) {
   return LunaUtf8ToSjis(u.c_str());
 }
 
+} // namespace
 } // namespace kit::xfile
 
 namespace {
@@ -546,7 +733,7 @@ LunaModel* LunaCreateModelFromX(const char* path) {
   auto* model = new LunaModel;
   model->name = path ? path : "";
   if (!path) return model;
-  std::vector<char> file = kit::xfile::PrepareForImport(kit::xfile::ReadWholeFile(path));
+  std::string file = kit::xfile::PrepareForImport(kit::xfile::ReadWholeFile(path));
   if (file.empty()) return model;
 
   Assimp::Importer importer;
