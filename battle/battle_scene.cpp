@@ -1,16 +1,247 @@
-// The battle scene until the battle engine stands: clears and presents.
-#include "core/scenes.h"
-#include "core/trace.h"
-#include "kit/luna.h"
+#include "battle/battle_scene.h"
 
-void BattleSceneFrame() {
-  if (LunaBeginScene()) {
-    LunaClearScreen(0xFF000000);
-    LunaEndScene();
-  }
-  LunaPresent();
+#include "battle/announcement.h"
+#include "battle/battle_draw.h"
+#include "battle/battle_end.h"
+#include "battle/battle_input.h"
+#include "battle/bullets.h"
+#include "battle/collisions.h"
+#include "battle/effects.h"
+#include "battle/heavy_bullets.h"
+#include "battle/hit_areas.h"
+#include "battle/pause_menu.h"
+#include "battle/player.h"
+#include "battle/sparks.h"
+#include "core/audio.h"
+#include "core/datafiles.h"
+#include "core/game.h"
+#include "core/mathutil.h"
+#include "core/net.h"
+#include "core/pad.h"
+#include "core/replay.h"
+#include "core/scenes.h"
+#include "core/transition.h"
+#include "fighters/fighters.h"
+
+i32 gBattleFrame = 0;
+i32 gCountdown = 0;
+i32 gTimeLeft = 99;
+u8 gBattleOver = 0;
+i32 gMatchExit = EXIT_RESULT;
+f32 gZoom = 3.0f;
+i32 gStage = 0;
+i32 gPlayback = 0;
+i32 gWinner = 0;
+i32 gPaused = 0;
+LunaTexture* gBattleTextures[5] = {};
+LunaTexture* gBattleTarget = nullptr;
+BattleCamera gBattleCamera = {};
+bool gBattleStarted = false;
+
+namespace {
+template <class T>
+void FreeList(std::vector<T>& list) {
+  std::vector<T>().swap(list);
 }
 
-void InitFighterParams() {}
+void ResetPlayer(i32 p) {
+  gPadStates[p] = PadState{};
+  gPadWords[p] = 0;
+  PlayerRecord& r = gPlayers[p];
+  r.devicePad = 0;
+  r.deviceKeys = PadState{};
+  r.moveAngle = 0.0;
+  r.moveSpeed = 0.0;
+  r.life = r.shownLife = r.maxLife = 6000;
+  r.gauge = 0.0f;
+  r.heat = 0.0f;
+  r.state = PSTATE_NEUTRAL;
+  r.stateTimer = 0;
+  r.clock = 0;
+  r.fighterMode = 0;
+  r.invincibleTimer = 0;
+  r.phase = 0;
+  r.aim = 0.0f;
+  r.autoAim = 1;
+  r.canAct = 1;
+  r.active = 1;
+  r.lastHitCode = -1;
+  r.comboDamage = -1;
+  r.comboHits = -1;
+  r.bestComboDamage = 0;
+  r.bestComboHits = 0;
+  r.comboTimer = 0;
+  r.hitShape[0] = 0.0f;
+  r.hitShape[1] = 0.0f;
+  r.hitShape[2] = 8.0f;
+  r.x = p == 0 ? -100.0f : 100.0f;
+  r.y = 0.0f;
+  r.satellites.owner = p;
+}
 
-bool BattleTraceState(i32*, u64*) { return false; }
+void AddRosaliSatellites(i32 p) {
+  const PlayerRecord& r = gPlayers[p];
+  for (i32 k = 0; k < 7; ++k) {
+    Satellite s{};
+    s.reserved0 = 100;
+    s.state = 300;
+    s.timer = 20 * k;
+    s.pos[0] = r.x;
+    s.pos[1] = r.y;
+    s.moveAngle = 0.0f;
+    s.aim = 0.0f;
+    s.speed = 5.0f;
+    s.deceleration = 0.2f;
+    r.satellites.push_back(s);
+  }
+}
+
+void DeclareEnd(i32 transition, i32 announcement) {
+  gBattleOver = 1;
+  gMatchExit = EXIT_RESULT;
+  StartTransition(transition);
+  StartAnnouncement(announcement);
+}
+
+bool PausePressed(const PadState& keys) { return keys[KEY_PAUSE] == KEYSTATE_PRESSED; }
+}  // namespace
+
+void InitBattleScene() {
+  if (gPlayers[0].charId == gPlayers[1].charId && gPlayers[0].colour == gPlayers[1].colour) {
+    gPlayers[0].colour = 0;
+    gPlayers[1].colour = 1;
+  }
+  for (i32 p = 0; p < 2; ++p) {
+    ResetPlayer(p);
+    LoadFighterFrames(p);
+    FreeList(gSatellites[p]);
+    if (gPlayers[p].charId == CHAR_ROSALI) AddRosaliSatellites(p);
+  }
+
+  const char* const kPack = "gf\\system.dat";
+  gBattleTextures[1] = LunaCreateTextureFromPack(kPack, "effect", 1);
+  gBattleTextures[2] = LunaCreateTextureFromPack(kPack, "perticle", 1);
+  gBattleTextures[0] = LunaCreateTextureFromPack(kPack, gPlayback ? "system_r" : "system", 1);
+  gBattleTextures[3] = LunaCreateTextureFromPack(kPack, "name_plate", 1);
+  gBattleTextures[4] = LunaCreateTextureFromPack(kPack, "message", 1);
+  gBattleTarget = LunaCreateScreenTexture(1024, 1024);
+  gBattleCamera = BattleCamera{};
+
+  LoadStage(gStage);
+
+  FreeList(gBullets);
+  FreeList(gHeavyBullets);
+  FreeList(gEffects);
+  FreeList(gSparks);
+
+  gCountdown = kCountdownFrames;
+  gZoom = 3.0f;
+  gBattleOver = 0;
+
+  if (gGameMode == MODE_PRACTICE) {
+    gTimeLeft = kNoTimeLimit;
+  } else if (gGameMode == MODE_NETWORK) {
+    gTimeLeft = 99;
+  } else if (gPlayback) {
+    // A replay plays under the limit it was recorded with, not the viewer's.
+    gTimeLeft = gReplay.header.noTimeLimit ? kNoTimeLimit : 99;
+  } else {
+    gTimeLeft = gConfig.noTimeLimit ? kNoTimeLimit : 99;
+  }
+
+  gScreenFlashes.clear();
+  StartAnnouncement(ANNOUNCE_START);
+
+  gSceneInit = 0;
+  gBattleFrame = 0;
+
+  i32 seed = 0;
+  if (gGameMode == MODE_VS_CPU || gGameMode == MODE_ARCADE) seed = RandomInt(0, 9999);
+  SeedRandom(static_cast<u32>(seed));
+  if (!gPlayback) {
+    const i32 character[2] = {gPlayers[0].charId, gPlayers[1].charId};
+    const i32 colour[2] = {gPlayers[0].colour, gPlayers[1].colour};
+    BeginReplayRecording(character, colour, gStage, gGameMode, gDifficulty, seed);
+  } else {
+    SeedRandom(static_cast<u32>(gReplay.header.randomSeed));
+  }
+
+  gPaused = 0;
+  gBattleStarted = true;
+
+  PlayStageBgm(gStage);
+  StartTransition(TRANSITION_REVEAL_WEAVE);
+
+  if (gGameMode == MODE_NETWORK && gLinkUp) RunReadyHandshake();
+}
+
+void BattleSceneFrame() {
+  if (gSceneInit) InitBattleScene();
+
+  ResetSoundEffectFlags();
+  UpdateBgm();
+
+  if (gCountdown > 0) gCountdown -= 1;
+
+  if (gPaused) {
+    ReadBattleInput(0);
+    ReadBattleInput(1);
+    ReadPad(0, &gPlayers[0].devicePad);
+    ReadPad(1, &gPlayers[1].devicePad);
+    DrawBattleScene();
+    SyncPlayerInput(0);
+    SyncPlayerInput(1);
+    UpdatePauseMenu();
+    if (gBattleOver && !gTransition.busy) ExitBattleScene();
+    return;
+  }
+
+  if (gZoom > 1.0f) {
+    gZoom = gZoom - 0.02f;
+    if (gZoom < 1.0f) gZoom = 1.0f;
+  } else if (gZoom < 1.0f) {
+    gZoom = gZoom + 0.02f;
+    if (gZoom > 1.0f) gZoom = 1.0f;
+  }
+
+  ReadBattleInput(0);
+  ReadBattleInput(1);
+  ReadPad(0, &gPlayers[0].devicePad);
+  ReadPad(1, &gPlayers[1].devicePad);
+  DrawBattleScene();
+  ClearHitAreas();
+  SyncPlayerInput(0);
+  SyncPlayerInput(1);
+  UpdatePlayer(0);
+  UpdatePlayer(1);
+  UpdateSatellites(0);
+  UpdateSatellites(1);
+  UpdateBullets();
+  UpdateHeavyBullets();
+  UpdateEffects();
+  UpdateSparks();
+  RunCollisions();
+
+  for (i32 p = 0; p < 2; ++p) {
+    if (gPlayers[p].state == PSTATE_DOWN && gPlayers[p].stateTimer == 50)
+      DeclareEnd(TRANSITION_COVER_LATE, ANNOUNCE_KO);
+  }
+
+  gBattleFrame += 1;
+
+  if (gBattleFrame % kFramesPerSecondTick == 0 && gTimeLeft < kNoTimeLimit && !gBattleOver) {
+    gTimeLeft -= 1;
+    if (gTimeLeft == 0) DeclareEnd(TRANSITION_COVER_LATE, ANNOUNCE_TIME_OVER);
+  }
+
+  if (gBattleOver) {
+    if (gAnnouncement.timer == 200) RequestBgm(BGM_MENU);
+    if (!gTransition.busy) ExitBattleScene();
+  }
+
+  if ((PausePressed(gPadStates[0]) || PausePressed(gPadStates[1])) && !gPlayback && !gLinkUp)
+    OpenPauseMenu();
+  if ((PausePressed(gPlayers[0].deviceKeys) || PausePressed(gPlayers[1].deviceKeys)) &&
+      (gGameMode != MODE_NETWORK || !gLinkUp))
+    OpenPauseMenu();
+}

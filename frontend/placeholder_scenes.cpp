@@ -12,13 +12,9 @@ void ClearAndPresent() {
 }
 } // namespace
 
-void TitleSceneFrame() { ClearAndPresent(); }
-void SelectSceneFrame() { ClearAndPresent(); }
 void VersusSelectSceneFrame() { ClearAndPresent(); }
 void ArcadeSelectSceneFrame() { ClearAndPresent(); }
 void NetSelectSceneFrame() { ClearAndPresent(); }
-void ResultSceneFrame() { ClearAndPresent(); }
 void AnimationSceneFrame() { ClearAndPresent(); }
 void GallerySceneFrame() { ClearAndPresent(); }
-void VersusSceneFrame() { ClearAndPresent(); }
 void StaffRollSceneFrame() { ClearAndPresent(); }

@@ -1,0 +1,278 @@
+#include "battle/battle_input.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "battle/battle_scene.h"
+#include "battle/cpu_opponent.h"
+#include "battle/player.h"
+#include "core/game.h"
+#include "core/replay.h"
+#include "kit/kit_internal.h"
+#include "kit/luna.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often a wait looks at the window (Escape must still quit).
+constexpr i32 kPumpSliceMs = 10;
+
+void SendControl(i16 code, i32 argument) {
+  NetPacket packet{code, static_cast<u16>(argument), 0};
+  SendNetPacket(&packet, 6);
+}
+
+void SendInput(i32 frame, PadWord word) {
+  NetPacket packet{static_cast<i16>(frame), word, word};
+  SendNetPacket(&packet, 6);
+}
+
+i32 MillisecondsLeft(Clock::time_point deadline) {
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<i32>(left) : 0;
+}
+
+// Waits up to ms for the socket to become readable; true when it is.
+bool WaitSocket(i32 ms) {
+  if (gNet.socket < 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return false;
+  }
+  pollfd p{gNet.socket, POLLIN, 0};
+  return poll(&p, 1, ms) > 0 && (p.revents & POLLIN) != 0;
+}
+
+// Dispatches window events without counting a frame; true when the program
+// is to quit.
+bool PumpAndCheckQuit() {
+  kit::PumpPlatformEvents();
+  return kit::QuitRequested();
+}
+
+void DropLink() {
+  gLinkUp = 0;
+  CloseNetSession();
+}
+
+// The word this machine sampled at frame f, for the peer's resend request.
+PadWord RecordedLocalWord(i32 local, i32 f, i32 delay) {
+  const std::vector<u16>& words = gReplay.words[local];
+  size_t index = static_cast<size_t>(f) + static_cast<size_t>(delay);
+  if (index < words.size()) return words[index];
+  return gPlayers[local].netSample;
+}
+
+// The remote slot's exchange at frame F: the peer's word sampled at W.
+void ExchangeRemoteWord(i32 p, i32 frame, i32 delay) {
+  const i32 wanted = WantedSampleFrame(frame, delay);
+  const i32 local = 1 - p;
+
+  PadWord word = 0;
+  bool broken = false;
+  if (TakeEarlyPacket(wanted, &word, &broken)) {
+    gPadWords[p] = word;
+    return;
+  }
+  if (broken) {
+    SendControl(NET_BROKEN, wanted);
+    LunaLog("NT_COMMAND_BROKEN");
+  }
+
+  i32 timeouts = 0;
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kExchangeTryMs);
+  for (;;) {
+    if (PumpAndCheckQuit()) {
+      DropLink();
+      return;
+    }
+    i32 left = MillisecondsLeft(deadline);
+    if (left == 0) {
+      // A try ends a second after it began whatever else arrived meanwhile.
+      SendControl(NET_RESEND, wanted);
+      LunaLog("NT_COMMAND_WRECK");
+      if (++timeouts >= kExchangeMaxTimeouts) {
+        DropLink();
+        return;
+      }
+      deadline = Clock::now() + std::chrono::milliseconds(kExchangeTryMs);
+      continue;
+    }
+    if (!WaitSocket(std::min(left, kPumpSliceMs))) continue;
+    NetPacket packet{};
+    if (!ReceiveNetPacket(&packet, 6, 0)) continue;
+
+    const i32 packetFrame = packet.frame;
+    if (packetFrame == wanted) {
+      if (packet.word == packet.copy) {
+        gPadWords[p] = packet.word;
+        return;
+      }
+      SendControl(NET_BROKEN, wanted);
+      LunaLog("NT_COMMAND_BROKEN");
+    } else if (packetFrame > wanted) {
+      if (StoreEarlyPacket(packet, wanted)) LunaLog("PUSH");
+    } else if (packetFrame == NET_RESEND || packetFrame == NET_BROKEN) {
+      const i32 f = static_cast<i16>(packet.word);
+      if (f >= 0 && f <= frame) SendInput(f, RecordedLocalWord(local, f, delay));
+    }
+  }
+}
+
+} // namespace
+
+bool StoreEarlyPacket(const NetPacket& packet, i32 wanted) {
+  const i32 frame = packet.frame;
+  if (frame <= wanted || frame - wanted > kEarlyPacketWindow) return false;
+  for (NetPacket& stored : gEarlyPackets) {
+    if (stored.frame != packet.frame) continue;
+    // One packet a frame: a sound copy replaces a damaged one, the rest are
+    // duplicates.
+    if (stored.word != stored.copy && packet.word == packet.copy) {
+      stored = packet;
+      return true;
+    }
+    return false;
+  }
+  gEarlyPackets.push_back(packet);
+  return true;
+}
+
+bool TakeEarlyPacket(i32 wanted, PadWord* word, bool* broken) {
+  *broken = false;
+  std::vector<NetPacket>& list = gEarlyPackets;
+  // Packets behind the wanted frame can never be used.
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [wanted](const NetPacket& n) { return n.frame < wanted; }),
+             list.end());
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].frame != wanted) continue;
+    NetPacket packet = list[i];
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    if (packet.word == packet.copy) {
+      *word = packet.word;
+      return true;
+    }
+    *broken = true;
+    --i;
+  }
+  return false;
+}
+
+void ReadBattleInput(i32 p) {
+  if (p != 0 && p != 1) return;
+  PadWord& word = gPadWords[p];
+  switch (gGameMode) {
+    case MODE_PRACTICE:
+      if (p == 0) {
+        ReadPad(0, &word);
+        word = CountdownMask(word, gCountdown);
+      } else if (gPaused) {
+        word = 0;
+      } else {
+        // The opponent's draws keep the random sequence; its word is unused.
+        MakeCpuPad(&word, 1);
+        word = 0;
+      }
+      break;
+    case MODE_VERSUS:
+      ReadPad(p, &word);
+      word = CountdownMask(word, gCountdown);
+      break;
+    case MODE_VS_CPU:
+    case MODE_ARCADE:
+      if (p == 0) {
+        ReadPad(0, &word);
+        word = CountdownMask(word, gCountdown);
+      } else if (gPaused) {
+        word = 0;
+      } else {
+        MakeCpuPad(&word, 1);
+      }
+      break;
+    case MODE_NETWORK:
+      if (p == gLocalPlayer && IsSampleFrame(gBattleFrame, gInputDelay)) {
+        ReadPad(0, &gPlayers[p].netSample);
+        if (gLinkUp) SendInput(gBattleFrame, gPlayers[p].netSample);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SyncPlayerInput(i32 p) {
+  if (p != 0 && p != 1) return;
+  const i32 frame = gBattleFrame;
+  PlayerRecord& player = gPlayers[p];
+
+  if (gGameMode == MODE_NETWORK && gLinkUp && IsExchangeFrame(frame, gInputDelay)) {
+    if (p == gLocalPlayer)
+      gPadWords[p] = player.netSample;
+    else
+      ExchangeRemoteWord(p, frame, gInputDelay);
+  }
+
+  if (!gPaused) {
+    std::vector<u16>& words = gReplay.words[p];
+    if (gPlayback == 1) {
+      gPadWords[p] = frame >= 0 && words.size() > static_cast<size_t>(frame) ? words[frame] : 0;
+    } else {
+      words.push_back(gPadWords[p]);
+    }
+  }
+
+  gPadWords[p] = CountdownMask(gPadWords[p], gCountdown);
+  player.devicePad = CountdownMask(player.devicePad, gCountdown);
+  if (gBattleOver) {
+    gPadWords[p] = 0;
+    player.devicePad = 0;
+  }
+  UpdatePadState(&gPadWords[p], &gPadStates[p]);
+  UpdatePadState(&player.devicePad, &player.deviceKeys);
+}
+
+bool RunReadyHandshake() {
+  std::vector<NetPacket>().swap(gEarlyPackets);
+  WriteNetLog("[Situation]:Wait for\n");
+  const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(kReadyWaitMs);
+  bool ready = false;
+  while (gLinkUp) {
+    LunaSleep(kReadySleepMs);
+    SendControl(NET_READY, 0);
+    NetPacket packet{};
+    if (PollNetPacket(&packet, 6, 1) && packet.frame == NET_READY) {
+      ready = true;
+      break;
+    }
+    if (PumpAndCheckQuit() || Clock::now() >= giveUp) break;
+  }
+  if (!ready) {
+    // The peer never came: the battle runs as after a dropped link.
+    DropLink();
+    return false;
+  }
+
+  WriteNetLog("[Situation]:Scrap needless packet\n");
+  // One more of the peer's ready packets may follow; its first input word
+  // may come instead and is kept for the first exchange.
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kExchangeTryMs);
+  for (;;) {
+    if (PumpAndCheckQuit()) {
+      DropLink();
+      return false;
+    }
+    i32 left = MillisecondsLeft(deadline);
+    if (left == 0) break;
+    if (!WaitSocket(std::min(left, kPumpSliceMs))) continue;
+    NetPacket packet{};
+    if (!ReceiveNetPacket(&packet, 6, 0)) continue;
+    if (packet.frame != NET_READY) StoreEarlyPacket(packet, -1);
+    break;
+  }
+  WriteNetLog("[Situation]:Game Start\n");
+  return true;
+}

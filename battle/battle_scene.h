@@ -1,0 +1,54 @@
+// The battle scene: its globals, its start and its frame.
+#pragma once
+
+#include "core/types.h"
+#include "kit/luna.h"
+
+// How a decided battle is left.
+enum MatchExit : i32 {
+  EXIT_RESULT = 0,
+  EXIT_RETRY = 10,
+  EXIT_SELECT = 20,
+  EXIT_TITLE = 30,
+};
+
+// The battle's world view (see the battle drawing).
+struct BattleCamera {
+  f32 width;
+  f32 height;
+  f32 centreX;
+  f32 centreY;
+};
+static_assert(sizeof(BattleCamera) == 16);
+
+extern i32 gBattleFrame;
+extern i32 gCountdown;
+extern i32 gTimeLeft;       // 100 means no limit
+extern u8 gBattleOver;
+extern i32 gMatchExit;      // MatchExit
+extern f32 gZoom;
+extern i32 gStage;          // Stage
+extern i32 gPlayback;
+extern i32 gWinner;
+extern i32 gPaused;
+// [0] "system" ("system_r" in playback), [1] "effect", [2] "perticle",
+// [3] "name_plate", [4] "message".
+extern LunaTexture* gBattleTextures[5];
+extern LunaTexture* gBattleTarget;
+extern BattleCamera gBattleCamera;
+
+// Frames of the start countdown and the time-limit tick.
+constexpr i32 kCountdownFrames = 200;
+constexpr i32 kFramesPerSecondTick = 80;
+constexpr i32 kNoTimeLimit = 100;
+
+void BattleSceneFrame();
+void InitBattleScene();
+
+// True from the first battle start of the run on (the trace reports the
+// battle's frame and state hash from then on).
+extern bool gBattleStarted;
+
+// 64-bit hash of everything the battle keeps: both player records with their
+// satellites, every object list and the random generator's state.
+u64 BattleStateHash();

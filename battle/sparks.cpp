@@ -1,0 +1,141 @@
+// Sparks and screen flashes. Spawning draws random numbers, so it is part of
+// the deterministic battle; drawing and flashes are decoration only.
+#include "battle/sparks.h"
+
+#include <cmath>
+
+#include "battle/battle_scene.h"
+#include "core/game.h"
+#include "core/mathutil.h"
+#include "kit/luna.h"
+
+std::vector<Spark> gSparks;
+std::vector<ScreenFlash> gScreenFlashes;
+
+void SpawnSparks(i32 group, i32 count, f32 angle, const f32 pos[2]) {
+  if (count <= 0) return;
+  i32 kind;
+  i32 spread;  // 0 cone around angle, 1 full circle
+  f32 speedRange, speedBase;
+  if (group >= SPARK_CONE && group <= SPARK_CONE + 6) {
+    kind = 100 + (group - SPARK_CONE);
+    spread = 0;
+    speedRange = 6.0f;
+    speedBase = 2.0f;
+  } else if (group >= SPARK_BURST && group <= SPARK_BURST + 6) {
+    kind = 100 + (group - SPARK_BURST);
+    spread = 1;
+    speedRange = 10.0f;
+    speedBase = 2.0f;
+  } else if (group == SPARK_RAINBOW) {
+    kind = 107;
+    spread = 1;
+    speedRange = 10.0f;
+    speedBase = 2.0f;
+  } else if (group >= SPARK_SOFT_BURST && group <= SPARK_SOFT_BURST + 6) {
+    kind = 100 + (group - SPARK_SOFT_BURST);
+    spread = 1;
+    speedRange = 5.0f;
+    speedBase = 1.0f;
+  } else {
+    return;
+  }
+  for (i32 i = 0; i < count; ++i) {
+    Spark s;
+    s.age = RandomInt(0, 8);
+    s.angle = spread == 0 ? angle + RandomFloat(-1.2f, 1.2f) : RandomFloat(0.0f, kTwoPi);
+    s.speed = RandomFloat(0.0f, speedRange) + speedBase;
+    s.pos[0] = pos[0];
+    s.pos[1] = pos[1];
+    s.kind = kind;
+    s.alpha = 1.0f;
+    s.scale = 1.0f;
+    gSparks.push_back(s);
+  }
+}
+
+void UpdateSparks() {
+  for (size_t i = 0; i < gSparks.size(); ++i) {
+    Spark& s = gSparks[i];
+    s.age += 1;
+    s.pos[0] += std::cos(s.angle) * s.speed;
+    s.pos[1] += std::sin(s.angle) * s.speed;
+    if (s.kind >= 100 && s.kind <= 107) {
+      s.alpha -= 0.02f;
+      s.scale -= 0.02f;
+      if (s.alpha <= 0.0f) {
+        gSparks.erase(gSparks.begin() + static_cast<std::ptrdiff_t>(i));
+        --i;
+      }
+    }
+  }
+}
+
+void StartScreenFlash() { gScreenFlashes.push_back(0); }
+
+static i32 FlashStrength(i32 a) {
+  if (a < 20) return 8 * a;
+  if (a <= 80) return 160;
+  return 8 * (100 - a);
+}
+
+i32 ScreenFlashAlpha() {
+  i32 alpha = 0;
+  for (ScreenFlash a : gScreenFlashes) {
+    i32 s = FlashStrength(a);
+    if (s > alpha) alpha = s;
+  }
+  return alpha;
+}
+
+namespace {
+
+// Truncation toward zero that stays defined for values no int can hold.
+bool TruncInt(f32 v, i32* out) {
+  if (!(v > -1.0e7f && v < 1.0e7f)) return false;
+  *out = static_cast<i32>(v);
+  return true;
+}
+
+}  // namespace
+
+void DrawSparks() {
+  LunaTexture* tex = gBattleTextures[2];
+  if (!tex) return;
+  const BattleCamera& cam = gBattleCamera;
+  const f32 invW = 1.0f / cam.width;
+  const f32 k = invW * 320.0f;
+  for (const Spark& s : gSparks) {
+    if (s.kind < 100 || s.kind > 107) continue;
+    i32 sx, sy, half;
+    if (!TruncInt((s.pos[0] - cam.centreX) * invW * 640.0f + 320.0f, &sx)) continue;
+    if (!TruncInt(240.0f - (s.pos[1] - cam.centreY) / cam.height * 480.0f, &sy)) continue;
+    if (!TruncInt(k * s.scale * 10.0f, &half)) continue;
+    const LunaRect dst{sx - half, sy - half, sx + half, sy + half};
+    const i32 column = ((s.age / 2) % 8 + 8) % 8;
+    const i32 row = s.kind == 107 ? ((s.age % 7) + 7) % 7 : s.kind - 100;
+    const LunaRect src{24 * column, 24 * row, 24 * column + 23, 24 * row + 23};
+    i32 a = 0;
+    TruncInt(s.alpha * 255.0f, &a);
+    const u32 colour = (static_cast<u32>(a) << 24) | 0xFFFFFFu;
+    tex->DrawRotated(&dst, 0.0f, &src, LunaRadianToAngle(s.angle), colour, LUNA_BLEND_ADD);
+  }
+}
+
+void DrawScreenFlashes() {
+  i32 alpha = 0;
+  for (size_t i = 0; i < gScreenFlashes.size(); ++i) {
+    const i32 s = FlashStrength(gScreenFlashes[i]);
+    if (s > alpha) alpha = s;
+    if (!gPaused) gScreenFlashes[i] += 1;
+    if (gScreenFlashes[i] > 100) {
+      gScreenFlashes.erase(gScreenFlashes.begin() + static_cast<std::ptrdiff_t>(i));
+      --i;
+    }
+  }
+  if (alpha >= 1 && gBlackTexture) {
+    const LunaRect src{0, 0, 29, 29};
+    const LunaRect dst{0, 0, 640, 480};
+    gBlackTexture->Draw(&dst, 0.0f, &src, (static_cast<u32>(alpha) << 24) | 0xFFFFFFu, LUNA_BLEND_ALPHA);
+  }
+}

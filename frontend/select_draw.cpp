@@ -1,0 +1,226 @@
+// One frame of the practice and versus-computer select: the sky sphere, both
+// players' bands, portraits, wheels and plates, and the stage row.
+#include <cmath>
+#include <cstdlib>
+
+#include "core/mathutil.h"
+#include "core/transition.h"
+#include "frontend/select.h"
+
+namespace {
+
+// Kept across frames and visits.
+f32 gSpin = 0.0f;
+f32 gSkyScroll = 0.0f;
+
+constexpr f32 kQuarterPi = 0.785398163f;
+
+u32 Alpha(i32 a, u32 rgb = 0xFFFFFF) { return (u32(a) << 24) | rgb; }
+
+void Draw(LunaTexture* texture, i32 l, i32 t, i32 r, i32 b, i32 sl, i32 st, i32 sr, i32 sb, u32 colour,
+          i32 blend) {
+  if (!texture) return;
+  LunaRect dst, src;
+  SetRect(&dst, l, t, r, b);
+  SetRect(&src, sl, st, sr, sb);
+  texture->Draw(&dst, 0.0f, &src, colour, blend);
+}
+
+void DrawTurned(LunaTexture* texture, i32 l, i32 t, i32 r, i32 b, i32 sl, i32 st, i32 sr, i32 sb,
+                i32 angle, u32 colour, i32 blend) {
+  if (!texture) return;
+  LunaRect dst, src;
+  SetRect(&dst, l, t, r, b);
+  SetRect(&src, sl, st, sr, sb);
+  texture->DrawRotated(&dst, 0.0f, &src, angle, colour, blend);
+}
+
+i32 ShownCharacter(i32 p) {
+  const i32 n = i32(gSelect.characterRoster.size());
+  const i32 index = gSelect.cursor[p] % 100;
+  return (index >= 0 && index < n) ? gSelect.characterRoster[index] : 0;
+}
+
+void DrawPortrait(i32 k, i32 l, i32 t, i32 r, i32 b, u32 colour) {
+  if (k > 8) k = 8;
+  if (k < 0) k = 0;
+  const size_t group = size_t(k / 3);
+  if (group >= gSelect.standTextures.size()) return;
+  const i32 top = 150 * (k % 3);
+  Draw(gSelect.standTextures[group], l, t, r, b, 0, top, 512, top + 149, colour, LUNA_BLEND_ALPHA);
+}
+
+void DrawRings(i32 cx, i32 cy, f32 show) {
+  const i32 a = i32(255.0f * show);
+  const i32 spin = LunaRadianToAngle(gSpin);
+  const i32 outer = 520 - i32(200.0f * show);
+  DrawTurned(gSelect.wheelTexture, cx - outer, cy - outer, cx + outer, cy + outer, 0, 0, 511, 511, -spin,
+             Alpha(a), LUNA_BLEND_ADD);
+  const i32 inner = 280 - i32(90.0f * show);
+  DrawTurned(gSelect.wheelTexture, cx - inner, cy - inner, cx + inner, cy + inner, 0, 0, 511, 511, spin,
+             Alpha(a), LUNA_BLEND_ADD);
+}
+
+void DrawWheelFaces(i32 p, f32 show, bool lit) {
+  const f32 d = f32(300 - i32(100.0f * show));
+  const i32 r = 120 - i32(60.0f * show);
+  const i32 a = i32(255.0f * show);
+  const i32 n = i32(gSelect.characterRoster.size());
+  for (i32 j = 0; j < SELECT_WHEEL_SLOTS; ++j) {
+    f32 theta = f32(j) * kTwoPi / 12.0f - kQuarterPi + gSelect.wheelTurn[p];
+    if (p == 1) theta = f32(j) * kTwoPi / 12.0f + kPi - kQuarterPi + gSelect.wheelTurn[1];
+    f32 v[2] = {0.0f, d};
+    RotateVector(v, theta);
+    f32 cx = v[0], cy = v[1];
+    if (p == 1) {
+      cx += 640.0f;
+      cy += 480.0f;
+    }
+    const i32 slot = gSelect.wheelSlots[p][j];
+    const i32 k = (slot >= 0 && slot < n) ? gSelect.characterRoster[slot] : 0;
+    const i32 fl = 128 * (k % 4), ft = 128 * (k / 4);
+    const u32 rgb = (j == 0 && lit) ? 0xFFFFFF : 0xA0A0A0;
+    DrawTurned(gSelect.faceTexture, i32(cx - f32(r)), i32(cy - f32(r)), i32(cx + f32(r)), i32(cy + f32(r)), fl,
+               ft, fl + 127, ft + 127, LunaRadianToAngle(theta), Alpha(a, rgb), LUNA_BLEND_ALPHA);
+  }
+}
+
+void DrawLayers() {
+  const SelectState& s = gSelect;
+  const f32 w0 = s.wheelShow[0], w1 = s.wheelShow[1];
+  const f32 s0 = s.standSlide[0], s1 = s.standSlide[1];
+  const i32 yT = 75 + i32(30.0f * w0);
+  const i32 yB = 405 - i32(30.0f * w1);
+  LunaTexture* black = gBlackTexture;
+
+  if (s.stageShow > 0.0f) {  // 1
+    const i32 r = 150 + i32(200.0f * s.stageShow);
+    DrawTurned(s.wheel2Texture, 320 - r, 240 - r, 320 + r, 240 + r, 0, 0, 511, 511, -LunaRadianToAngle(gSpin),
+               Alpha(i32(255.0f * s.stageShow)), LUNA_BLEND_ADD);
+  }
+  if (s.state >= 10 && s.state != SELECT_STATE_CANCELLED) {  // 2
+    Draw(black, 0, yT - 75, 640, yT + 75, 0, 0, 30, 30, 0x64FFFFFF, LUNA_BLEND_ALPHA);
+    Draw(black, 0, yB - 75, 640, yB + 75, 0, 0, 30, 30, 0x64FFFFFF, LUNA_BLEND_ALPHA);
+  }
+
+  const i32 k0 = ShownCharacter(0), k1 = ShownCharacter(1);
+  // Player 1: portrait with its shadow, rings, faces, plate, flash.
+  {
+    i32 x = 640 - i32(200.0f * s0);
+    i32 sa = i32(100.0f * s0);
+    if (sa > 100) sa = 100;
+    DrawPortrait(k0, x - 256, yT - 75, x + 256, yT + 75, Alpha(sa, 0));
+    if (x < 440) x = 440;
+    i32 a = i32(255.0f * s0);
+    if (a > 255) a = 255;
+    DrawPortrait(k0, x - 256, yT - 75, x + 256, yT + 75, Alpha(a, s.cursor[0] >= 100 ? 0xFFFFFF : 0xA0A0A0));
+  }
+  DrawRings(0, 0, w0);
+  DrawWheelFaces(0, w0, s.state == 10);
+  {
+    const i32 yN = 130 + i32(30.0f * w0);
+    i32 a = i32(255.0f * s0);
+    if (a > 255) a = 255;
+    const i32 sl = 128 * (k0 % 2), st = 40 * (k0 / 2);
+    Draw(s.namePlateTexture, 464, yN - 16, 604, yN + 24, sl, st, sl + 127, st + 39, Alpha(a / 4, 0),
+         LUNA_BLEND_ALPHA);
+    Draw(s.namePlateTexture, 470, yN - 20, 610, yN + 20, sl, st, sl + 127, st + 39, Alpha(a), LUNA_BLEND_ALPHA);
+  }
+  if (s.pickFlash[0] > 0.0f)
+    Draw(black, 0, yT - 75, 640, yT + 75, 32, 0, 62, 30, Alpha(i32(150.0f * s.pickFlash[0]), 0xC8FFFF),
+         LUNA_BLEND_ADD);
+
+  // Player 2, mirrored.
+  {
+    i32 x = i32(200.0f * s1);
+    i32 sa = i32(100.0f * s1);
+    if (sa > 100) sa = 100;
+    DrawPortrait(k1, x + 256, yB - 75, x - 256, yB + 75, Alpha(sa, 0));
+    if (x > 200) x = 200;
+    i32 a = i32(255.0f * s1);
+    if (a > 255) a = 255;
+    DrawPortrait(k1, x + 256, yB - 75, x - 256, yB + 75, Alpha(a, s.cursor[1] >= 100 ? 0xFFFFFF : 0xA0A0A0));
+  }
+  DrawRings(640, 480, w1);
+  DrawWheelFaces(1, w1, s.state == 20);
+  {
+    const i32 yM = 460 - i32(30.0f * w1);
+    i32 a = i32(255.0f * s1);
+    if (a > 255) a = 255;
+    const i32 sl = 128 * (k1 % 2), st = 40 * (k1 / 2);
+    Draw(s.namePlateTexture, 36, yM - 16, 176, yM + 24, sl, st, sl + 127, st + 39, Alpha(a / 4, 0),
+         LUNA_BLEND_ALPHA);
+    Draw(s.namePlateTexture, 30, yM - 20, 170, yM + 20, sl, st, sl + 127, st + 39, Alpha(a), LUNA_BLEND_ALPHA);
+  }
+  {  // 16: both labels follow player 1's wheel
+    i32 a = i32(255.0f * w0);
+    if (a > 255) a = 255;
+    Draw(s.faceTexture, -15, 40, 135, 70, 0, 430, 149, 459, Alpha(a), LUNA_BLEND_ALPHA);
+    Draw(s.faceTexture, 505, 410, 655, 440, 0, 460, 149, 489, Alpha(a), LUNA_BLEND_ALPHA);
+  }
+  if (s.pickFlash[1] > 0.0f)
+    Draw(black, 0, yB - 75, 640, yB + 75, 32, 0, 62, 30, Alpha(i32(150.0f * s.pickFlash[1]), 0xC8FFFF),
+         LUNA_BLEND_ADD);
+
+  const i32 m = i32(s.stageRoster.size());
+  if (s.state == SELECT_STATE_STAGE && m > 0) {
+    for (i32 k = -2; k <= 2; ++k) {
+      const i32 index = s.stageCursor + k;
+      if (index < 0 || index >= m) continue;
+      const i32 id = s.stageRoster[index];
+      const i32 x = 320 + 130 * k + i32(130.0f * s.stageTurn);
+      const i32 sl = 128 * (id % 4), st = 128 * (id / 4);
+      Draw(s.stageTexture, x - 64, 176, x + 64, 304, sl, st, sl + 127, st + 127, Alpha(255 - 100 * std::abs(k)),
+           LUNA_BLEND_ALPHA);
+    }
+    if (s.stageCursor >= 0 && s.stageCursor < m) {
+      const i32 id = s.stageRoster[s.stageCursor];
+      const i32 sl = 256 * (id / 12), st = 40 * (id % 12);
+      Draw(s.stageNameTexture, 192, 280, 448, 320, sl, st, sl + 255, st + 39,
+           Alpha(255 - i32(255.0f * std::fabs(s.stageTurn))), LUNA_BLEND_ALPHA);
+    }
+  }
+  Draw(black, 0, 0, 640, 480, 32, 0, 42, 10, Alpha(i32(255.0f * s.introFade)), LUNA_BLEND_ADD);  // 21
+}
+
+}  // namespace
+
+void DrawSelectScene() {
+  if (LunaBeginScene()) {
+    LunaClearScreen(0xFF111111);
+    LunaClearDepth(1.0f);
+    LunaSetBlendMode(LUNA_BLEND_ALPHA);
+    LunaSetRenderState(D3DRS_ZWRITEENABLE, 1);
+    LunaSetRenderState(D3DRS_FOGENABLE, 1);
+    LunaSetRenderState(D3DRS_ZENABLE, 1);
+
+    if (gCamera3D) {
+      gCamera3D->SetPerspective(30.0f, 1.0f, 2000.0f, 0.0f);
+      gCamera3D->ResetTransform();
+      const LunaVector3 eye{0.0f, 250.0f, 0.0f};
+      const LunaVector3 target{0.0f, -100.0f, 0.0f};
+      gCamera3D->LookAt(&eye, &target, nullptr);
+      gCamera3D->UpdateView();
+      gCamera3D->Apply();
+    }
+    gSkyScroll -= 0.002f;
+    if (gSkyScroll < 0.0f) gSkyScroll += 1.0f;
+    if (gSelect.skySphere) {
+      gSelect.skySphere->ResetTransform();
+      gSelect.skySphere->SetTextureOffsetV(gSkyScroll, -1);
+      gSelect.skySphere->UpdateTransform();
+      gSelect.skySphere->Render();
+    }
+    LunaSetBlendMode(LUNA_BLEND_ALPHA);
+    LunaSetRenderState(D3DRS_ZWRITEENABLE, 0);
+    LunaSetRenderState(D3DRS_FOGENABLE, 0);
+
+    gSpin += 0.002f;
+    if (gSpin > kTwoPi) gSpin -= kTwoPi;
+
+    DrawLayers();
+    DrawTransition();
+    LunaEndScene();
+  }
+  LunaPresent();
+}

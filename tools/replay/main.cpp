@@ -1,0 +1,106 @@
+// velkyra-replay FILE [--trace]: plays a replay headless and prints the
+// winner, the frames played and the final battle state hash; with --trace
+// one line per battle frame before that.
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "battle/battle_end.h"
+#include "battle/battle_scene.h"
+#include "battle/player.h"
+#include "core/datafiles.h"
+#include "core/game.h"
+#include "core/pad.h"
+#include "core/replay.h"
+#include "core/scenes.h"
+#include "kit/kit_internal.h"
+#include "kit/luna.h"
+
+namespace {
+// No devices: the viewer presses nothing, so the replay alone drives the battle.
+void NoUpdate() {}
+int32_t Inactive() { return 0; }
+int32_t NoJoystick(int32_t, LunaJoystickState*) { return 0; }
+int16_t NoKey(uint32_t) { return 0; }
+
+int Usage() {
+  fprintf(stderr, "usage: velkyra-replay FILE [--trace]\n");
+  return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* path = nullptr;
+  bool trace = false;
+  for (int i = 1; i < argc; ++i) {
+    if (strcmp(argv[i], "--trace") == 0) trace = true;
+    else if (argv[i][0] == '-' || path) return Usage();
+    else path = argv[i];
+  }
+  if (!path) return Usage();
+
+  setenv("VELKYRA_VIDEO", "null", 1);
+  setenv("VELKYRA_AUDIO", "null", 1);
+  setenv("VELKYRA_FAST", "1", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+  // The kit may change the current folder: name the file absolutely first.
+  char* full = realpath(path, nullptr);
+  if (!full) {
+    fprintf(stderr, "velkyra-replay: cannot open %s\n", path);
+    return 1;
+  }
+  if (!LunaStartForTests()) {
+    fprintf(stderr, "velkyra-replay: the kit did not start\n");
+    free(full);
+    return 1;
+  }
+  const i32 read = ReadReplayFile(full);
+  free(full);
+  if (read != 0) {
+    fprintf(stderr, "velkyra-replay: cannot play %s\n", path);
+    LunaShutdownForTests();
+    return 1;
+  }
+  gPadDevices = {NoUpdate, Inactive, NoJoystick, NoKey};
+  SetDefaultConfig(&gConfig);
+  gConfig.soundOff = 1;
+  InitFighterParams();
+
+  const ReplayHeader& h = gReplay.header;
+  gPlayback = 1;
+  gGameMode = h.mode == MODE_NETWORK ? MODE_VERSUS : h.mode;
+  gDifficulty = h.difficulty;
+  gStage = h.stage;
+  for (i32 p = 0; p < 2; ++p) {
+    gPlayers[p].charId = h.character[p];
+    gPlayers[p].colour = h.colour[p];
+  }
+  gScene = SCENE_BATTLE;
+  gSceneInit = 1;
+
+  // Past the recorded frames the input is 0; a battle without a time limit
+  // may then never end, so stop a while after the record does.
+  const size_t recorded = gReplay.words[0].size();
+  const i64 limit = static_cast<i64>(recorded) + 20000;
+  i64 loops = 0;
+  bool ended = false;
+  while (loops < limit) {
+    BattleSceneFrame();
+    ++loops;
+    if (trace)
+      printf("%d %04x %04x %016" PRIx64 "\n", gBattleFrame, gPadWords[0], gPadWords[1], BattleStateHash());
+    if (gScene != SCENE_BATTLE || gSceneInit) {
+      ended = true;
+      break;
+    }
+  }
+  if (ended)
+    printf("winner %d frames %d hash %016" PRIx64 "\n", gWinner + 1, gBattleFrame, BattleStateHash());
+  else
+    printf("winner none frames %d hash %016" PRIx64 "\n", gBattleFrame, BattleStateHash());
+  fflush(stdout);
+  LunaShutdownForTests();
+  return 0;
+}
