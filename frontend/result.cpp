@@ -198,6 +198,7 @@ i32 NextArcadeScene() {
     gTitleEntry = 5;
     return gWinner == 0 ? SCENE_STAFF_ROLL : SCENE_TITLE;
   }
+  // The picture animation leads on to the versus intro once its scene exists.
   if (gArcadeStage == 6 && gPlayers[0].charId != CHAR_QUIN) return SCENE_ANIMATION;
   return SCENE_VERSUS;
 }

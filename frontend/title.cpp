@@ -214,7 +214,7 @@ void UpdateReplayList() {
     gTitle.state = TITLE_STATE_MAIN;
     gTitle.cursor = 2;
     PlaySoundEffect(SE_CANCEL);
-    return;
+    return;  // a shot in the same frame would play the row of the menu's cursor
   }
   if (Pressed(KEY_SHOT)) {
     // A file that cannot be read (removed since the list was built) is not

@@ -136,6 +136,18 @@ TEST_F(Screens, SelectScreen) {
   EXPECT_TRUE(p2.r > 170 && p2.g > 110 && p2.g < 200 && p2.b < 150) << p2.r << " " << p2.g << " " << p2.b;
   const Rgb plate = At(frame, 540, 145);
   EXPECT_TRUE(plate.r > 200 && plate.g < 170) << plate.r << " " << plate.g;
+
+  // Both picked, the stage wheel shown.
+  gSelect.cursor[0] = 100;
+  gSelect.cursor[1] = 101;
+  gSelect.state = SELECT_STATE_STAGE;
+  const auto stage = Run(SelectSceneFrame, 20, "frontend_select_stage.bmp");
+  ASSERT_EQ(gSelect.state, SELECT_STATE_STAGE);
+  // The remembered stage (forest, green) in the centre, the pool (blue) to its right.
+  const Rgb forest = At(stage, 320, 262);
+  EXPECT_TRUE(forest.g > forest.r + 40 && forest.g > forest.b + 40) << forest.r << " " << forest.g << " " << forest.b;
+  const Rgb pool = At(stage, 450, 270);
+  EXPECT_TRUE(pool.b > pool.r + 60) << pool.r << " " << pool.g << " " << pool.b;
   ExitSelectScene();
 }
 

@@ -391,6 +391,11 @@ TEST_F(HeavyBulletTest, BoomerangWithoutTurnSlowsThenFliesBackwards) {
   gHeavyBullets[0].speedDelta = 0.0f;
   UpdateHeavyBullets();
   EXPECT_EQ(gHeavyBullets[0].angle, 3.5f - kPi);
+  ResetLists();
+  SpawnHeavyBullet(225, -3.5f, kOrigin, 0);
+  gHeavyBullets[0].speedDelta = 0.0f;
+  UpdateHeavyBullets();
+  EXPECT_EQ(gHeavyBullets[0].angle, -3.5f + kPi);
 }
 
 TEST_F(HeavyBulletTest, BouncerBouncesOffTheWallExactlyOnce) {
@@ -403,6 +408,8 @@ TEST_F(HeavyBulletTest, BouncerBouncesOffTheWallExactlyOnce) {
     if (gHeavyBullets.empty()) break;
     if (gHeavyBullets[0].angle != lastAngle) {
       ++bounces;
+      EXPECT_EQ(n, 15);  // x passes 375 in the update at age 15
+      EXPECT_EQ(gHeavyBullets[0].speed, 2.0f);
       EXPECT_EQ(gHeavyBullets[0].pos[0], 375.0f);
       EXPECT_EQ(gHeavyBullets[0].angle, kPi);
       EXPECT_EQ(gHeavyBullets[0].age, 1001);
@@ -411,6 +418,13 @@ TEST_F(HeavyBulletTest, BouncerBouncesOffTheWallExactlyOnce) {
   }
   EXPECT_EQ(bounces, 1);
   EXPECT_TRUE(gHeavyBullets.empty());  // it left through the far wall
+  // It slows by 1 for ten frames and speeds up again only after age 20.
+  ResetLists();
+  SpawnHeavyBullet(510, 0.0f, kOrigin, 0);
+  for (int n = 0; n < 21; ++n) UpdateHeavyBullets();
+  EXPECT_EQ(gHeavyBullets[0].speed, 2.0f);
+  UpdateHeavyBullets();
+  EXPECT_EQ(gHeavyBullets[0].speed, 2.5f);
 }
 
 TEST_F(HeavyBulletTest, WobblerDrawsAtAgeZeroToo) {

@@ -269,7 +269,18 @@ TEST_F(Title, ReplayListSkipsForeignFilesAndReopensOnThePlayedRow) {
   EXPECT_EQ(gTitle.cursor, 1);
   Sounds();
 
+  // Sub with shot goes back only: the row under the cursor is not replaced
+  // by the main menu's cursor and played.
+  gTitle.replayPage = 1;
+  gTitle.cursor = 1;
+  Step({KEY_SUB, KEY_SHOT});
+  EXPECT_EQ(gTitle.state, 10);
+  EXPECT_EQ(gTitle.cursor, 2);
+  EXPECT_EQ(gTitle.action, 0);
+  EXPECT_EQ(Sounds(), std::vector<std::string>{Se(SE_CANCEL)});
+
   // A network replay plays back as two players on one machine.
+  gTitle.state = 30;
   gTitle.replayPage = 0;
   gTitle.cursor = 0;
   Step({KEY_SHOT});
