@@ -24,7 +24,7 @@ struct EffectRule {
   f32 move;       // distance per frame along the angle
   u8 removal;     // Removal
   i32 limit;      // GONE_AGE: removed once age reaches it; GONE_SIZE_UP: unused
-  u8 special;     // 1: the per-frame rule is written out in UpdateOne
+  u8 special;     // 1: the per-frame rule is written out in Rule()
 };
 
 // Kinds 11 and 21 are clusters and 12 spawns an 11; 1001..1008 share a row.
