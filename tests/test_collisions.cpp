@@ -2,6 +2,8 @@
 // grazes, the knock-out and the list-walk rules.
 #include <gtest/gtest.h>
 
+#include "tests/list_fixture.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -20,34 +22,7 @@
 namespace {
 
 void ResetBattle() {
-  InitFighterParams();
-  gBullets.clear();
-  gHeavyBullets.clear();
-  gEffects.clear();
-  gHitAreas.clear();
-  gSparks.clear();
-  gScreenFlashes.clear();
-  for (i32 p = 0; p < 2; ++p) {
-    PlayerRecord& r = gPlayers[p];
-    r = PlayerRecord{};
-    r.charId = CHAR_MIRELA;
-    r.colour = p;
-    r.active = 1;
-    r.x = p == 0 ? -100.0f : 100.0f;
-    r.life = r.shownLife = r.maxLife = 6000;
-    r.hitShape[2] = 8.0f;
-    r.canAct = 1;
-    r.autoAim = 1;
-    r.lastHitCode = -1;
-    r.comboDamage = -1;
-    r.comboHits = -1;
-    r.satellites.owner = p;
-  }
-  gBattleOver = 0;
-  gTimeLeft = 99;
-  gGameMode = MODE_VERSUS;
-  gDifficulty = DIFFICULTY_NORMAL;
-  gPaused = 0;
+  ResetFightingBattle(CHAR_MIRELA, CHAR_MIRELA, MODE_VERSUS);
   SeedRandom(777);
 }
 

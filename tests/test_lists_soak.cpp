@@ -3,6 +3,8 @@
 // must give the same state hash on every frame each time they are run.
 #include <gtest/gtest.h>
 
+#include "tests/list_fixture.h"
+
 #include <algorithm>
 #include <random>
 #include <vector>
@@ -40,34 +42,10 @@ constexpr size_t Count(const T (&)[N]) {
 }
 
 void ResetBattle(std::mt19937& script) {
-  InitFighterParams();
-  gBullets.clear();
-  gHeavyBullets.clear();
-  gEffects.clear();
-  gHitAreas.clear();
-  gSparks.clear();
-  gScreenFlashes.clear();
-  for (i32 p = 0; p < 2; ++p) {
-    PlayerRecord& r = gPlayers[p];
-    r = PlayerRecord{};
-    r.charId = static_cast<i32>(script() % 8) + 1;
-    r.colour = p;
-    r.active = 1;
-    r.x = p == 0 ? -100.0f : 100.0f;
-    r.life = r.shownLife = r.maxLife = 6000;
-    r.hitShape[2] = 8.0f;
-    r.canAct = 1;
-    r.autoAim = 1;
-    r.lastHitCode = -1;
-    r.comboDamage = -1;
-    r.comboHits = -1;
-    r.satellites.owner = p;
-    r.satellites.clear();
-  }
-  gBattleOver = 0;
-  gTimeLeft = 99;
+  const i32 char1 = static_cast<i32>(script() % 8) + 1;
+  const i32 char2 = static_cast<i32>(script() % 8) + 1;
   // Practice keeps both alive, so hits go on all through the run.
-  gGameMode = MODE_PRACTICE;
+  ResetFightingBattle(char1, char2, MODE_PRACTICE);
   gDifficulty = 0;
 }
 
