@@ -32,7 +32,8 @@ const char kLocal[] = "127.0.0.1";
 const char kPeer[] = "127.0.0.2";
 
 // Even ports: a test also uses the port above its own.
-u16 TestPort() { return static_cast<u16>(20000 + getpid() % 10000 * 2); }
+// 20000..29999: apart from the ranges the other network tests take.
+u16 TestPort() { return static_cast<u16>(20000 + getpid() % 5000 * 2); }
 
 std::string ReadText(const char* path) {
   std::ifstream in(path, std::ios::binary);
