@@ -1,7 +1,6 @@
-// The battle's drawing step in its fixed order. The camera, the stage, the
-// HUD and most object drawings are not here yet; what is drawn includes all
-// that the battle's course depends on (flashes age, the announcement
-// advances, the transition runs).
+// The battle's drawing step in its fixed order, the battle camera and the
+// fighters' picture sets. Drawing changes the battle's course in three
+// places only: flashes age, the announcement advances, the transition runs.
 #include "battle/battle_draw.h"
 
 #include <cmath>
@@ -104,46 +103,139 @@ void ReleaseFighterFrames() {
   }
 }
 
-// Only stage 7's star field so far: its random draws belong to the
-// generator's sequence before the battle's seed is set.
-void LoadStage(i32 stage) {
-  if (stage != 7) return;
-  gStageObjects.stars.clear();
-  for (i32 i = 0; i < 200; ++i) {
-    const f32 a = RandomFloat(-2.3561945f, -0.7853982f);
-    const f32 b = RandomFloat(0.1f, 1.5f);
-    StageStar s;
-    s.x = static_cast<f32>(std::cos(static_cast<double>(a))) * 200.0f;
-    s.y = static_cast<f32>(std::sin(static_cast<double>(b))) * 300.0f;
-    s.z = 350.0f;
-    gStageObjects.stars.push_back(s);
-  }
+
+
+namespace {
+// The shell makes gCamera3D at start-up; programs and tests that drive the
+// battle without the shell still get a camera so the world is drawn.
+LunaCamera* Camera3D() {
+  static LunaCamera fallback;
+  return gCamera3D ? gCamera3D : &fallback;
+}
+}  // namespace
+
+void SetStageCamera() {
+  LunaCamera* camera = Camera3D();
+  const f32 fov = gBattleCamera.width * (1.0f / 320.0f) * 5.0f + 10.0f;
+  camera->SetPerspective(fov, 1.0f, 1200.0f, 0.0f);
+  camera->ResetTransform();
+  LunaVector3 eye, target;
+  eye.Set(0.0f, 0.0f, -10.0f);
+  target.Set(0.0f, 0.0f, 0.0f);
+  camera->LookAt(&eye, &target, nullptr);
+  camera->UpdateView();
+  camera->Apply();
 }
 
-void ReleaseStage() {
-  ReleaseAll(gStageObjects.pictures);
-  ReleaseAll(gStageObjects.models);
+void UpdateBattleCamera() {
+  BattleCamera& c = gBattleCamera;
+  const PlayerRecord& p1 = gPlayers[0];
+  const PlayerRecord& p2 = gPlayers[1];
+  const f32 mx = (p2.x + p1.x) * 0.5f;
+  const f32 my = (p2.y + p1.y) * 0.5f;
+  const f32 dx = p1.x - p2.x;
+  const f32 dy = p1.y - p2.y;
+  const f32 d = std::sqrt(dx * dx + dy * dy);
+  f32 t = d * 250.0f * (1.0f / 170.0f);
+  if (t < 320.0f) t = 320.0f;
+  t = t * gZoom;
+  if (!gPaused) {
+    if (t + 5.0f < c.width)
+      c.width = c.width - 5.0f;
+    else
+      c.width = t;
+    c.height = c.width * 3.0f * 0.25f;
+    const f32 s = c.width * (1.0f / 320.0f) * 4.0f;
+    if (mx + s < c.centreX)
+      c.centreX = c.centreX - s;
+    else if (mx - s > c.centreX)
+      c.centreX = c.centreX + s;
+    else
+      c.centreX = mx;
+    if (my + s < c.centreY)
+      c.centreY = c.centreY - s;
+    else if (my - s > c.centreY)
+      c.centreY = c.centreY + s;
+    else
+      c.centreY = my;
+    const f32 hw = c.width * 0.5f;
+    if (c.centreX + hw < p1.x) c.centreX = p1.x - hw;
+    if (c.centreX - hw > p1.x) c.centreX = p1.x + hw;
+    if (c.centreX + hw < p2.x) c.centreX = p2.x - hw;
+    if (c.centreX - hw > p2.x) c.centreX = p2.x + hw;
+    const f32 hh = c.height * 0.5f;
+    if (c.centreY + hh < p1.y) c.centreY = p1.y - hh;
+    if (c.centreY - hh > p1.y) c.centreY = p1.y + hh;
+    if (c.centreY + hh < p2.y) c.centreY = p2.y - hh;
+    if (c.centreY - hh > p2.y) c.centreY = p2.y + hh;
+  }
+  LunaCamera* camera = Camera3D();
+  camera->SetOrtho(c.width, c.height, 1.0f, 2000.0f);
+  camera->ResetTransform();
+  LunaVector3 eye, target;
+  eye.Set(c.centreX, c.centreY, -100.0f);
+  target.Set(c.centreX, c.centreY, 0.0f);
+  camera->LookAt(&eye, &target, nullptr);
+  camera->UpdateView();
+  camera->Apply();
 }
+
+namespace {
+void DrawArena() {
+  LunaBegin2D(LUNA_BLEND_ADD);
+  const i32 cx = WorldToScreenX(0.0f);
+  const i32 cy = WorldToScreenY(0.0f);
+  const i32 r = TruncToInt(320.0f * (1.0f / gBattleCamera.width) * 750.0f);
+  LunaDrawCircle(cx, cy, r, 5, 72, 0xFF1155FF);
+  LunaDrawCircle(cx, cy, r - 1, 5, 72, 0xFFDDDDFF);
+  LunaDrawCircle(cx, cy, r - 2, 5, 72, 0xFF1155FF);
+  LunaEnd2D();
+}
+}  // namespace
 
 void DrawBattleScene() {
   LunaSetBlendMode(LUNA_BLEND_ALPHA);
   LunaSetRenderState(D3DRS_ZWRITEENABLE, 1);
   LunaSetRenderState(D3DRS_FOGENABLE, 0);
+  const bool afterimage = gPlayers[0].invincibleTimer < 0 || gPlayers[1].invincibleTimer < 0;
   if (LunaBeginScene()) {
+    // The back buffer still holds the last presented frame: copy it before the clear.
+    if (afterimage && gBattleTarget) {
+      LunaRect src;
+      SetRect(&src, 0, 0, 640, 480);
+      gBattleTarget->CopyFromRenderTarget(0, 0, &src);
+    }
     LunaClearScreen(0xFF111111);
     LunaClearDepth(1.0f);
+    SetStageCamera();
+    LunaSetRenderState(D3DRS_ZENABLE, 1);
+    LunaSetRenderState(D3DRS_ZWRITEENABLE, 1);
+    LunaSetRenderState(D3DRS_FOGENABLE, 1);
+    DrawStage(gStage);
     LunaEndScene();
   }
   LunaSetRenderState(D3DRS_ZWRITEENABLE, 0);
   LunaSetRenderState(D3DRS_ZENABLE, 0);
   if (LunaBeginScene()) {
+    UpdateBattleCamera();
+    DrawArena();
     DrawScreenFlashes();
     DrawFighter(0);
     DrawFighter(1);
     DrawSatellites(0);
     DrawSatellites(1);
+    DrawEffects();
     DrawSparks();
+    DrawHeavyBullets();
+    DrawBullets();
     DrawHitAreas();
+    if (afterimage && gBattleTarget) {
+      LunaRect dst, src;
+      SetRect(&dst, 0, 0, 640, 480);
+      SetRect(&src, 0, 0, 640, 480);
+      gBattleTarget->DrawRotated(&dst, 0.0f, &src, 0, 0xC8FFFFFF, LUNA_BLEND_ALPHA);
+    }
+    DrawBattleHud();
     DrawAnnouncement();
     DrawPauseMenu();
     if (gGameMode == MODE_NETWORK && !gLinkUp && gBattleTextures[0]) {

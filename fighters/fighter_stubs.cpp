@@ -20,7 +20,6 @@ void StandInControl(i32 p) {
 void MirelaStartDash(i32, f32) {}
 void MirelaSelectAction(i32) {}
 void MirelaControl(i32 p) { StandInControl(p); }
-void MirelaDraw(i32) {}
 
 void TovaStartDash(i32, f32) {}
 void TovaSelectAction(i32) {}

@@ -14,7 +14,6 @@ void ClearAndPresent() {
 
 void VersusSelectSceneFrame() { ClearAndPresent(); }
 void ArcadeSelectSceneFrame() { ClearAndPresent(); }
-void NetSelectSceneFrame() { ClearAndPresent(); }
 void AnimationSceneFrame() { ClearAndPresent(); }
 void GallerySceneFrame() { ClearAndPresent(); }
 void StaffRollSceneFrame() { ClearAndPresent(); }

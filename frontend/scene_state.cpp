@@ -16,7 +16,8 @@ i32 CurrentSceneState() {
     case SCENE_TITLE: return gTitle.state;
     case SCENE_SELECT:
       // The select screens of the other modes report their own states once built.
-      return (gGameMode == MODE_PRACTICE || gGameMode == MODE_VS_CPU) ? gSelect.state : 0;
+      return (gGameMode == MODE_PRACTICE || gGameMode == MODE_VS_CPU || gGameMode == MODE_NETWORK) ? gSelect.state
+                                                                                                    : 0;
     case SCENE_VERSUS: return gVersusIntro.subState;
     case SCENE_RESULT: return gResultScreen.state;
     default: return 0;

@@ -222,11 +222,7 @@ void AdvanceSelectAnimation() {
   }
 }
 
-void InitSelectScene() {
-  gSelect.state = SELECT_STATE_OPENING;
-  gSelect.done = 0;
-  gSelect.introFade = 1.0f;
-  gSelect.stageShow = 0.0f;
+void LoadSelectPictures() {
   LunaSetFog(1200.0f, 1250.0f, 0xFFFFFFFF);
 
   gSelect.skySphere = LunaCreateSphere(1000.0f, 1000.0f, 1000.0f, 100, 100);
@@ -250,6 +246,26 @@ void InitSelectScene() {
   gSelect.standTextures.push_back(LunaCreateTextureFromPack(kSystemPack, "select_stand", 1, nullptr));
   gSelect.standTextures.push_back(LunaCreateTextureFromPack(kSystemPack, "select_stand2", 1, nullptr));
   gSelect.standTextures.push_back(LunaCreateTextureFromPack(kSystemPack, "select_stand3", 1, nullptr));
+}
+
+void ReleaseSelectPictures() {
+  ReleaseSlot(gSelect.skySphere);
+  ReleaseSlot(gSelect.faceTexture);
+  ReleaseSlot(gSelect.stageTexture);
+  ReleaseSlot(gSelect.stageNameTexture);
+  ReleaseSlot(gSelect.wheelTexture);
+  ReleaseSlot(gSelect.wheel2Texture);
+  ReleaseSlot(gSelect.namePlateTexture);
+  for (LunaTexture*& t : gSelect.standTextures) ReleaseSlot(t);
+  std::vector<LunaTexture*>().swap(gSelect.standTextures);
+}
+
+void InitSelectScene() {
+  gSelect.state = SELECT_STATE_OPENING;
+  gSelect.done = 0;
+  gSelect.introFade = 1.0f;
+  gSelect.stageShow = 0.0f;
+  LoadSelectPictures();
 
   FillSelectRosters();
   for (i32 p = 0; p < 2; ++p) {
@@ -288,15 +304,7 @@ void UpdateSelectScene() {
 }
 
 void ExitSelectScene() {
-  ReleaseSlot(gSelect.skySphere);
-  ReleaseSlot(gSelect.faceTexture);
-  ReleaseSlot(gSelect.stageTexture);
-  ReleaseSlot(gSelect.stageNameTexture);
-  ReleaseSlot(gSelect.wheelTexture);
-  ReleaseSlot(gSelect.wheel2Texture);
-  ReleaseSlot(gSelect.namePlateTexture);
-  for (LunaTexture*& t : gSelect.standTextures) ReleaseSlot(t);
-  std::vector<LunaTexture*>().swap(gSelect.standTextures);
+  ReleaseSelectPictures();
 
   if (gSelect.state == SELECT_STATE_ACCEPTED) {
     for (i32 p = 0; p < 2; ++p) {

@@ -73,3 +73,6 @@ void AdvanceSelectAnimation();
 void FoldStageCursor();
 // Fills both rosters (every fighter 1..8, every stage 0..8 twice).
 void FillSelectRosters();
+// The fog, the sky sphere and the select pictures; and their release.
+void LoadSelectPictures();
+void ReleaseSelectPictures();

@@ -1,0 +1,591 @@
+// Mirela: her dash start, action selection, control and her actions 7 to 23.
+#include <cmath>
+
+#include "battle/bullets.h"
+#include "battle/collisions.h"
+#include "battle/effects.h"
+#include "battle/heavy_bullets.h"
+#include "battle/hit_areas.h"
+#include "battle/player.h"
+#include "battle/sparks.h"
+#include "core/audio.h"
+#include "core/mathutil.h"
+#include "fighters/fighters.h"
+#include "fighters/next/mirela.h"
+#include "fighters/next/skeleton.h"
+
+namespace {
+
+constexpr f32 kHalfPi = 1.57079637f;
+constexpr f32 kSixthPi = 0.523598790f;
+constexpr f32 kQuarterPi = 0.785398185f;
+
+// facing as the frame began; every dash and pad fallback of the frame uses it.
+f32 sFacing = 0.0f;
+
+PlayerRecord& Me(i32 p) { return gPlayers[p]; }
+PlayerRecord& Foe(i32 p) { return gPlayers[p == 0 ? 1 : 0]; }
+const PadState& Keys(i32 p) { return gPadStates[p]; }
+
+i32 PrimarySpark(i32 p) {
+  const PlayerRecord& r = Me(p);
+  if (r.charId < 1 || r.charId > 8 || r.colour < 0 || r.colour > 9) return 0;
+  return gFighterParams[r.charId - 1].sparkColours[r.colour][0];
+}
+
+void Position(i32 p, f32 out[2]) {
+  out[0] = Me(p).x;
+  out[1] = Me(p).y;
+}
+
+// The player's position plus (a, b) turned by theta.
+void PointAlong(i32 p, f32 a, f32 b, f32 theta, f32 out[2]) {
+  f32 v[2] = {a, b};
+  RotateVector(v, static_cast<f64>(theta));
+  out[0] = Me(p).x + v[0];
+  out[1] = Me(p).y + v[1];
+}
+
+i32 Bullet_(i32 kind, i32 p) {
+  f32 pos[2];
+  Position(p, pos);
+  return SpawnBullet(kind, Me(p).aim, pos, p);
+}
+
+void Effect_(i32 kind, f32 angle, i32 p) {
+  f32 pos[2];
+  Position(p, pos);
+  SpawnEffect(kind, angle, pos, p);
+}
+
+HitArea* HitArea_(i32 kind, f32 angle, i32 p) {
+  f32 pos[2];
+  Position(p, pos);
+  const i32 h = SpawnHitArea(kind, angle, pos, p);
+  if (h < 0 || static_cast<size_t>(h) >= gHitAreas.size()) return nullptr;
+  return &gHitAreas[static_cast<size_t>(h)];
+}
+
+void AutoAimReaim(i32 p) {
+  if (Me(p).autoAim) AimAtOpponent(p);
+}
+
+void AutoAimReaimOrPad(i32 p) {
+  if (Me(p).autoAim) {
+    AimAtOpponent(p);
+    return;
+  }
+  const f32 dir = PadDirectionAngle(&Keys(p));
+  Me(p).aim = dir > kTwoPi ? sFacing : dir;
+}
+
+void Lunge(i32 p, f32 k, f32 cap) {
+  PlayerRecord& r = Me(p);
+  const PlayerRecord& o = Foe(p);
+  const f32 dx = o.x - r.x;
+  const f32 dy = o.y - r.y;
+  const f32 d = std::sqrt(dx * dx + dy * dy);
+  f32 v = d * k;
+  if (v > cap) v = cap;
+  r.moveSpeed = static_cast<f64>(v);
+  r.moveAngle = static_cast<f64>(r.aim);
+}
+
+f32 SquaredDistance(i32 p) {
+  const f32 dx = Foe(p).x - Me(p).x;
+  const f32 dy = Foe(p).y - Me(p).y;
+  return dx * dx + dy * dy;
+}
+
+bool HandBoxTouches(i32 p, f32 halfWidth, f32 halfHeight) {
+  const PlayerRecord& r = Me(p);
+  const PlayerRecord& o = Foe(p);
+  const f32 a[2] = {r.x, r.y};
+  const f32 b[2] = {o.x, o.y};
+  const f32 box[3] = {halfWidth, halfHeight, 0.0f};
+  return TestHitShapes(a, b, box, o.hitShape, r.aim, o.aim);
+}
+
+void SpecialStart(i32 p, i32 invincible) {
+  Effect_(1000, 0.0f, p);
+  StartScreenFlash();
+  Me(p).invincibleTimer = invincible;
+}
+
+void Walk(i32 p) {
+  const PadState& k = Keys(p);
+  const f32 w = gFighterParams[0].walkSpeed;
+  PlayerRecord& r = Me(p);
+  if (KeyHeld(k, KEY_UP)) r.y = r.y + w;
+  if (KeyHeld(k, KEY_DOWN)) r.y = r.y - w;
+  if (KeyHeld(k, KEY_LEFT)) r.x = r.x - w;
+  if (KeyHeld(k, KEY_RIGHT)) r.x = r.x + w;
+}
+
+bool FoeHitBy(i32 p, i32 code) { return Foe(p).state == PSTATE_HIT && Foe(p).lastHitCode == code; }
+
+// The laser of the 1.0 and 3.0 specials, appended as a record of its own.
+void AppendLaser(i32 p, i32 kind) {
+  const PlayerRecord& r = Me(p);
+  Bullet b{};
+  b.kind = kind;
+  b.owner = p;
+  b.vanishOnHit = 1;
+  b.knocksBack = 1;
+  const f32 x = r.x + std::cos(r.aim) * 625.0f;
+  const f32 y = r.y + std::sin(r.aim) * 625.0f;
+  b.pos[0] = b.prevPos[0] = b.movedPos[0] = x;
+  b.pos[1] = b.prevPos[1] = b.movedPos[1] = y;
+  b.angle = r.aim;
+  b.shapeAngle = r.aim;
+  b.damage = 100;
+  b.knockSpeed = 8.0f;
+  gBullets.push_back(b);
+}
+
+struct ActionTiming {
+  f32 decay;
+  i32 end;
+  i32 cancelAfter;
+};
+
+ActionTiming TimingOf(i32 state) {
+  switch (state) {
+    case MIRELA_SHOT: return {0.8f, 30, 20};
+    case MIRELA_DASH_SHOT: return {0.4f, 45, 35};
+    case MIRELA_CHARGE_SHOT: return {0.4f, 150, 115};
+    case MIRELA_STRIKE: return {0.8f, 40, 25};
+    case MIRELA_STRIKE_2: return {0.8f, 40, 30};
+    case MIRELA_STRIKE_3: return {0.8f, 40, 30};
+    case MIRELA_SUB_SHOT: return {0.8f, 40, 35};
+    case MIRELA_SUB_BARRAGE: return {0.8f, 50, 30};
+    case MIRELA_SPECIAL_LASER: return {0.8f, 80, 40};
+    case MIRELA_SPECIAL_DASH: return {0.4f, 40, 30};
+    case MIRELA_RUSH: return {0.4f, 40, 30};
+    case MIRELA_RUSH_FOLLOW_UP: return {0.4f, 50, 40};
+    case MIRELA_SPECIAL_SHOT: return {0.8f, 50, 40};
+    case MIRELA_HYPER: return {0.8f, 130, 110};
+    case MIRELA_FAR_STRIKE: return {0.8f, 40, 20};
+    default: return {0.0f, -1, 0};
+  }
+}
+
+void Shot(i32 p) {
+  const i32 t = Me(p).stateTimer;
+  if (t == 0) AimAtOpponent(p);
+  if (Me(p).stateTimer == 10 && KeyExactlyHeld(Keys(p), KEY_SHOT)) Me(p).state = MIRELA_CHARGE_SHOT;
+  if (Me(p).stateTimer == 14) {
+    AutoAimReaim(p);
+    Bullet_(101, p);
+    PlaySoundEffect(SE_SHOOT00);
+  }
+}
+
+void DashShot(i32 p) {
+  PlayerRecord& r = Me(p);
+  if (r.stateTimer == 0) {
+    r.moveAngle = static_cast<f64>(r.aim);
+    r.moveSpeed = 10.0;
+    r.heat = r.heat + 0.25f;
+    AimAtOpponent(p);
+  }
+  const i32 t = Me(p).stateTimer;
+  if (t == 5 || t == 12 || t == 19) {
+    AutoAimReaimOrPad(p);
+    Bullet_(102, p);
+    PlaySoundEffect(SE_SHOOT00);
+  }
+  const f32 dir = PadDirectionAngle(&Keys(p));
+  if (dir < kTwoPi) {
+    f32 a = static_cast<f32>(Me(p).moveAngle);
+    TurnAngleToward(&a, dir, 0.08f);
+    Me(p).moveAngle = static_cast<f64>(a);
+  }
+}
+
+void ChargeShot(i32 p) {
+  const i32 t = Me(p).stateTimer;
+  const bool shotUp = KeyUp(Keys(p), KEY_SHOT);
+  if (t <= 40) {
+    Walk(p);
+    AimAtOpponent(p);
+  }
+  if (t >= 0 && t < 25 && shotUp) {
+    Bullet_(101, p);
+    PlaySoundEffect(SE_SHOOT00);
+    Me(p).stateTimer = 100;
+  }
+  if (Me(p).stateTimer >= 30 && Me(p).stateTimer < 40 && shotUp) {
+    Bullet_(103, p);
+    PlaySoundEffect(SE_SHOOT00);
+    Me(p).stateTimer = 100;
+  }
+  if (Me(p).stateTimer == 40) Me(p).stateTimer = 30;
+  if (Me(p).stateTimer >= 25 && Me(p).stateTimer < 40) {
+    f32 point[2];
+    PointAlong(p, 35.0f, 0.0f, Me(p).aim, point);
+    SpawnSparks(PrimarySpark(p) + 10, 1, Me(p).aim + kPi, point);
+  }
+}
+
+void Strike(i32 p) {
+  if (Me(p).stateTimer == 0) {
+    AimAtOpponent(p);
+    Lunge(p, 0.1f, 12.0f);
+    if (SquaredDistance(p) > 32400.0f) {
+      Me(p).state = MIRELA_FAR_STRIKE;
+      Me(p).moveSpeed = 0.0;
+    }
+  }
+  if (Me(p).stateTimer == 10) {
+    Me(p).moveSpeed = 0.0;
+    const f32 aim = Me(p).aim;
+    HitArea_(101, std::fabs(aim) <= kHalfPi ? aim + 0.5f : aim - 0.5f, p);
+    PlaySoundEffect(SE_SWING);
+  }
+}
+
+void Strike2(i32 p) {
+  if (Me(p).stateTimer == 0) {
+    AimAtOpponent(p);
+    Lunge(p, 1.0f / 15.0f, 10.0f);
+  }
+  if (Me(p).stateTimer == 8) {
+    Me(p).moveSpeed = 0.0;
+    const f32 aim = Me(p).aim;
+    if (HitArea* h = HitArea_(101, std::fabs(aim) <= kHalfPi ? aim - 0.5f : aim + 0.5f, p)) {
+      h->knockSpeed = 2.0f;
+      h->damage = 40;
+    }
+    PlaySoundEffect(SE_SWING);
+  }
+}
+
+void Strike3(i32 p) {
+  if (Me(p).stateTimer == 0) {
+    AimAtOpponent(p);
+    Lunge(p, 1.0f / 15.0f, 10.0f);
+  }
+  if (Me(p).stateTimer == 8) {
+    Me(p).moveSpeed = 0.0;
+    if (HitArea* h = HitArea_(102, Me(p).aim, p)) {
+      h->knockSpeed = 16.0f;
+      h->damage = 120;
+    }
+    PlaySoundEffect(SE_SWING);
+  }
+}
+
+void FarStrike(i32 p) {
+  if (Me(p).stateTimer == 6) {
+    Me(p).moveSpeed = 0.0;
+    const f32 aim = Me(p).aim;
+    if (HitArea* h = HitArea_(101, aim, p)) {
+      h->knockSpeed = 0.0f;
+      h->hitShape[2] = 120.0f;
+      h->damage = 160;
+    }
+    Effect_(std::fabs(aim) <= kHalfPi ? 121 : 120, aim, p);
+    PlaySoundEffect(SE_SWING);
+    Bullet_(121, p);
+  }
+}
+
+void SubShot(i32 p) {
+  if (Me(p).stateTimer == 0) AutoAimReaimOrPad(p);
+  if (Me(p).stateTimer == 9 && KeyExactlyHeld(Keys(p), KEY_SUB)) Me(p).state = MIRELA_SUB_BARRAGE;
+  const i32 t = Me(p).stateTimer;
+  if (t == 15 || t == 18 || t == 21 || t == 24) {
+    AutoAimReaim(p);
+    const f32 r = RandomFloat(0.6f, 1.2f);
+    const f32 side = ((t / 3) % 2 != 0) ? 1.0f : -1.0f;
+    f32 pos[2];
+    Position(p, pos);
+    const f32 aim = Me(p).aim;
+    SpawnHeavyBullet(101, aim + side * r, pos, p);
+    Effect_(620, aim, p);
+    PlaySoundEffect(SE_BURST);
+  }
+}
+
+void SubBarrage(i32 p) {
+  if (Me(p).stateTimer == 0) AutoAimReaimOrPad(p);
+  const i32 t = Me(p).stateTimer;
+  if (t >= 12 && t <= 30 && t % 3 == 0) {
+    AimAtOpponent(p);
+    const f32 px = Me(p).x + RandomFloat(-40.0f, 40.0f);
+    const f32 py = Me(p).y + RandomFloat(-40.0f, 40.0f);
+    const f32 point[2] = {px, py};
+    const f32 aim = Me(p).aim;
+    SpawnHeavyBullet(110, aim, point, p);
+    SpawnEffect(620, aim, point, p);
+    if (t % 6 == 0) PlaySoundEffect(SE_BURST);
+  }
+}
+
+void SpecialLaser(i32 p) {
+  if (Me(p).stateTimer == 0) {
+    AutoAimReaimOrPad(p);
+    SpecialStart(p, 100);
+  }
+  if (Me(p).stateTimer >= 0 && Me(p).stateTimer <= 4) StreakBurst(p);
+  if (Me(p).stateTimer == 5) {
+    AppendLaser(p, 110);
+    Me(p).moveSpeed = 0.0;
+  }
+  const i32 t = Me(p).stateTimer;
+  if (t >= 25 && t <= 60 && t % 5 == 0) {
+    f32 point[2];
+    PointAlong(p, 25.0f, 0.0f, Me(p).aim, point);
+    SpawnEffect(620, Me(p).aim, point, p);
+  }
+}
+
+void SpecialDash(i32 p) {
+  if (Me(p).stateTimer == 0) {
+    AutoAimReaimOrPad(p);
+    SpecialStart(p, 100);
+  }
+  if (Me(p).stateTimer >= 0 && Me(p).stateTimer <= 4) StreakBurst(p);
+  if (Me(p).stateTimer == 15) {
+    PlayerRecord& r = Me(p);
+    if (r.autoAim) {
+      AimAtOpponent(p);
+      r.moveSpeed = 12.0;
+      r.moveAngle = static_cast<f64>(r.aim);
+      if (r.invincibleTimer < 20) r.invincibleTimer = 20;
+    } else {
+      const f32 dir = PadDirectionAngle(&Keys(p));
+      r.aim = dir > kTwoPi ? sFacing : dir;
+    }
+    HitArea_(110, Me(p).aim, p);
+    Effect_(110, Me(p).aim, p);
+    PlaySoundEffect(SE_FLASH);
+  }
+  const i32 t = Me(p).stateTimer;
+  if (t >= 15 && t <= 30 && t % 3 == 0) Effect_(1001, Me(p).aim, p);
+}
+
+void Rush(i32 p) {
+  PlayerRecord& r = Me(p);
+  if (r.stateTimer == 0) {
+    AimAtOpponent(p);
+    r.moveSpeed = 0.0;
+    r.moveAngle = static_cast<f64>(r.aim);
+  }
+  if (r.stateTimer == 10) {
+    AimAtOpponent(p);
+    r.moveSpeed = 16.0;
+    r.moveAngle = static_cast<f64>(r.aim);
+    PlaySoundEffect(SE_SWING_H);
+  }
+  if (r.stateTimer >= 11 && r.stateTimer <= 19 && HandBoxTouches(p, 60.0f, 40.0f)) r.moveSpeed = 4.0;
+  const i32 t = r.stateTimer;
+  if (t == 12 || t == 15 || t == 18 || t == 21 || t == 24) HitArea_(120, Me(p).aim, p);
+  if (t == 27) HitArea_(121, Me(p).aim, p);
+  if (t == 12 || t == 16 || t == 20 || t == 24) Effect_(1001, Me(p).aim, p);
+}
+
+void RushFollowUp(i32 p) {
+  PlayerRecord& r = Me(p);
+  if (r.stateTimer == 10) {
+    AimAtOpponent(p);
+    r.moveSpeed = 18.0;
+    r.moveAngle = static_cast<f64>(r.aim);
+    PlaySoundEffect(SE_SWING_H);
+  }
+  if (r.stateTimer >= 11 && r.stateTimer <= 24 && HandBoxTouches(p, 40.0f, 40.0f)) {
+    r.moveSpeed = 4.0;
+    HitArea_(122, Me(p).aim, p);
+    Me(p).stateTimer = 25;
+  }
+  const i32 t = Me(p).stateTimer;
+  if (t == 12 || t == 16 || t == 20 || t == 24) Effect_(1001, Me(p).aim, p);
+}
+
+void SpecialShot(i32 p) {
+  if (Me(p).stateTimer == 0) {
+    AimAtOpponent(p);
+    SpecialStart(p, 100);
+  }
+  if (Me(p).stateTimer >= 0 && Me(p).stateTimer <= 4) StreakBurst(p);
+  if (Me(p).stateTimer == 15) {
+    AutoAimReaim(p);
+    Bullet_(120, p);
+    PlaySoundEffect(SE_SWING_H);
+  }
+}
+
+void Hyper(i32 p) {
+  if (Me(p).stateTimer == 0) {
+    AimAtOpponent(p);
+    SpecialStart(p, -130);
+  }
+  if (Me(p).stateTimer >= 0 && Me(p).stateTimer <= 9) StreakBurst(p);
+  if (Me(p).stateTimer >= 0 && Me(p).stateTimer <= 49) StreakBurst(p);
+  if (Me(p).stateTimer == 10) {
+    AimAtOpponent(p);
+    AppendLaser(p, 114);
+    const f32 offsets[4] = {-kSixthPi, -kQuarterPi, kSixthPi, kQuarterPi};
+    for (const f32 o : offsets) {
+      const PlayerRecord& r = Me(p);
+      const f32 a = r.aim + o;
+      const f32 point[2] = {r.x + std::cos(a) * 625.0f, r.y + std::sin(a) * 625.0f};
+      const i32 i = SpawnBullet(115, a, point, p);
+      if (i >= 0 && static_cast<size_t>(i) < gBullets.size()) gBullets[static_cast<size_t>(i)].angle = o;
+    }
+  }
+  const i32 t = Me(p).stateTimer;
+  if (t >= 25 && t <= 60 && t % 5 == 0) {
+    const f32 aim = Me(p).aim;
+    f32 point[2];
+    PointAlong(p, 25.0f, 0.0f, aim, point);
+    SpawnEffect(140, aim, point, p);
+    PointAlong(p, 30.0f, 0.0f, aim - kSixthPi, point);
+    SpawnEffect(140, aim - kSixthPi, point, p);
+    PointAlong(p, 30.0f, 0.0f, aim + kSixthPi, point);
+    SpawnEffect(140, aim + kSixthPi, point, p);
+  }
+}
+
+void FollowUps(i32 p, i32 state) {
+  const PadState& k = Keys(p);
+  PlayerRecord& r = Me(p);
+  switch (state) {
+    case MIRELA_CHARGE_SHOT:
+      if (KeyPressed(k, KEY_SUB) && r.stateTimer > 100 && (FoeHitBy(p, 1103) || FoeHitBy(p, 1104))) {
+        r.state = MIRELA_RUSH_FOLLOW_UP;
+        r.stateTimer = 8;
+      }
+      break;
+    case MIRELA_STRIKE:
+      if (r.stateTimer > 10 && KeyPressed(k, KEY_SHOT) && KeyHeld(k, KEY_ALT)) {
+        r.state = MIRELA_STRIKE_2;
+        r.stateTimer = 0;
+      }
+      break;
+    case MIRELA_STRIKE_2:
+      if (r.stateTimer > 10 && KeyPressed(k, KEY_SHOT) && KeyHeld(k, KEY_ALT)) {
+        r.state = MIRELA_STRIKE_3;
+        r.stateTimer = 0;
+      }
+      if (r.stateTimer > 10 && KeyPressed(k, KEY_SHOT) && FoeHitBy(p, 3101)) {
+        r.state = MIRELA_CHARGE_SHOT;
+        r.stateTimer = 25;
+        AimAtOpponent(p);
+      }
+      break;
+    case MIRELA_FAR_STRIKE:
+      if (KeyPressed(k, KEY_SHOT) && r.stateTimer > 12) {
+        r.state = MIRELA_SHOT;
+        r.stateTimer = 10;
+        AimAtOpponent(p);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// Kind 110 has no behaviour of its own in the bullet update: Mirela runs it
+// here as the hyper's beam (kind 114) so that the laser hits and ends. The
+// update that follows this frame's controls adds one to the age, so the
+// step works with that coming age.
+void RunLaserBeams(i32 p) {
+  size_t i = 0;
+  while (i < gBullets.size()) {
+    if (gBullets[i].kind != 110 || gBullets[i].owner != p) {
+      ++i;
+      continue;
+    }
+    const i32 age = gBullets[i].age + 1;
+    if (age >= 0) {
+      if (age % 4 == 0 && age >= 15 && age < 60) {
+        const Bullet b = gBullets[i];
+        const i32 h = SpawnHitArea(10, b.shapeAngle, b.pos, b.owner);
+        if (h >= 0 && static_cast<size_t>(h) < gHitAreas.size()) {
+          gHitAreas[static_cast<size_t>(h)].hitShape[1] = 60.0f;
+          gHitAreas[static_cast<size_t>(h)].damage = 60;
+        }
+      }
+      Bullet& b = gBullets[i];
+      if (age % 2 == 0) {
+        if (age < 20)
+          b.speedDelta = RandomFloat(0.2f, 0.5f);
+        else if (age < 60)
+          b.speedDelta = RandomFloat(1.2f, 1.8f);
+        else
+          b.speedDelta = static_cast<f32>(100 - age) * 0.025f;
+      }
+      if (age == 20) PlaySoundEffect(SE_RAY);
+      if (age > 100) {
+        gBullets.erase(gBullets.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+    }
+    ++i;
+  }
+}
+
+}  // namespace
+
+void MirelaActions(i32 p, f32 facing) {
+  sFacing = facing;
+  const i32 state = Me(p).state;
+  const ActionTiming timing = TimingOf(state);
+  if (timing.end < 0) return;
+  switch (state) {
+    case MIRELA_SHOT: Shot(p); break;
+    case MIRELA_DASH_SHOT: DashShot(p); break;
+    case MIRELA_CHARGE_SHOT: ChargeShot(p); break;
+    case MIRELA_STRIKE: Strike(p); break;
+    case MIRELA_STRIKE_2: Strike2(p); break;
+    case MIRELA_STRIKE_3: Strike3(p); break;
+    case MIRELA_SUB_SHOT: SubShot(p); break;
+    case MIRELA_SUB_BARRAGE: SubBarrage(p); break;
+    case MIRELA_SPECIAL_LASER: SpecialLaser(p); break;
+    case MIRELA_SPECIAL_DASH: SpecialDash(p); break;
+    case MIRELA_RUSH: Rush(p); break;
+    case MIRELA_RUSH_FOLLOW_UP: RushFollowUp(p); break;
+    case MIRELA_SPECIAL_SHOT: SpecialShot(p); break;
+    case MIRELA_HYPER: Hyper(p); break;
+    case MIRELA_FAR_STRIKE: FarStrike(p); break;
+    default: break;
+  }
+  MoveWithDecay(p, timing.decay);
+  TimerStep(p, timing.end);
+  if (KeyPressed(Keys(p), KEY_DASH) && Me(p).stateTimer > timing.cancelAfter) MirelaStartDash(p, sFacing);
+  FollowUps(p, state);
+}
+
+void MirelaStartDash(i32 p, f32 facing) { StartDashWithRow(p, facing, 0); }
+
+void MirelaSelectAction(i32 p) {
+  const PadState& k = Keys(p);
+  PlayerRecord& r = Me(p);
+  if (KeyPressed(k, KEY_SHOT)) {
+    r.state = KeyHeld(k, KEY_ALT) ? MIRELA_STRIKE : (KeyHeld(k, KEY_DASH) ? MIRELA_DASH_SHOT : MIRELA_SHOT);
+    r.stateTimer = 0;
+    r.canAct = 0;
+  }
+  if (KeyPressed(k, KEY_SUB)) {
+    r.state = KeyHeld(k, KEY_ALT) ? MIRELA_RUSH : MIRELA_SUB_SHOT;
+    r.stateTimer = 0;
+    r.canAct = 0;
+  }
+  SelectHalfSpecial(p);
+  switch (r.state) {
+    case MIRELA_SHOT: r.gauge = r.gauge + 0.05f; break;
+    case MIRELA_DASH_SHOT: r.gauge = r.gauge + 0.03f; break;
+    case MIRELA_SUB_SHOT: r.gauge = r.gauge + 0.04f; break;
+    case MIRELA_RUSH: r.gauge = r.gauge + 0.04f; break;
+    case MIRELA_STRIKE: r.gauge = r.gauge + 0.02f; break;
+    default: break;
+  }
+}
+
+void MirelaControl(i32 p) {
+  if (p < 0 || p > 1) return;
+  RunLaserBeams(p);
+  RunFighterSkeleton(p, SkeletonOf(CHAR_MIRELA_ID));
+}

@@ -1,0 +1,259 @@
+// One frame of the network select: the select screen with locked fighters
+// and stages as black silhouettes, the win counts and the link notices. Both
+// machines draw the same picture from the same state.
+#include <cmath>
+#include <cstdlib>
+
+#include "core/datafiles.h"
+#include "core/mathutil.h"
+#include "core/net.h"
+#include "core/transition.h"
+#include "frontend/arcade_rules.h"
+#include "frontend/net_select.h"
+
+namespace {
+
+// Kept across frames and visits.
+f32 gSkyScroll = 0.0f;
+f32 gSpin = 0.0f;
+
+constexpr f32 kQuarterPi = 0.785398163f;
+
+u32 Colour(i32 a, u32 rgb = 0xFFFFFF) { return (u32(a) << 24) | rgb; }
+
+void Draw(LunaTexture* texture, i32 l, i32 t, i32 r, i32 b, i32 sl, i32 st, i32 sr, i32 sb, u32 colour,
+          i32 blend) {
+  if (!texture) return;
+  LunaRect dst, src;
+  SetRect(&dst, l, t, r, b);
+  SetRect(&src, sl, st, sr, sb);
+  texture->Draw(&dst, 0.0f, &src, colour, blend);
+}
+
+void DrawTurned(LunaTexture* texture, i32 l, i32 t, i32 r, i32 b, i32 sl, i32 st, i32 sr, i32 sb, i32 angle,
+                u32 colour, i32 blend) {
+  if (!texture) return;
+  LunaRect dst, src;
+  SetRect(&dst, l, t, r, b);
+  SetRect(&src, sl, st, sr, sb);
+  texture->DrawRotated(&dst, 0.0f, &src, angle, colour, blend);
+}
+
+i32 RosterId(i32 index) {
+  const i32 n = i32(gSelect.characterRoster.size());
+  return (index >= 0 && index < n) ? gSelect.characterRoster[index] : 0;
+}
+
+bool CharacterOpen(i32 id) { return id >= 0 && id < 20 && gSystemData.characterOpen[id] != 0; }
+bool StageOpen(i32 id) { return id >= 0 && id < 20 && gSystemData.stageOpen[id] != 0; }
+
+i32 Capped(f32 scale, f32 value, i32 cap) {
+  const i32 v = i32(scale * value);
+  return v > cap ? cap : v;
+}
+
+void DrawPortrait(i32 id, i32 l, i32 t, i32 r, i32 b, u32 colour) {
+  i32 c = id > 8 ? 8 : id;
+  if (c < 0) c = 0;
+  const size_t group = size_t(c / 3);
+  if (group >= gSelect.standTextures.size()) return;
+  const i32 top = 150 * (c % 3);
+  Draw(gSelect.standTextures[group], l, t, r, b, 0, top, 512, top + 149, colour, LUNA_BLEND_ALPHA);
+}
+
+u32 PortraitColour(i32 p, i32 id, i32 a) {
+  if (!CharacterOpen(id)) return Colour(a, 0);
+  return Colour(a, gSelect.cursor[p] >= 100 ? 0xFFFFFF : 0xA0A0A0);
+}
+
+void DrawRings(i32 cx, i32 cy, f32 show) {
+  const u32 colour = Colour(i32(255.0f * show));
+  const i32 spin = LunaRadianToAngle(gSpin);
+  const i32 outer = 520 - i32(200.0f * show);
+  DrawTurned(gSelect.wheelTexture, cx - outer, cy - outer, cx + outer, cy + outer, 0, 0, 511, 511, -spin, colour,
+             LUNA_BLEND_ADD);
+  const i32 inner = 280 - i32(90.0f * show);
+  DrawTurned(gSelect.wheelTexture, cx - inner, cy - inner, cx + inner, cy + inner, 0, 0, 511, 511, spin, colour,
+             LUNA_BLEND_ADD);
+}
+
+void DrawFaces(i32 p, f32 show) {
+  const f32 d = f32(300 - i32(100.0f * show));
+  const i32 half = 120 - i32(60.0f * show);
+  const i32 a = i32(255.0f * show);
+  for (i32 j = 0; j < SELECT_WHEEL_SLOTS; ++j) {
+    f32 theta = f32(j) * (1.0f / 12.0f) * kTwoPi - kQuarterPi + gSelect.wheelTurn[p];
+    if (p == 1) theta = f32(j) * (1.0f / 12.0f) * kTwoPi + kPi - kQuarterPi + gSelect.wheelTurn[1];
+    f32 v[2] = {0.0f, d};
+    RotateVector(v, theta);
+    f32 cx = v[0], cy = v[1];
+    if (p == 1) {
+      cx += 640.0f;
+      cy += 480.0f;
+    }
+    const i32 id = RosterId(gSelect.wheelSlots[p][j]);
+    u32 rgb = 0xA0A0A0;
+    if (!CharacterOpen(id))
+      rgb = 0;
+    else if (j == 0 && gSelect.state == SELECT_STATE_FIGHTERS)
+      rgb = 0xFFFFFF;
+    const i32 fl = 128 * (id % 4), ft = 128 * (id / 4);
+    DrawTurned(gSelect.faceTexture, i32(cx - f32(half)), i32(cy - f32(half)), i32(cx + f32(half)),
+               i32(cy + f32(half)), fl, ft, fl + 127, ft + 127, LunaRadianToAngle(theta), Colour(a, rgb),
+               LUNA_BLEND_ALPHA);
+  }
+}
+
+void DrawNamePlate(i32 id, i32 shadowL, i32 shadowT, i32 l, i32 t, i32 a) {
+  if (!CharacterOpen(id)) return;
+  const i32 sl = 128 * (id % 2), st = 40 * (id / 2);
+  Draw(gSelect.namePlateTexture, shadowL, shadowT, shadowL + 140, shadowT + 40, sl, st, sl + 127, st + 39,
+       Colour(a / 4, 0), LUNA_BLEND_ALPHA);
+  Draw(gSelect.namePlateTexture, l, t, l + 140, t + 40, sl, st, sl + 127, st + 39, Colour(a), LUNA_BLEND_ALPHA);
+}
+
+void DrawCount(i32 count, i32 left, i32 top, u32 colour) {
+  if (count > 99) count = 99;
+  if (count < 0) count = 0;
+  const i32 digits[2] = {count / 10, count % 10};
+  for (i32 k = 0; k < 2; ++k) {
+    const i32 d = digits[k];
+    Draw(gSelect.stageNameTexture, left + 25 * k, top, left + 25 * k + 25, top + 35, 256 + 25 * d, 0, 280 + 25 * d,
+         34, colour, LUNA_BLEND_ALPHA);
+  }
+}
+
+void DrawConnectingNotice() {
+  Draw(gSelect.faceTexture, 475, 435, 625, 465, 0, 400, 149, 429, 0xFFFFFFFF, LUNA_BLEND_ALPHA);
+}
+
+void DrawLayers() {
+  const SelectState& s = gSelect;
+  const f32 w0 = s.wheelShow[0], w1 = s.wheelShow[1];
+  const f32 s0 = s.standSlide[0], s1 = s.standSlide[1];
+  const i32 y0 = 75 + i32(30.0f * w0);
+  const i32 y1 = 405 - i32(30.0f * w1);
+  const i32 a0 = Capped(255.0f, s0, 255), a1 = Capped(255.0f, s1, 255);
+  const i32 c0 = RosterId(s.cursor[0] % 100), c1 = RosterId(s.cursor[1] % 100);
+  LunaTexture* black = gBlackTexture;
+
+  if (s.stageShow > 0.0f) {
+    const i32 r = 150 + i32(200.0f * s.stageShow);
+    DrawTurned(s.wheel2Texture, 320 - r, 240 - r, 320 + r, 240 + r, 0, 0, 511, 511, -LunaRadianToAngle(gSpin),
+               Colour(i32(255.0f * s.stageShow)), LUNA_BLEND_ADD);
+  }
+  if (s.state >= SELECT_STATE_FIGHTERS && s.state != SELECT_STATE_CANCELLED) {
+    Draw(black, 0, y0 - 75, 640, y0 + 75, 0, 0, 30, 30, 0x64FFFFFF, LUNA_BLEND_ALPHA);
+    Draw(black, 0, y1 - 75, 640, y1 + 75, 0, 0, 30, 30, 0x64FFFFFF, LUNA_BLEND_ALPHA);
+  }
+
+  // Player 1 at the top.
+  {
+    const i32 x = 640 - i32(200.0f * s0);
+    DrawPortrait(c0, x - 256, y0 - 75, x + 256, y0 + 75, Colour(Capped(100.0f, s0, 100), 0));
+    const i32 xs = x < 440 ? 440 : x;
+    DrawPortrait(c0, xs - 256, y0 - 75, xs + 256, y0 + 75, PortraitColour(0, c0, a0));
+  }
+  DrawRings(0, 0, w0);
+  DrawFaces(0, w0);
+  {
+    const i32 y = 130 + i32(30.0f * w0);
+    DrawNamePlate(c0, 464, y - 16, 470, y - 20, a0);
+  }
+  if (s.pickFlash[0] > 0.0f)
+    Draw(black, 0, y0 - 75, 640, y0 + 75, 32, 0, 62, 30, Colour(i32(150.0f * s.pickFlash[0]), 0xC8FFFF),
+         LUNA_BLEND_ADD);
+
+  // Player 2 at the bottom, mirrored.
+  {
+    const i32 x = i32(200.0f * s1);
+    DrawPortrait(c1, x + 256, y1 - 75, x - 256, y1 + 75, Colour(Capped(100.0f, s1, 100), 0));
+    const i32 xs = x > 200 ? 200 : x;
+    DrawPortrait(c1, xs + 256, y1 - 75, xs - 256, y1 + 75, PortraitColour(1, c1, a1));
+  }
+  DrawRings(640, 480, w1);
+  DrawFaces(1, w1);
+  {
+    const i32 y = 460 - i32(30.0f * w1);
+    DrawNamePlate(c1, 36, y - 16, 30, y - 20, a1);
+  }
+  if (s.pickFlash[1] > 0.0f)
+    Draw(black, 0, y1 - 75, 640, y1 + 75, 32, 0, 62, 30, Colour(i32(150.0f * s.pickFlash[1]), 0xC8FFFF),
+         LUNA_BLEND_ADD);
+
+  {
+    const u32 colour = Colour(Capped(255.0f, w0, 255));
+    Draw(s.faceTexture, -15, 40, 135, 70, 0, 430, 149, 459, colour, LUNA_BLEND_ALPHA);
+    Draw(s.faceTexture, 505, 410, 655, 440, 0, 460, 149, 489, colour, LUNA_BLEND_ALPHA);
+  }
+  if (gWinCount[0] + gWinCount[1] > 0) {
+    DrawCount(gWinCount[0], 27, 73, Colour(i32(255.0f * w0)));
+    DrawCount(gWinCount[1], 562, 373, Colour(i32(255.0f * w1)));
+  }
+
+  const i32 m = i32(s.stageRoster.size());
+  if (s.state == SELECT_STATE_STAGE && m > 0) {
+    for (i32 k = -2; k <= 2; ++k) {
+      const i32 index = s.stageCursor + k;
+      if (index < 0 || index >= m) continue;
+      const i32 id = s.stageRoster[index];
+      const i32 x = 320 + 130 * k + i32(130.0f * s.stageTurn);
+      const i32 sl = 128 * (id % 4), st = 128 * (id / 4);
+      Draw(s.stageTexture, x - 64, 176, x + 64, 304, sl, st, sl + 127, st + 127,
+           Colour(255 - 100 * std::abs(k), StageOpen(id) ? 0xFFFFFF : 0), LUNA_BLEND_ALPHA);
+    }
+    if (s.stageCursor >= 0 && s.stageCursor < m && StageOpen(s.stageRoster[s.stageCursor])) {
+      const i32 id = s.stageRoster[s.stageCursor];
+      const i32 sl = 256 * (id / 12), st = 40 * (id % 12);
+      Draw(s.stageNameTexture, 192, 280, 448, 320, sl, st, sl + 255, st + 39,
+           Colour(255 - i32(255.0f * std::fabs(s.stageTurn))), LUNA_BLEND_ALPHA);
+    }
+  }
+  Draw(black, 0, 0, 640, 480, 32, 0, 42, 10, Colour(i32(255.0f * s.introFade)), LUNA_BLEND_ADD);
+
+  if (s.state == SELECT_STATE_CONNECTING) DrawConnectingNotice();
+  if (s.state >= SELECT_STATE_FIGHTERS && !gLinkUp)
+    Draw(s.faceTexture, 200, 225, 440, 255, 150, 400, 389, 429, 0xFFFFFFFF, LUNA_BLEND_ALPHA);
+}
+
+}  // namespace
+
+void DrawNetSelectScene() {
+  if (LunaBeginScene()) {
+    LunaClearScreen(0xFF111111);
+    LunaClearDepth(1.0f);
+    LunaSetBlendMode(LUNA_BLEND_ALPHA);
+    LunaSetRenderState(D3DRS_ZWRITEENABLE, 1);
+    LunaSetRenderState(D3DRS_FOGENABLE, 1);
+    if (gCamera3D) {
+      gCamera3D->SetPerspective(30.0f, 1.0f, 2000.0f, 0.0f);
+      gCamera3D->ResetTransform();
+      const LunaVector3 eye{0.0f, 250.0f, 0.0f};
+      const LunaVector3 target{0.0f, -100.0f, 0.0f};
+      gCamera3D->LookAt(&eye, &target, nullptr);
+      gCamera3D->UpdateView();
+      gCamera3D->Apply();
+    }
+    gSkyScroll -= 0.002f;
+    if (gSkyScroll < 0.0f) gSkyScroll += 1.0f;
+    if (gSelect.skySphere) {
+      gSelect.skySphere->ResetTransform();
+      gSelect.skySphere->SetTextureOffsetV(gSkyScroll, -1);
+      gSelect.skySphere->UpdateTransform();
+      gSelect.skySphere->Render();
+    }
+    LunaSetBlendMode(LUNA_BLEND_ALPHA);
+    LunaSetRenderState(D3DRS_ZWRITEENABLE, 0);
+    LunaSetRenderState(D3DRS_FOGENABLE, 0);
+
+    gSpin += 0.002f;
+    if (gSpin > kTwoPi) gSpin -= kTwoPi;
+
+    DrawLayers();
+    DrawTransition();
+    // Stays on top of the fade-out while the accepted choice goes to battle.
+    if (gSelect.state == SELECT_STATE_ACCEPTED && gLinkUp) DrawConnectingNotice();
+    LunaEndScene();
+  }
+  LunaPresent();
+}

@@ -1,0 +1,678 @@
+// The shared control states with two fighters' values, the differences of
+// the per-fighter table, and Mirela's actions with what each one spawns.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "battle/bullets.h"
+#include "battle/effects.h"
+#include "battle/heavy_bullets.h"
+#include "battle/hit_areas.h"
+#include "battle/player.h"
+#include "battle/sparks.h"
+#include "core/game.h"
+#include "core/mathutil.h"
+#include "core/pad.h"
+#include "fighters/fighters.h"
+#include "fighters/next/mirela.h"
+#include "fighters/next/skeleton.h"
+
+namespace {
+
+void NoAction(i32, f32) {}
+
+class SkeletonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitFighterParams();
+    gGameMode = MODE_VERSUS;
+    gDifficulty = DIFFICULTY_NORMAL;
+    SeedRandom(5);
+    gBullets.clear();
+    gHeavyBullets.clear();
+    gHitAreas.clear();
+    gEffects.clear();
+    gSparks.clear();
+    gScreenFlashes.clear();
+    for (i32 p = 0; p < 2; ++p) {
+      PlayerRecord& r = gPlayers[p];
+      const i32 keepId = r.charId;
+      r = PlayerRecord{};
+      r.satellites.owner = p;
+      r.charId = keepId;
+      r.active = 1;
+      r.autoAim = 1;
+      r.life = r.maxLife = r.shownLife = 6000;
+      r.lastHitCode = -1;
+      r.x = p == 0 ? -100.0f : 100.0f;
+      r.hitShape[2] = 8.0f;
+      gPadStates[p] = PadState{};
+    }
+  }
+  static void Keys(i32 p, std::initializer_list<std::pair<i32, i32>> keys) {
+    gPadStates[p] = PadState{};
+    for (const auto& k : keys) gPadStates[p][k.first] = k.second;
+  }
+};
+
+constexpr i32 P = KEYSTATE_PRESSED;
+constexpr i32 H = KEYSTATE_HELD;
+
+struct SkeletonCase {
+  const char* name;
+  std::function<void()> setup;
+  std::function<void(const FighterSkeleton&)> check;
+};
+
+// The edge cases of the shared states; each check reads the expected values
+// from the table it runs with.
+std::vector<SkeletonCase> EdgeCases() {
+  PlayerRecord& me = gPlayers[0];
+  PlayerRecord& foe = gPlayers[1];
+  auto keys = [](std::initializer_list<std::pair<i32, i32>> k) {
+    gPadStates[0] = PadState{};
+    for (const auto& e : k) gPadStates[0][e.first] = e.second;
+  };
+  auto counterAt = [&, keys](f32 distance) {
+    return [&, keys, distance]() {
+      me.state = PSTATE_HIT;
+      me.stateTimer = 3;
+      me.gauge = 1.0f;
+      foe.x = me.x + distance;
+      keys({{KEY_SPECIAL, H}});
+    };
+  };
+  auto noCounterBlow = [&](const FighterSkeleton&) {
+    EXPECT_EQ(me.state, PSTATE_NEUTRAL);
+    EXPECT_EQ(me.stateTimer, 0);
+    EXPECT_EQ(me.invincibleTimer, 60);
+    EXPECT_EQ(me.gauge, 0.0f);
+    EXPECT_EQ(foe.state, PSTATE_NEUTRAL);
+  };
+  return {
+      {"gauge 3.0, invincibility 59: the 3.0 special",
+       [&, keys] {
+         me.gauge = 3.0f;
+         me.invincibleTimer = 59;
+         keys({{KEY_HYPER, P}, {KEY_SUB, H}, {KEY_SHOT, H}});
+       },
+       [&](const FighterSkeleton& s) {
+         EXPECT_EQ(me.state, s.hyperState);
+         EXPECT_EQ(me.gauge, 0.0f);
+       }},
+      {"gauge 3.0, invincibility 60: nothing",
+       [&, keys] {
+         me.gauge = 3.0f;
+         me.invincibleTimer = 60;
+         keys({{KEY_HYPER, P}, {KEY_SUB, H}, {KEY_SHOT, H}});
+       },
+       [&](const FighterSkeleton&) {
+         EXPECT_EQ(me.state, PSTATE_NEUTRAL);
+         EXPECT_EQ(me.gauge, 3.0f);
+       }},
+      {"gauge 1.0: the 1.0 special",
+       [&, keys] {
+         me.gauge = 1.0f;
+         keys({{KEY_HYPER, P}});
+       },
+       [&](const FighterSkeleton& s) {
+         EXPECT_EQ(me.state, s.specialState);
+         EXPECT_EQ(me.gauge, 0.0f);
+         EXPECT_EQ(me.canAct, 0);
+       }},
+      {"gauge 1.0 in hit-stun: no special",
+       [&, keys] {
+         me.state = PSTATE_HIT;
+         me.gauge = 1.0f;
+         keys({{KEY_HYPER, P}});
+       },
+       [&](const FighterSkeleton&) {
+         EXPECT_EQ(me.state, PSTATE_HIT);
+         EXPECT_EQ(me.gauge, 1.0f);
+       }},
+      {"gauge 0.5: the half special",
+       [&, keys] {
+         me.gauge = 0.5f;
+         keys({{KEY_SPECIAL, P}});
+       },
+       [&](const FighterSkeleton&) {
+         EXPECT_EQ(me.state, PSTATE_HALF_SPECIAL);
+         EXPECT_EQ(me.gauge, 0.0f);
+       }},
+      {"gauge 0.4: no half special",
+       [&, keys] {
+         me.gauge = 0.4f;
+         keys({{KEY_SPECIAL, P}});
+       },
+       [&](const FighterSkeleton&) {
+         EXPECT_EQ(me.state, PSTATE_NEUTRAL);
+         EXPECT_EQ(me.gauge, 0.4f);
+       }},
+      {"counter at 99 blows the opponent away", counterAt(99.0f),
+       [&](const FighterSkeleton&) {
+         EXPECT_EQ(me.state, PSTATE_SHIELD);
+         EXPECT_EQ(me.stateTimer, 1);
+         EXPECT_EQ(me.invincibleTimer, 60);
+         EXPECT_EQ(foe.state, PSTATE_BLOWN);
+         EXPECT_EQ(foe.stateTimer, 0);
+         EXPECT_EQ(foe.moveSpeed, 12.0);
+         EXPECT_EQ(foe.aim, 0.0f);
+       }},
+      {"counter at 100 does not", counterAt(100.0f), noCounterBlow},
+      {"counter at 150 does not", counterAt(150.0f), noCounterBlow},
+      {"counter refused during the opponent's white flash",
+       [&, counterAt] {
+         counterAt(50.0f)();
+         foe.invincibleTimer = -1;
+       },
+       [&](const FighterSkeleton&) {
+         EXPECT_EQ(me.state, PSTATE_HIT);
+         EXPECT_EQ(me.gauge, 1.0f);
+       }},
+      {"counter keeps or stops the knock-back",
+       [&, counterAt] {
+         counterAt(150.0f)();
+         me.moveSpeed = 5.0;
+       },
+       [&](const FighterSkeleton& s) {
+         EXPECT_EQ(me.moveSpeed, s.counterStops ? 0.0 : static_cast<f64>(5.0f - 0.8f));
+       }},
+      {"DASH in hit-stun at 15 does nothing",
+       [&, keys] {
+         me.state = PSTATE_HIT;
+         me.stateTimer = 15;
+         keys({{KEY_DASH, P}});
+       },
+       [&](const FighterSkeleton&) {
+         EXPECT_EQ(me.state, PSTATE_HIT);
+         EXPECT_EQ(me.stateTimer, 16);
+         EXPECT_EQ(me.moveSpeed, 0.0);
+       }},
+      {"DASH in hit-stun at 16 dashes with the own dash start",
+       [&, keys] {
+         me.state = PSTATE_HIT;
+         me.stateTimer = 16;
+         keys({{KEY_DASH, P}});
+       },
+       [&](const FighterSkeleton& s) {
+         EXPECT_EQ(me.state, PSTATE_DASH);
+         EXPECT_EQ(me.stateTimer, 17);
+         EXPECT_EQ(me.moveSpeed, static_cast<f64>(gFighterParams[s.charId - 1].dashSpeed));
+         EXPECT_EQ(me.heat, 0.3f);
+         EXPECT_EQ(me.aim, 0.0f);  // facing toward the opponent on the right
+       }},
+      {"equal x faces pi: a dash without direction goes to -x",
+       [&, keys] {
+         foe.x = me.x;
+         foe.y = 200.0f;
+         keys({{KEY_DASH, P}});
+       },
+       [&](const FighterSkeleton& s) {
+         EXPECT_EQ(me.aim, kPi);
+         EXPECT_LT(me.x, -100.0f);
+         EXPECT_EQ(me.state, PSTATE_DASH);
+         EXPECT_EQ(me.heat, s.inlineDashHeat - 0.001f);
+         EXPECT_EQ(me.moveSpeed, static_cast<f64>(gFighterParams[s.charId - 1].dashSpeed - 0.8f));
+         EXPECT_TRUE(std::none_of(gEffects.begin(), gEffects.end(),
+                                  [&](const Effect& e) { return e.kind == s.trailEffect; }));
+       }},
+      {"DASH again while dashing restarts it with a trail",
+       [&, keys] {
+         me.state = PSTATE_DASH;
+         me.moveSpeed = 3.0;
+         me.clock = 7;
+         keys({{KEY_DASH, P}, {KEY_RIGHT, H}});
+       },
+       [&](const FighterSkeleton& s) {
+         EXPECT_EQ(me.clock, 0);
+         EXPECT_EQ(std::count_if(gEffects.begin(), gEffects.end(),
+                                 [&](const Effect& e) { return e.kind == s.trailEffect; }),
+                   1);
+         EXPECT_EQ(me.x, -100.0f + gFighterParams[s.charId - 1].dashSpeed);
+       }},
+  };
+}
+
+TEST_F(SkeletonTest, EdgeCasesWithMirelasAndEkusValues) {
+  FighterSkeleton eku = SkeletonOf(CHAR_EKU);
+  eku.actionHandler = NoAction;  // her actions come later; let the specials in
+  const FighterSkeleton& mirela = SkeletonOf(CHAR_MIRELA);
+  for (const FighterSkeleton* s : {&mirela, static_cast<const FighterSkeleton*>(&eku)}) {
+    for (const SkeletonCase& c : EdgeCases()) {
+      SCOPED_TRACE(std::string(c.name) + (s->charId == 1 ? " (Mirela)" : " (Eku)"));
+      SetUp();
+      gPlayers[0].charId = s->charId;
+      gPlayers[1].charId = CHAR_MIRELA;
+      c.setup();
+      RunFighterSkeleton(0, *s);
+      c.check(*s);
+    }
+  }
+}
+
+TEST_F(SkeletonTest, ValuesThatDifferByFighter) {
+  struct Row {
+    i32 id;
+    f32 inlineHeat;
+    i32 halfSpecialInvincible;
+    f32 hitDashSpeed, shieldDashSpeed;
+    i32 trail;
+  };
+  const Row rows[] = {
+      {CHAR_MIRELA, 0.25f, 40, 13.0f, 13.0f, 1001}, {CHAR_TOVA, 0.25f, 40, 12.0f, 12.0f, 1002},
+      {CHAR_EKU, 0.2f, 40, 10.0f, 13.0f, 1002},     {CHAR_ROSALI, 0.25f, 40, 10.0f, 13.0f, 1002},
+      {CHAR_PIM, 0.25f, 40, 14.0f, 13.0f, 1002},    {CHAR_VESSA, 0.25f, 50, 10.0f, 13.0f, 1002},
+      {CHAR_NYLA, 0.25f, 40, 13.0f, 13.0f, 1002},   {CHAR_QUIN, 0.25f, 40, 13.0f, 13.0f, 1002},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.id);
+    const FighterSkeleton& s = SkeletonOf(row.id);
+    EXPECT_EQ(s.inlineDashHeat, row.inlineHeat);
+    EXPECT_EQ(s.trailEffect, row.trail);
+    EXPECT_EQ(s.halfSpecialSparkOffset, row.id == CHAR_MIRELA ? 30 : 20);
+
+    SetUp();
+    gPlayers[0].charId = row.id;
+    gPlayers[0].state = PSTATE_HALF_SPECIAL;
+    gPlayers[0].stateTimer = 5;
+    RunFighterSkeleton(0, s);
+    EXPECT_EQ(gPlayers[0].invincibleTimer, row.halfSpecialInvincible);
+    EXPECT_EQ(gSparks.size(), 20u);
+
+    SetUp();
+    gPlayers[0].charId = row.id;
+    gPlayers[0].state = PSTATE_HIT;
+    gPlayers[0].stateTimer = 16;
+    Keys(0, {{KEY_DASH, P}});
+    RunFighterSkeleton(0, s);
+    EXPECT_EQ(gPlayers[0].moveSpeed, static_cast<f64>(row.hitDashSpeed));
+
+    SetUp();
+    gPlayers[0].charId = row.id;
+    gPlayers[0].state = PSTATE_SHIELD;
+    gPlayers[0].stateTimer = 41;
+    Keys(0, {{KEY_DASH, P}});
+    RunFighterSkeleton(0, s);
+    EXPECT_EQ(gPlayers[0].moveSpeed, static_cast<f64>(row.shieldDashSpeed));
+    EXPECT_EQ(gPlayers[0].state, PSTATE_DASH);
+  }
+}
+
+TEST_F(SkeletonTest, TovaChoosesBeforeSheDashesOutOfTheHalfSpecial) {
+  for (i32 id : {CHAR_MIRELA, CHAR_TOVA}) {
+    SCOPED_TRACE(id);
+    SetUp();
+    gPlayers[0].charId = id;
+    gPlayers[1].charId = CHAR_MIRELA;
+    gPlayers[0].state = PSTATE_HALF_SPECIAL;
+    gPlayers[0].stateTimer = 6;
+    gPlayers[0].gauge = 0.5f;
+    Keys(0, {{KEY_SPECIAL, P}, {KEY_DASH, P}});
+    RunFighterSkeleton(0, SkeletonOf(id));
+    EXPECT_EQ(gPlayers[0].state, PSTATE_HALF_SPECIAL);
+    EXPECT_EQ(gPlayers[0].stateTimer, 1);
+    // Mirela dashed first (the half special then replaced the state but not
+    // the speed); Tova's new half special left no room for the dash.
+    EXPECT_EQ(gPlayers[0].moveSpeed, id == CHAR_TOVA ? 0.0 : 13.0);
+  }
+}
+
+TEST_F(SkeletonTest, QuinPuffsAndRosalisFormationSwitch) {
+  gPlayers[0].charId = CHAR_QUIN;
+  gPlayers[1].charId = CHAR_MIRELA;
+  Keys(0, {{KEY_DASH, P}});
+  QuinControl(0);
+  auto puffs = [] { return std::count_if(gEffects.begin(), gEffects.end(), [](const Effect& e) { return e.kind == 890; }); };
+  EXPECT_EQ(puffs(), 10);
+  Keys(0, {{KEY_DASH, H}});
+  QuinControl(0);  // the sustained dash adds one puff a frame
+  EXPECT_EQ(puffs(), 11);
+  gPlayers[0].state = PSTATE_DOWN;
+  gPlayers[0].stateTimer = 180;
+  QuinControl(0);
+  EXPECT_EQ(puffs(), 41);
+
+  SetUp();
+  gPlayers[0].charId = CHAR_ROSALI;
+  gPlayers[1].charId = CHAR_MIRELA;
+  for (i32 i = 0; i < 7; ++i) gPlayers[0].satellites.push_back(Satellite{});
+  Keys(0, {{KEY_ALT, H}});
+  RosaliControl(0);
+  EXPECT_EQ(gPlayers[0].fighterMode, 1);
+  Keys(0, {{KEY_ALT, P}});
+  RosaliControl(0);
+  EXPECT_EQ(gPlayers[0].fighterMode, 0);
+  gPlayers[0].state = PSTATE_DOWN;
+  gPlayers[0].stateTimer = 180;
+  RosaliControl(0);
+  EXPECT_TRUE(gPlayers[0].satellites.empty());
+}
+
+TEST_F(SkeletonTest, KeyWordsOfTheTwoFamilies) {
+  PadState k{};
+  const i32 expectUp[4] = {1, 1, 0, 0};
+  const i32 expectNotUp[4] = {0, 1, 1, 1};
+  for (i32 v = KEYSTATE_UP; v <= KEYSTATE_PRESSED; ++v) {
+    k[KEY_SHOT] = v;
+    EXPECT_EQ(KeyUp(k, KEY_SHOT), expectUp[v] != 0) << v;
+    EXPECT_EQ(KeyNotUp(k, KEY_SHOT), expectNotUp[v] != 0) << v;
+  }
+}
+
+TEST_F(SkeletonTest, KnockBackDecaysPastZeroOnce) {
+  gPlayers[0].charId = CHAR_MIRELA;
+  gPlayers[1].charId = CHAR_MIRELA;
+  PlayerRecord& me = gPlayers[0];
+  me.state = PSTATE_HIT;
+  me.moveSpeed = 12.5;
+  me.moveAngle = 0.0;
+  std::vector<f32> steps;
+  for (i32 i = 0; i < 18; ++i) {
+    const f32 before = me.x;
+    MirelaControl(0);
+    steps.push_back(me.x - before);
+  }
+  EXPECT_NEAR(steps[0], 12.5f, 1e-4f);
+  EXPECT_NEAR(steps[15], 0.5f, 1e-4f);
+  EXPECT_NEAR(steps[16], -0.3f, 1e-4f);
+  EXPECT_EQ(steps[17], 0.0f);
+}
+
+TEST_F(SkeletonTest, ActionChosenFromTheHalfSpecialSkipsItsFirstFrame) {
+  gPlayers[0].charId = CHAR_MIRELA;
+  gPlayers[1].charId = CHAR_MIRELA;
+  gPlayers[0].state = PSTATE_HALF_SPECIAL;
+  gPlayers[0].stateTimer = 6;
+  Keys(0, {{KEY_SHOT, P}, {KEY_SUB, P}});
+  MirelaControl(0);
+  EXPECT_EQ(gPlayers[0].state, MIRELA_SUB_SHOT);
+  EXPECT_EQ(gPlayers[0].stateTimer, 1);
+  EXPECT_EQ(gPlayers[0].gauge, 0.04f);
+}
+
+// ------------------------------------------------------------ Mirela's actions
+
+// A small battle of Mirela against an idle Mirela: the control, the object
+// updates, and a look at each frame's hit areas before they are emptied.
+class MirelaScript : public SkeletonTest {
+ protected:
+  struct Seen {
+    std::set<i32> states;
+    std::multiset<i32> bullets, heavy, hitAreas, effects;
+    std::vector<HitArea> areas;
+    std::vector<f32> heavyAngles;  // as spawned
+  };
+
+  void SetUp() override {
+    SkeletonTest::SetUp();
+    gPlayers[0].charId = gPlayers[1].charId = CHAR_MIRELA;
+    word_ = 0;
+  }
+
+  // One frame with player 1's word.
+  void Frame(PadWord w) {
+    word_ = w;
+    UpdatePadState(&word_, &gPadStates[0]);
+    const PadWord none = 0;
+    UpdatePadState(&none, &gPadStates[1]);
+    const size_t nb = gBullets.size(), nh = gHeavyBullets.size(), ne = gEffects.size();
+    const std::vector<Bullet> bulletsBefore = gBullets;
+    UpdatePlayer(0);
+    UpdatePlayer(1);
+    for (size_t i = nb; i < gBullets.size(); ++i)
+      if (gBullets[i].owner == 0) seen_.bullets.insert(gBullets[i].kind);
+    for (size_t i = nh; i < gHeavyBullets.size(); ++i)
+      if (gHeavyBullets[i].owner == 0) {
+        seen_.heavy.insert(gHeavyBullets[i].kind);
+        seen_.heavyAngles.push_back(gHeavyBullets[i].angle);
+      }
+    for (size_t i = ne; i < gEffects.size(); ++i)
+      if (gEffects[i].owner == 0) seen_.effects.insert(gEffects[i].kind);
+    for (const HitArea& h : gHitAreas) {
+      if (h.owner != 0) continue;
+      seen_.hitAreas.insert(h.kind);
+      seen_.areas.push_back(h);
+    }
+    seen_.states.insert(gPlayers[0].state);
+    UpdateBullets();
+    UpdateHeavyBullets();
+    UpdateEffects();
+    UpdateSparks();
+    ClearHitAreas();
+  }
+  void Frames(i32 n, PadWord w) {
+    for (i32 i = 0; i < n; ++i) Frame(w);
+  }
+  void Reset() {
+    PlayerRecord& r = gPlayers[0];
+    r.state = PSTATE_NEUTRAL;
+    r.stateTimer = 0;
+    r.moveSpeed = 0.0;
+    r.invincibleTimer = 0;
+    r.x = -100.0f;
+    r.y = 0.0f;
+    gPlayers[1].x = 60.0f;
+    gPlayers[1].y = 0.0f;
+    gPlayers[1].state = PSTATE_NEUTRAL;
+    Frames(2, 0);
+    seen_ = Seen{};
+  }
+
+  PadWord word_ = 0;
+  Seen seen_;
+};
+
+TEST_F(MirelaScript, EveryActionAndWhatItSpawns) {
+  std::set<i32> visited;
+  auto done = [&] { visited.insert(seen_.states.begin(), seen_.states.end()); };
+
+  // 7: a tapped SHOT fires one 101 at stateTimer 14.
+  Reset();
+  Frame(PAD_SHOT);
+  Frames(40, 0);
+  EXPECT_EQ(seen_.bullets.count(101), 1u);
+  EXPECT_EQ(gPlayers[0].state, PSTATE_NEUTRAL);
+  done();
+
+  // 8: SHOT with DASH held: three 102.
+  Reset();
+  Frame(PAD_DASH);
+  Frame(PAD_DASH | PAD_SHOT);
+  Frames(50, PAD_DASH);
+  EXPECT_TRUE(seen_.states.count(MIRELA_DASH_SHOT));
+  EXPECT_EQ(seen_.bullets.count(102), 3u);
+  done();
+
+  // 9: SHOT held turns the shot into the charge; released, Bullet 103.
+  Reset();
+  Frames(60, PAD_SHOT);
+  EXPECT_EQ(gPlayers[0].state, MIRELA_CHARGE_SHOT);
+  EXPECT_GE(gPlayers[0].stateTimer, 30);
+  EXPECT_LT(gPlayers[0].stateTimer, 40);
+  Frame(0);
+  EXPECT_EQ(seen_.bullets.count(103), 1u);
+  EXPECT_EQ(gPlayers[0].stateTimer, 101);
+  EXPECT_FALSE(gSparks.empty());
+  // 20: SUB pressed after the shot while the opponent reels from 103.
+  gPlayers[1].state = PSTATE_HIT;
+  gPlayers[1].lastHitCode = 1103;
+  Frame(PAD_SUB);
+  EXPECT_EQ(gPlayers[0].state, MIRELA_RUSH_FOLLOW_UP);
+  EXPECT_EQ(gPlayers[0].stateTimer, 8);
+  gPlayers[1].state = PSTATE_NEUTRAL;
+  gPlayers[1].x = gPlayers[0].x + 60.0f;
+  Frames(30, 0);
+  EXPECT_EQ(seen_.hitAreas.count(122), 1u);
+  done();
+
+  // 10, 11, 12: the strike chain with SHOT pressed and ALT held.
+  Reset();
+  Frame(PAD_ALT | PAD_SHOT);
+  Frames(11, PAD_ALT);
+  Frame(PAD_ALT | PAD_SHOT);
+  EXPECT_EQ(gPlayers[0].state, MIRELA_STRIKE_2);
+  Frames(11, PAD_ALT);
+  Frame(PAD_ALT | PAD_SHOT);
+  EXPECT_EQ(gPlayers[0].state, MIRELA_STRIKE_3);
+  Frames(45, 0);
+  EXPECT_EQ(seen_.hitAreas.count(101), 2u);
+  EXPECT_EQ(seen_.hitAreas.count(102), 1u);
+  for (const HitArea& h : seen_.areas) {
+    if (h.kind == 102) {
+      EXPECT_EQ(h.damage, 120);
+      EXPECT_EQ(h.knockSpeed, 16.0f);
+    }
+  }
+  EXPECT_TRUE(std::any_of(seen_.areas.begin(), seen_.areas.end(),
+                          [](const HitArea& h) { return h.kind == 101 && h.damage == 40 && h.knockSpeed == 2.0f; }));
+  done();
+
+  // 11 -> 9: SHOT pressed while the opponent reels from HitArea 101.
+  Reset();
+  gPlayers[0].state = MIRELA_STRIKE_2;
+  gPlayers[0].stateTimer = 11;
+  gPlayers[1].state = PSTATE_HIT;
+  gPlayers[1].lastHitCode = 3101;
+  Frame(PAD_SHOT);
+  EXPECT_EQ(gPlayers[0].state, MIRELA_CHARGE_SHOT);
+  EXPECT_EQ(gPlayers[0].stateTimer, 25);
+  done();
+
+  // 23: the strike begun farther than 180 units.
+  Reset();
+  gPlayers[1].x = gPlayers[0].x + 181.0f;
+  Frames(2, PAD_ALT | PAD_SHOT);
+  EXPECT_EQ(gPlayers[0].state, MIRELA_FAR_STRIKE);
+  Frames(45, 0);
+  EXPECT_EQ(seen_.bullets.count(121), 1u);
+  EXPECT_EQ(seen_.effects.count(121), 1u);  // aim to the right
+  ASSERT_EQ(seen_.hitAreas.count(101), 1u);
+  EXPECT_EQ(seen_.areas[0].hitShape[2], 120.0f);
+  EXPECT_EQ(seen_.areas[0].damage, 160);
+  EXPECT_EQ(seen_.areas[0].knockSpeed, 0.0f);
+  done();
+
+  // 14: four spread heavy bullets, right, left, right, left of the aim.
+  Reset();
+  Frame(PAD_SUB);
+  Frames(45, 0);
+  ASSERT_EQ(seen_.heavy.count(101), 4u);
+  EXPECT_EQ(seen_.effects.count(620), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    const f32 off = seen_.heavyAngles[i];  // the aim is 0: straight right
+    EXPECT_GE(std::fabs(off), 0.6f) << i;
+    EXPECT_LE(std::fabs(off), 1.2f) << i;
+    EXPECT_EQ(off > 0.0f, i % 2 == 0) << i;
+  }
+  done();
+
+  // 15: SUB held becomes the barrage of seven.
+  Reset();
+  Frames(55, PAD_SUB);
+  EXPECT_TRUE(seen_.states.count(MIRELA_SUB_BARRAGE));
+  EXPECT_EQ(seen_.heavy.count(110), 7u);
+  done();
+
+  // 17: the laser; it lays its hit areas and ends.
+  Reset();
+  gPlayers[0].gauge = 1.0f;
+  Frame(PAD_HYPER);
+  EXPECT_EQ(gPlayers[0].state, MIRELA_SPECIAL_LASER);
+  EXPECT_EQ(gPlayers[0].invincibleTimer, 100);
+  Frames(90, 0);
+  EXPECT_EQ(seen_.bullets.count(110), 1u);
+  EXPECT_EQ(seen_.effects.count(1000), 1u);
+  EXPECT_EQ(seen_.effects.count(620), 8u);
+  EXPECT_EQ(seen_.hitAreas.count(10), 11u);
+  EXPECT_EQ(seen_.effects.count(1100) + seen_.effects.count(1101), 20u);
+  Frames(20, 0);
+  EXPECT_TRUE(std::none_of(gBullets.begin(), gBullets.end(), [](const Bullet& b) { return b.kind == 110; }));
+  done();
+
+  // 18: the special dash with ALT.
+  Reset();
+  gPlayers[0].gauge = 1.0f;
+  Frame(PAD_HYPER | PAD_ALT);
+  EXPECT_EQ(gPlayers[0].state, MIRELA_SPECIAL_DASH);
+  Frames(45, 0);
+  EXPECT_EQ(seen_.hitAreas.count(110), 1u);
+  EXPECT_EQ(seen_.effects.count(110), 1u);
+  EXPECT_EQ(seen_.effects.count(1001), 6u);
+  done();
+
+  // 19: the rush: five hits and a finish.
+  Reset();
+  Frame(PAD_ALT | PAD_SUB);
+  Frames(45, 0);
+  EXPECT_TRUE(seen_.states.count(MIRELA_RUSH));
+  // The finish (121) is kept in the list under the kind of the hits.
+  EXPECT_EQ(seen_.hitAreas.count(120), 6u);
+  EXPECT_EQ(std::count_if(seen_.areas.begin(), seen_.areas.end(), [](const HitArea& h) { return h.knockSpeed == 12.0f; }), 1);
+  EXPECT_EQ(seen_.effects.count(1001), 4u);
+  done();
+
+  // 21: the special shot with SUB.
+  Reset();
+  gPlayers[0].gauge = 1.0f;
+  Frame(PAD_HYPER | PAD_SUB);
+  EXPECT_EQ(gPlayers[0].state, MIRELA_SPECIAL_SHOT);
+  Frames(55, 0);
+  EXPECT_EQ(seen_.bullets.count(120), 1u);
+  done();
+
+  // 22: the hyper: one 114 and four side lasers whose angle is the offset.
+  Reset();
+  gPlayers[0].gauge = 3.0f;
+  Frame(PAD_HYPER | PAD_SUB | PAD_SHOT);
+  EXPECT_EQ(gPlayers[0].state, MIRELA_HYPER);
+  EXPECT_EQ(gPlayers[0].gauge, 0.0f);
+  Frames(10, 0);
+  EXPECT_EQ(seen_.bullets.count(114), 1u);
+  ASSERT_EQ(seen_.bullets.count(115), 4u);
+  std::vector<f32> offsets;
+  for (const Bullet& b : gBullets)
+    if (b.kind == 115) offsets.push_back(b.angle);
+  ASSERT_EQ(offsets.size(), 4u);
+  EXPECT_FLOAT_EQ(offsets[0], -kPi / 6.0f);
+  EXPECT_FLOAT_EQ(offsets[1], -kPi / 4.0f);
+  EXPECT_FLOAT_EQ(offsets[3], kPi / 4.0f);
+  Frames(130, 0);
+  EXPECT_EQ(seen_.effects.count(140), 24u);
+  EXPECT_EQ(gPlayers[0].state, PSTATE_NEUTRAL);
+  done();
+
+  for (i32 id : {7, 8, 9, 10, 11, 12, 14, 15, 17, 18, 19, 20, 21, 22, 23})
+    EXPECT_TRUE(visited.count(id)) << "action " << id << " never ran";
+}
+
+TEST_F(MirelaScript, StrikeFollowUpReadsTheTimerAfterItsStep) {
+  Reset();
+  Frame(PAD_ALT | PAD_SHOT);  // chosen, stateTimer 0
+  Frames(9, PAD_ALT);         // the handler runs at 0 to 8
+  Frame(PAD_ALT | PAD_SHOT);  // entered at 9: too early
+  EXPECT_EQ(gPlayers[0].state, MIRELA_STRIKE);
+  Frame(PAD_ALT);             // entered at 10, lands the strike
+  Reset();
+  Frame(PAD_ALT | PAD_SHOT);
+  Frames(10, PAD_ALT);
+  Frame(PAD_ALT | PAD_SHOT);  // entered at 10: lands the strike and chains at once
+  EXPECT_EQ(seen_.hitAreas.count(101), 1u);
+  EXPECT_EQ(gPlayers[0].state, MIRELA_STRIKE_2);
+}
+
+TEST_F(MirelaScript, SpecialDashKeepsItsInvincibility) {
+  Reset();
+  gPlayers[0].gauge = 1.0f;
+  Frame(PAD_HYPER | PAD_ALT);
+  Frames(15, 0);
+  EXPECT_EQ(gPlayers[0].moveSpeed, static_cast<f64>(12.0f - 0.4f));
+  EXPECT_EQ(gPlayers[0].invincibleTimer, 85);
+}
+
+}  // namespace
