@@ -20,6 +20,7 @@
 #include "core/pad.h"
 #include "core/replay.h"
 #include "core/scenes.h"
+#include "core/shell.h"
 #include "kit/kit_internal.h"
 #include "kit/luna.h"
 
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
     LunaShutdownForTests();
     return 1;
   }
+  // The game's start-up drawing state: black picture, depth surface, camera.
+  SetupGameShell();
   gPadDevices = {NoUpdate, Inactive, NoJoystick, NoKey};
   SetDefaultConfig(&gConfig);
   gConfig.soundOff = 1;
