@@ -3,7 +3,6 @@
 // effects' rings, the HUD's life bars and Mirela's sprites.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -661,53 +660,6 @@ TEST_F(DrawTest, StageModelsPicturesAndStarField) {
   ReleaseStage();
   LoadStage(-1);
   EXPECT_TRUE(gStageObjects.models.empty());
-}
-
-// What the drawing itself costs with the null backend (no pixels, no log)
-// for the crowded frame the OpenGL test also measures.
-TEST_F(DrawTest, CrowdedFrameCostNullBackend) {
-  LoadStage(7);
-  LunaTexture* particles = Named("perticle");
-  gBattleTextures[2] = particles;
-  gPlayers[0].charId = gPlayers[1].charId = 0;
-  for (i32 p = 0; p < 2; ++p) {
-    gPlayers[p].gauge = 3.0f;
-    gPlayers[p].comboDamage = 2500;
-    gPlayers[p].comboHits = 20;
-    gPlayers[p].comboTimer = 50;
-  }
-  for (i32 i = 0; i < 300; ++i) {
-    Bullet b = MakeBullet(101, i % 2, static_cast<f32>(i % 30) * 20.0f - 300.0f,
-                          static_cast<f32>(i / 30) * 30.0f - 150.0f, static_cast<f32>(i) * 0.1f);
-    gBullets.push_back(b);
-  }
-  for (i32 i = 0; i < 40; ++i) {
-    HeavyBullet h{};
-    h.kind = 310;
-    h.owner = i % 2;
-    gHeavyBullets.push_back(h);
-  }
-  for (i32 i = 0; i < 100; ++i) {
-    Effect e{};
-    e.kind = 21;
-    e.alpha = e.size = 1.0f;
-    gEffects.push_back(e);
-  }
-  const f32 at[2] = {0.0f, 0.0f};
-  SpawnSparks(27, 200, 0.0f, at);
-  LunaEnableDrawLog(false);
-  const int n = 200;
-  const auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < n; ++i) DrawBattleScene();
-  const auto t1 = std::chrono::steady_clock::now();
-  LunaEnableDrawLog(true);
-  const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count() / n;
-  std::printf("crowded battle frame, null backend: %.3f ms\n", ms);
-  RecordProperty("null_ms_per_frame", std::to_string(ms));
-  ReleaseStage();
-  gSparks.clear();
-  gBattleTextures[2] = nullptr;
-  particles->Release();
 }
 
 }  // namespace

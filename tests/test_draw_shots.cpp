@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -360,17 +359,12 @@ void Crowd() {
   SpawnSparks(27, 200, 0.0f, at);
 }
 
-TEST_F(DrawShots, CrowdedFrameCost) {
+// The crowded frame as a picture to look at; its cost is bench/bench_draw.
+TEST_F(DrawShots, CrowdedFrame) {
   Battle(7);
   Crowd();
-  const int n = 60;
-  const auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < n; ++i) DrawBattleScene();
-  const auto t1 = std::chrono::steady_clock::now();
+  DrawBattleScene();
   WriteArtifact(LunaReadFrame(), "crowded.png");
-  const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count() / n;
-  std::printf("crowded battle frame, OpenGL offscreen: %.2f ms\n", ms);
-  RecordProperty("gl_ms_per_frame", std::to_string(ms));
   gBullets.clear();
   gHeavyBullets.clear();
   gEffects.clear();
