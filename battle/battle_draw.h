@@ -48,6 +48,14 @@ inline i32 TruncToInt(f32 v) {
   return static_cast<i32>(v);
 }
 
+// Truncation toward zero for drawers that skip what no int can hold: false
+// for NaN and values beyond ten million pixels.
+inline bool TruncInt(f32 v, i32* out) {
+  if (!(v > -1.0e7f && v < 1.0e7f)) return false;
+  *out = static_cast<i32>(v);
+  return true;
+}
+
 // Screen x and y of a world point, truncated.
 inline i32 WorldToScreenX(f32 x) {
   const f32 inv = 1.0f / gBattleCamera.width;

@@ -357,16 +357,6 @@ void SpawnHitAreaImpact(i32 index, const f32 pos[2]) {
   }
 }
 
-namespace {
-
-bool TruncInt(f32 v, i32* out) {
-  if (!(v > -1.0e7f && v < 1.0e7f)) return false;
-  *out = static_cast<i32>(v);
-  return true;
-}
-
-}  // namespace
-
 void DrawHitAreas() {
   const BattleCamera& cam = gBattleCamera;
   const f32 invW = 1.0f / cam.width;

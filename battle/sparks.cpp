@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "battle/battle_draw.h"
 #include "battle/battle_scene.h"
 #include "core/game.h"
 #include "core/mathutil.h"
@@ -87,17 +88,6 @@ i32 ScreenFlashAlpha() {
   }
   return alpha;
 }
-
-namespace {
-
-// Truncation toward zero that stays defined for values no int can hold.
-bool TruncInt(f32 v, i32* out) {
-  if (!(v > -1.0e7f && v < 1.0e7f)) return false;
-  *out = static_cast<i32>(v);
-  return true;
-}
-
-}  // namespace
 
 void DrawSparks() {
   LunaTexture* tex = gBattleTextures[2];
