@@ -92,6 +92,8 @@ TEST_F(PlayerTest, HardDifficultyFeedsOnlyPlayerTwosGauge) {
 
 TEST_F(PlayerTest, SharedTimers) {
   PlayerRecord& r = gPlayers[0];
+  // No fighter: only the shared timers run.
+  r.charId = CHAR_NONE;
   r.clock = 9999;
   UpdatePlayer(0);
   EXPECT_EQ(r.clock, 10000);
@@ -157,15 +159,16 @@ TEST_F(PlayerTest, InactiveOrUnknownFighters) {
   }
 }
 
-TEST_F(PlayerTest, StandInFighterGoesDownAndCounts) {
+// The collision pass puts a fighter whose life is gone down; every fighter
+// then counts its stateTimer, which the knock-out test waits for.
+TEST_F(PlayerTest, DefeatedFighterCountsItsStateTimer) {
   for (i32 id = 1; id <= 8; ++id) {
     gPlayers[0].charId = id;
-    gPlayers[0].state = PSTATE_NEUTRAL;
-    gPlayers[0].life = -5;
-    UpdatePlayer(0);
-    EXPECT_EQ(gPlayers[0].state, PSTATE_DOWN);
-    EXPECT_EQ(gPlayers[0].stateTimer, 0);
+    gPlayers[0].state = PSTATE_DOWN;
+    gPlayers[0].stateTimer = 0;
+    gPlayers[0].life = 0;
     for (i32 i = 0; i < 50; ++i) UpdatePlayer(0);
+    EXPECT_EQ(gPlayers[0].state, PSTATE_DOWN) << id;
     EXPECT_EQ(gPlayers[0].stateTimer, 50) << id;
   }
 }

@@ -1,7 +1,7 @@
 // The shared control states of every fighter: facing, defeat, the gauge
 // specials, walking and dashing, hit-stun with the shield counter, shield,
 // blown and the half special. All arithmetic is single precision per step.
-#include "fighters/next/skeleton.h"
+#include "fighters/skeleton.h"
 
 #include <cmath>
 
@@ -10,7 +10,7 @@
 #include "core/audio.h"
 #include "core/mathutil.h"
 #include "fighters/fighters.h"
-#include "fighters/next/mirela.h"
+#include "fighters/mirela.h"
 
 namespace {
 

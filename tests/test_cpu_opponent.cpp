@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/next/cpu_next.h"
+#include "battle/cpu_routines.h"
 #include "battle/cpu_opponent.h"
-#include "../battle_harness.h"
+#include "battle_harness.h"
 #include "core/mathutil.h"
 #include "core/trace.h"
 

@@ -5,7 +5,7 @@
 // work.
 #include "battle/player.h"
 #include "fighters/fighters.h"
-#include "fighters/next/skeleton.h"
+#include "fighters/skeleton.h"
 
 #define STAND_IN_FIGHTER_BUT_DASH(Name, id)                            \
   void Name##SelectAction(i32 p) { SelectHalfSpecial(p); }             \

@@ -20,8 +20,8 @@
 #include "core/mathutil.h"
 #include "core/pad.h"
 #include "fighters/fighters.h"
-#include "fighters/next/mirela.h"
-#include "fighters/next/skeleton.h"
+#include "fighters/mirela.h"
+#include "fighters/skeleton.h"
 
 namespace {
 

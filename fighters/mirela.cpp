@@ -11,8 +11,8 @@
 #include "core/audio.h"
 #include "core/mathutil.h"
 #include "fighters/fighters.h"
-#include "fighters/next/mirela.h"
-#include "fighters/next/skeleton.h"
+#include "fighters/mirela.h"
+#include "fighters/skeleton.h"
 
 namespace {
 
