@@ -66,6 +66,9 @@ void SelectSceneFrame();
 void InitSelectScene();
 void UpdateSelectScene();
 void DrawSelectScene();
+// The select screens' sky: the look-down camera and the sky sphere, its
+// texture scrolled on by one frame (each screen keeps its own scroll).
+void DrawSelectSky(f32* scroll);
 void ExitSelectScene();
 void LayoutCharacterWheel();
 void AdvanceSelectAnimation();

@@ -185,6 +185,26 @@ void DrawLayers() {
 
 }  // namespace
 
+void DrawSelectSky(f32* scroll) {
+  if (gCamera3D) {
+    gCamera3D->SetPerspective(30.0f, 1.0f, 2000.0f, 0.0f);
+    gCamera3D->ResetTransform();
+    const LunaVector3 eye{0.0f, 250.0f, 0.0f};
+    const LunaVector3 target{0.0f, -100.0f, 0.0f};
+    gCamera3D->LookAt(&eye, &target, nullptr);
+    gCamera3D->UpdateView();
+    gCamera3D->Apply();
+  }
+  *scroll -= 0.002f;
+  if (*scroll < 0.0f) *scroll += 1.0f;
+  if (gSelect.skySphere) {
+    gSelect.skySphere->ResetTransform();
+    gSelect.skySphere->SetTextureOffsetV(*scroll, -1);
+    gSelect.skySphere->UpdateTransform();
+    gSelect.skySphere->Render();
+  }
+}
+
 void DrawSelectScene() {
   if (LunaBeginScene()) {
     LunaClearScreen(0xFF111111);
@@ -194,23 +214,7 @@ void DrawSelectScene() {
     LunaSetRenderState(D3DRS_FOGENABLE, 1);
     LunaSetRenderState(D3DRS_ZENABLE, 1);
 
-    if (gCamera3D) {
-      gCamera3D->SetPerspective(30.0f, 1.0f, 2000.0f, 0.0f);
-      gCamera3D->ResetTransform();
-      const LunaVector3 eye{0.0f, 250.0f, 0.0f};
-      const LunaVector3 target{0.0f, -100.0f, 0.0f};
-      gCamera3D->LookAt(&eye, &target, nullptr);
-      gCamera3D->UpdateView();
-      gCamera3D->Apply();
-    }
-    gSkyScroll -= 0.002f;
-    if (gSkyScroll < 0.0f) gSkyScroll += 1.0f;
-    if (gSelect.skySphere) {
-      gSelect.skySphere->ResetTransform();
-      gSelect.skySphere->SetTextureOffsetV(gSkyScroll, -1);
-      gSelect.skySphere->UpdateTransform();
-      gSelect.skySphere->Render();
-    }
+    DrawSelectSky(&gSkyScroll);
     LunaSetBlendMode(LUNA_BLEND_ALPHA);
     LunaSetRenderState(D3DRS_ZWRITEENABLE, 0);
     LunaSetRenderState(D3DRS_FOGENABLE, 0);
