@@ -1,5 +1,7 @@
 // The OpenGL backend drawn headless (SDL's offscreen driver) and read back.
 #include <gtest/gtest.h>
+
+#include "tests/artifact_png.h"
 #include <zlib.h>
 
 #include <cmath>
@@ -18,50 +20,10 @@ constexpr int kW = 640, kH = 480;
 
 // ---------------------------------------------------------------- pictures
 
-void PutBE32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(v >> s));
-}
-
-void PngChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-  PutBE32(out, uint32_t(data.size()));
-  size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  uLong crc = crc32(0, out.data() + start, uInt(out.size() - start));
-  PutBE32(out, uint32_t(crc));
-}
-
 // The frame as an RGB PNG in the artifacts folder, to be looked at.
 void WriteArtifact(const std::vector<uint32_t>& frame, const char* name) {
   std::filesystem::create_directories(VELKYRA_ARTIFACTS);
-  std::vector<uint8_t> raw;
-  raw.reserve(size_t(kH) * (kW * 3 + 1));
-  for (int y = 0; y < kH; ++y) {
-    raw.push_back(0);
-    for (int x = 0; x < kW; ++x) {
-      uint32_t p = frame[size_t(y) * kW + x];
-      raw.push_back(uint8_t(p >> 16));
-      raw.push_back(uint8_t(p >> 8));
-      raw.push_back(uint8_t(p));
-    }
-  }
-  uLongf packedSize = compressBound(uLong(raw.size()));
-  std::vector<uint8_t> packed(packedSize);
-  ASSERT_EQ(compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), 6), Z_OK);
-  packed.resize(packedSize);
-  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> header;
-  PutBE32(header, kW);
-  PutBE32(header, kH);
-  header.insert(header.end(), {8, 2, 0, 0, 0});
-  PngChunk(png, "IHDR", header);
-  PngChunk(png, "IDAT", packed);
-  PngChunk(png, "IEND", {});
-  std::string path = std::string(VELKYRA_ARTIFACTS) + "/" + name;
-  FILE* f = fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  fwrite(png.data(), 1, png.size(), f);
-  fclose(f);
+  ASSERT_TRUE(artifact::WriteFramePng(std::string(VELKYRA_ARTIFACTS) + "/" + name, kW, kH, frame));
 }
 
 // ---------------------------------------------------------------- pixels

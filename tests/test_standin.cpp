@@ -4,6 +4,8 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
+
+#include "tests/artifact_png.h"
 #include <sys/stat.h>
 #include <zlib.h>
 
@@ -39,48 +41,19 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 
 // ---- PNG artifacts (uncompressed filter 0 rows through zlib) ----
 
-void PutBE32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(v >> s));
-}
-
-void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-  PutBE32(out, uint32_t(data.size()));
-  std::vector<uint8_t> body(type, type + 4);
-  body.insert(body.end(), data.begin(), data.end());
-  out.insert(out.end(), body.begin(), body.end());
-  PutBE32(out, uint32_t(crc32(0, body.data(), uInt(body.size()))));
-}
-
-// Writes ARGB rows (B, G, R, A bytes) as an RGBA PNG over a checkerboard, so
-// that transparent parts show.
+// Writes ARGB rows (B, G, R, A bytes) as a PNG over a checkerboard, so that
+// transparent parts show.
 bool WritePng(const std::string& path, uint32_t w, uint32_t h, const uint8_t* bgra) {
-  std::vector<uint8_t> raw;
-  raw.reserve(size_t(h) * (w * 4 + 1));
-  for (uint32_t y = 0; y < h; ++y) {
-    raw.push_back(0);
+  std::vector<uint8_t> rgb;
+  rgb.reserve(size_t(w) * h * 3);
+  for (uint32_t y = 0; y < h; ++y)
     for (uint32_t x = 0; x < w; ++x) {
       const uint8_t* p = bgra + (size_t(y) * w + x) * 4;
       const int back = ((x / 8 + y / 8) % 2) ? 90 : 60;
       const int a = p[3];
-      for (int ch : {2, 1, 0}) raw.push_back(uint8_t((p[ch] * a + back * (255 - a)) / 255));
-      raw.push_back(255);
+      for (int ch : {2, 1, 0}) rgb.push_back(uint8_t((p[ch] * a + back * (255 - a)) / 255));
     }
-  }
-  uLongf size = compressBound(uLong(raw.size()));
-  std::vector<uint8_t> z(size);
-  if (compress2(z.data(), &size, raw.data(), uLong(raw.size()), 6) != Z_OK) return false;
-  z.resize(size);
-  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> ihdr;
-  PutBE32(ihdr, w);
-  PutBE32(ihdr, h);
-  ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
-  Chunk(png, "IHDR", ihdr);
-  Chunk(png, "IDAT", z);
-  Chunk(png, "IEND", {});
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-  return bool(out);
+  return artifact::WriteRgbPng(path, w, h, rgb);
 }
 
 // ---- the set, made once for the whole suite ----
