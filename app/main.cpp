@@ -1,3 +1,4 @@
+#include "app/game.h"
 #include "core/shell.h"
 #include "kit/luna.h"
 

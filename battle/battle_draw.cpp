@@ -8,6 +8,7 @@
 
 #include "battle/announcement.h"
 #include "battle/battle_scene.h"
+#include "battle/fighter.h"
 #include "battle/hit_areas.h"
 #include "battle/pause_menu.h"
 #include "battle/player.h"
@@ -16,7 +17,6 @@
 #include "core/mathutil.h"
 #include "core/net.h"
 #include "core/transition.h"
-#include "fighters/fighters.h"
 
 FrameSet gBodyFrames[2];
 FrameSet gActionFrames[2];
@@ -222,8 +222,8 @@ void DrawBattleScene() {
     DrawScreenFlashes();
     DrawFighter(0);
     DrawFighter(1);
-    DrawSatellites(0);
-    DrawSatellites(1);
+    for (i32 p = 0; p < 2; ++p)
+      if (const auto draw = FighterOfPlayer(p).drawSatellites) draw(p);
     DrawEffects();
     DrawSparks();
     DrawHeavyBullets();

@@ -7,8 +7,7 @@
 #include "core/game.h"
 #include "core/net.h"
 #include "core/replay.h"
-#include "frontend/arcade_rules.h"
-#include "frontend/result.h"
+#include "battle/arcade_rules.h"
 
 ResultData gResult = {};
 
@@ -65,8 +64,6 @@ void ExitBattleScene() {
   gResult.winnerChar = w.charId;
   gResult.grade = ComputeStageGrade(gWinner);
   gResult.quoteVariant = PickWinQuote(w.charId, gPlayers[loser].charId, gStage);
-
-  FindFreeReplayName(gResultScreen.replayFileName);
 
   if (!gPlayback && gGameMode == MODE_ARCADE) {
     if (gWinner == 0) {

@@ -7,6 +7,7 @@
 #include "battle/bullets.h"
 #include "battle/collisions.h"
 #include "battle/effects.h"
+#include "battle/fighter.h"
 #include "battle/heavy_bullets.h"
 #include "battle/hit_areas.h"
 #include "battle/pause_menu.h"
@@ -19,9 +20,7 @@
 #include "core/net.h"
 #include "core/pad.h"
 #include "core/replay.h"
-#include "core/scenes.h"
 #include "core/transition.h"
-#include "fighters/fighters.h"
 
 i32 gBattleFrame = 0;
 i32 gCountdown = 0;
@@ -76,24 +75,6 @@ void ResetPlayer(i32 p) {
   r.hitShape[2] = 8.0f;
   r.x = p == 0 ? -100.0f : 100.0f;
   r.y = 0.0f;
-  r.satellites.owner = p;
-}
-
-void AddRosaliSatellites(i32 p) {
-  const PlayerRecord& r = gPlayers[p];
-  for (i32 k = 0; k < 7; ++k) {
-    Satellite s{};
-    s.reserved0 = 100;
-    s.state = 300;
-    s.timer = 20 * k;
-    s.pos[0] = r.x;
-    s.pos[1] = r.y;
-    s.moveAngle = 0.0f;
-    s.aim = 0.0f;
-    s.speed = 5.0f;
-    s.deceleration = 0.2f;
-    r.satellites.push_back(s);
-  }
 }
 
 void DeclareEnd(i32 transition, i32 announcement) {
@@ -114,8 +95,8 @@ void InitBattleScene() {
   for (i32 p = 0; p < 2; ++p) {
     ResetPlayer(p);
     LoadFighterFrames(p);
-    FreeList(gSatellites[p]);
-    if (gPlayers[p].charId == CHAR_ROSALI) AddRosaliSatellites(p);
+    gPlayers[p].satellites.clear();
+    if (const auto start = FighterOfPlayer(p).startSatellites) start(p);
   }
 
   const char* const kPack = "gf\\system.dat";
@@ -176,8 +157,6 @@ void InitBattleScene() {
 }
 
 void BattleSceneFrame() {
-  if (gSceneInit) InitBattleScene();
-
   ResetSoundEffectFlags();
   UpdateBgm();
 
@@ -214,8 +193,8 @@ void BattleSceneFrame() {
   SyncPlayerInput(1);
   UpdatePlayer(0);
   UpdatePlayer(1);
-  UpdateSatellites(0);
-  UpdateSatellites(1);
+  for (i32 p = 0; p < 2; ++p)
+    if (const auto update = FighterOfPlayer(p).updateSatellites) update(p);
   UpdateBullets();
   UpdateHeavyBullets();
   UpdateEffects();

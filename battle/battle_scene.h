@@ -42,8 +42,9 @@ constexpr i32 kCountdownFrames = 200;
 constexpr i32 kFramesPerSecondTick = 80;
 constexpr i32 kNoTimeLimit = 100;
 
-void BattleSceneFrame();
+// The battle's scene: its start (gSceneInit) and one pass.
 void InitBattleScene();
+void BattleSceneFrame();
 
 // True from the first battle start of the run on (the trace reports the
 // battle's frame and state hash from then on).
@@ -52,3 +53,5 @@ extern bool gBattleStarted;
 // 64-bit hash of everything the battle keeps: both player records with their
 // satellites, every object list and the random generator's state.
 u64 BattleStateHash();
+// What the trace shows of the battle: false before the first battle start.
+bool BattleTraceState(i32* battleFrame, u64* hash);

@@ -7,6 +7,7 @@
 #include "battle/battle_draw.h"
 #include "battle/battle_scene.h"
 #include "battle/effects.h"
+#include "battle/fighter.h"
 #include "battle/player.h"
 #include "battle/sparks.h"
 #include "core/audio.h"
@@ -152,8 +153,8 @@ void SpawnHitAreaImpact(i32 index, const f32 pos[2]) {
   const PlayerRecord& op = gPlayers[o];
   i32 c1 = 0, c2 = 0;
   if (op.charId >= 1 && op.charId <= 8 && op.colour >= 0 && op.colour < 10) {
-    c1 = gFighterParams[op.charId - 1].sparkColours[op.colour][0];
-    c2 = gFighterParams[op.charId - 1].sparkColours[op.colour][1];
+    c1 = FighterOf(op.charId).params.sparkColours[op.colour][0];
+    c2 = FighterOf(op.charId).params.sparkColours[op.colour][1];
   }
   const f32 a = h.angle;
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "battle/fighter.h"
 #include "battle/player.h"
 #include "core/mathutil.h"
 #include "core/types.h"
@@ -20,7 +21,7 @@ inline const PlayerRecord& PlayerOf(i32 p) { return gPlayers[p == 0 ? 0 : 1]; }
 inline i32 OwnerSparkColour(i32 owner, i32 e) {
   const PlayerRecord& pl = PlayerOf(owner);
   if (pl.charId < 1 || pl.charId > 8 || pl.colour < 0 || pl.colour > 9) return 0;
-  return gFighterParams[pl.charId - 1].sparkColours[pl.colour][e];
+  return FighterOf(pl.charId).params.sparkColours[pl.colour][e];
 }
 
 // Direction from (x, y) to player p, as one float.

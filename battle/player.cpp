@@ -1,63 +1,50 @@
 #include "battle/player.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "battle/fighter.h"
 #include "core/game.h"
-#include "fighters/fighters.h"
 
 PlayerRecord gPlayers[2];
-std::vector<Satellite> gSatellites[2];
-FighterParams gFighterParams[8];
 
-namespace {
-// Copies of player 2's record keep naming the second list.
-const bool kOwnersSet = [] {
-  gPlayers[0].satellites.owner = 0;
-  gPlayers[1].satellites.owner = 1;
-  return true;
-}();
-
-struct ParamRow {
-  f32 walk, dash, sustain;
-  i32 spark[2][2];
-};
-constexpr ParamRow kParams[8] = {
-    {4.0f, 13.0f, 10.0f, {{4, 6}, {2, 3}}},  // Mirela
-    {5.0f, 12.0f, 9.0f, {{2, 4}, {1, 3}}},   // Tova
-    {4.0f, 10.0f, 9.0f, {{3, 3}, {4, 4}}},   // Eku
-    {2.5f, 10.0f, 8.0f, {{6, 6}, {1, 1}}},   // Rosali
-    {3.0f, 14.0f, 7.0f, {{1, 1}, {6, 6}}},   // Pim
-    {2.0f, 10.0f, 6.0f, {{4, 4}, {3, 3}}},   // Vessa
-    {2.5f, 13.0f, 10.0f, {{4, 6}, {1, 3}}},  // Nyla
-    {4.0f, 13.0f, 10.0f, {{2, 3}, {1, 2}}},  // Quin
-};
-
-typedef void (*FighterOp)(i32);
-constexpr FighterOp kControls[9] = {nullptr,       MirelaControl, TovaControl,  EkuControl, RosaliControl,
-                                    PimControl,    VessaControl,  NylaControl,  QuinControl};
-constexpr FighterOp kDraws[9] = {nullptr, MirelaDraw,  TovaDraw,  EkuDraw, RosaliDraw,
-                                 PimDraw, VessaDraw,   NylaDraw,  QuinDraw};
-}  // namespace
-
-std::vector<Satellite>& SatelliteList::list() const {
-  if (this == &gPlayers[0].satellites) return gSatellites[0];
-  if (this == &gPlayers[1].satellites) return gSatellites[1];
-  return gSatellites[owner & 1];
+std::vector<Satellite>* SatelliteList::list() const {
+  std::vector<Satellite>* v = nullptr;
+  memcpy(&v, storage_, sizeof v);
+  return v;
 }
 
-void InitFighterParams() {
-  (void)kOwnersSet;
-  for (i32 i = 0; i < 8; ++i) {
-    FighterParams& f = gFighterParams[i];
-    f = FighterParams{};
-    f.walkSpeed = kParams[i].walk;
-    f.dashSpeed = kParams[i].dash;
-    f.dashSustainSpeed = kParams[i].sustain;
-    for (i32 c = 0; c < 2; ++c) {
-      f.sparkColours[c][0] = kParams[i].spark[c][0];
-      f.sparkColours[c][1] = kParams[i].spark[c][1];
-    }
-  }
+void SatelliteList::set(std::vector<Satellite>* v) { memcpy(storage_, &v, sizeof v); }
+
+const std::vector<Satellite>& SatelliteList::items() const {
+  static const std::vector<Satellite> kNone;
+  const std::vector<Satellite>* v = list();
+  return v ? *v : kNone;
+}
+
+std::vector<Satellite>& SatelliteList::own() {
+  if (!list()) set(new std::vector<Satellite>());
+  return *list();
+}
+
+SatelliteList::SatelliteList(const SatelliteList& other) {
+  if (!other.empty()) set(new std::vector<Satellite>(other.items()));
+}
+
+SatelliteList& SatelliteList::operator=(const SatelliteList& other) {
+  if (this == &other) return *this;
+  if (other.empty())
+    clear();
+  else
+    own() = other.items();
+  return *this;
+}
+
+SatelliteList::~SatelliteList() { delete list(); }
+
+void SatelliteList::clear() {
+  delete list();
+  set(nullptr);
 }
 
 void UpdatePlayer(i32 p) {
@@ -101,7 +88,7 @@ void UpdatePlayer(i32 p) {
   r.phase += 3000;
   if (r.phase > 62830) r.phase -= 62830;
 
-  if (r.charId >= 1 && r.charId <= 8) kControls[r.charId](p);
+  if (const auto control = FighterOf(r.charId).control) control(p);
 
   // The control may have changed anything of the record; read it afresh.
   PlayerRecord& q = gPlayers[p];
@@ -115,6 +102,5 @@ void UpdatePlayer(i32 p) {
 
 void DrawFighter(i32 p) {
   if (p < 0 || p > 1) return;
-  const i32 id = gPlayers[p].charId;
-  if (id >= 1 && id <= 8) kDraws[id](p);
+  if (const auto draw = FighterOfPlayer(p).draw) draw(p);
 }

@@ -36,27 +36,40 @@ static_assert(offsetof(Satellite, timer) == 16);
 static_assert(offsetof(Satellite, pos) == 20);
 static_assert(offsetof(Satellite, deceleration) == 40);
 
-// The satellites themselves live in gSatellites[owner]: a std::vector does
-// not fit the record's fixed 248-byte image on a 64-bit build. This 24-byte
-// field stands in its place and works like the vector it names.
-extern std::vector<Satellite> gSatellites[2];
+// A player's satellites, held in the record's 24-byte field as a list the
+// record owns: copying a record copies its satellites, so a copy (or a fresh
+// record) can never write a live player's list. The field's storage is plain
+// bytes so that the record keeps its 4-byte-aligned layout.
+class SatelliteList {
+ public:
+  SatelliteList() = default;
+  SatelliteList(const SatelliteList& other);
+  SatelliteList& operator=(const SatelliteList& other);
+  ~SatelliteList();
 
-struct SatelliteList {
-  i32 owner;          // 0 or 1: which of gSatellites (for copies of a record)
-  u32 reserved[5];
-
-  // The field of gPlayers [p] always names gSatellites [p].
-  std::vector<Satellite>& list() const;
-  size_t size() const { return list().size(); }
-  bool empty() const { return list().empty(); }
-  Satellite& operator[](size_t i) const { return list()[i]; }
-  Satellite& back() const { return list().back(); }
-  void push_back(const Satellite& s) const { list().push_back(s); }
-  void clear() const { list().clear(); }
+  size_t size() const { return items().size(); }
+  bool empty() const { return items().empty(); }
+  Satellite& operator[](size_t i) { return own()[i]; }
+  const Satellite& operator[](size_t i) const { return items()[i]; }
+  Satellite& back() { return own().back(); }
+  void push_back(const Satellite& s) { own().push_back(s); }
+  // Empties the list and gives its storage back.
+  void clear();
   // Removes satellite i; the later ones move up one place.
-  void erase(size_t i) const { list().erase(list().begin() + static_cast<std::ptrdiff_t>(i)); }
-  std::vector<Satellite>::iterator begin() const { return list().begin(); }
-  std::vector<Satellite>::iterator end() const { return list().end(); }
+  void erase(size_t i) { own().erase(own().begin() + static_cast<std::ptrdiff_t>(i)); }
+  std::vector<Satellite>::iterator begin() { return own().begin(); }
+  std::vector<Satellite>::iterator end() { return own().end(); }
+  std::vector<Satellite>::const_iterator begin() const { return items().begin(); }
+  std::vector<Satellite>::const_iterator end() const { return items().end(); }
+
+ private:
+  std::vector<Satellite>* list() const;
+  void set(std::vector<Satellite>* v);
+  const std::vector<Satellite>& items() const;
+  std::vector<Satellite>& own();
+
+  u8 storage_[sizeof(void*)] = {};
+  u8 reserved_[24 - sizeof(void*)] = {};
 };
 static_assert(sizeof(SatelliteList) == 24);
 
@@ -121,13 +134,9 @@ struct FighterParams {
 };
 static_assert(sizeof(FighterParams) == 92);
 
-// Row = charId - 1.
-extern FighterParams gFighterParams[8];
-
-void InitFighterParams();
 // The shared timers, the fighter's control and the arena clamp of player p.
 void UpdatePlayer(i32 p);
-// The fighter's draw of player p.
+// The fighter's drawing of player p.
 void DrawFighter(i32 p);
 
 // Arena radius and its square.

@@ -11,7 +11,6 @@
 #include "battle/player.h"
 #include "battle/sparks.h"
 #include "core/mathutil.h"
-#include "core/trace.h"
 
 namespace {
 // FNV-1a, 64 bits.

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include "app/game.h"
 #include "battle/battle_scene.h"
 #include "battle/player.h"
 #include "core/datafiles.h"
@@ -26,7 +27,7 @@ bool StartKit() {
     gPadDevices = {NoUpdate, Active, NoJoystick, NoKey};
     SetDefaultConfig(&gConfig);
     gConfig.soundOff = 1;
-    InitFighterParams();
+    WireGame();
     return true;
   }();
   return started;
@@ -50,7 +51,7 @@ void BM_BattleFrames(benchmark::State& state) {
   }
   StartBattle(static_cast<i32>(state.range(0)));
   for (auto _ : state) {
-    BattleSceneFrame();
+    RunSceneFrame();
     if (gScene != SCENE_BATTLE || gSceneInit) StartBattle(static_cast<i32>(state.range(0)));
   }
   state.SetItemsProcessed(state.iterations());

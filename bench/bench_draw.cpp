@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/game.h"
 #include "battle/battle_draw.h"
 #include "battle/battle_scene.h"
 #include "battle/bullets.h"
@@ -46,7 +47,7 @@ void StartCrowdedBattle() {
   LunaEnableDrawLog(false);
   SetDefaultConfig(&gConfig);
   gConfig.soundOff = 1;
-  InitFighterParams();
+  WireGame();
   gGameMode = MODE_VERSUS;
   gStage = STAGE_MOON;
   gPlayers[0].charId = CHAR_MIRELA;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <random>
 
+#include "app/game.h"
 #include "battle/battle_scene.h"
 #include "battle/bullets.h"
 #include "battle/collisions.h"
@@ -44,7 +45,7 @@ struct Crowd {
   u32 turn = 0;
 
   explicit Crowd(size_t n) : target(n) {
-    InitFighterParams();
+    WireGame();
     gBullets.clear();
     gHeavyBullets.clear();
     gEffects.clear();
@@ -63,7 +64,6 @@ struct Crowd {
       r.lastHitCode = -1;
       r.comboDamage = -1;
       r.comboHits = -1;
-      r.satellites.owner = p;
     }
     gBattleOver = 0;
     gTimeLeft = 99;

@@ -6,8 +6,6 @@
 #include "core/datafiles.h"
 #include "core/mathutil.h"
 #include "core/net.h"
-#include "core/scenes.h"
-#include "core/trace.h"
 
 const char* const kCharacterNames[9] = {"", "mirela", "tova", "eku", "rosali", "pim", "vessa", "nyla", "quin"};
 
@@ -74,48 +72,6 @@ void SetupGameShell() {
   LunaCreateFolder(path);
   snprintf(path, sizeof path, "%s\\screen", LunaGetProgramFolder());
   LunaCreateFolder(path);
-}
-
-void RunSceneFrame() {
-  switch (gScene) {
-    case SCENE_BATTLE: BattleSceneFrame(); break;
-    case SCENE_TITLE: TitleSceneFrame(); break;
-    case SCENE_SELECT:
-      switch (gGameMode) {
-        case MODE_VERSUS: VersusSelectSceneFrame(); break;
-        case MODE_NETWORK: NetSelectSceneFrame(); break;
-        case MODE_ARCADE: ArcadeSelectSceneFrame(); break;
-        default: SelectSceneFrame(); break;
-      }
-      break;
-    case SCENE_RESULT: ResultSceneFrame(); break;
-    case SCENE_LOGOS: LogosSceneFrame(); break;
-    case SCENE_ANIMATION: AnimationSceneFrame(); break;
-    case SCENE_GALLERY: GallerySceneFrame(); break;
-    case SCENE_VERSUS: VersusSceneFrame(); break;
-    case SCENE_STAFF_ROLL: StaffRollSceneFrame(); break;
-    default: break;  // no scene: the loop only pumps and paces
-  }
-}
-
-void GameMain() {
-  // The runtime generator starts from the clock, as the C runtime's would be seeded.
-  SeedRandom(LunaStartSeed());
-  SetupGameShell();
-  LoadSystemData();
-  LoadSoundEffects();
-  InitFighterParams();
-  gScene = SCENE_LOGOS;
-  gSceneInit = 1;
-  gDifficulty = 0;
-  gBgm = BgmState{};
-
-  OpenTrace();
-  while (LunaMessagePump()) {
-    RunSceneFrame();
-    TraceFrame(LunaFrameCount() - 1);
-  }
-  CloseTrace();
 }
 
 void QuitGame() {

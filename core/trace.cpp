@@ -17,15 +17,12 @@ void OpenTrace() {
   if (!gTraceFile) fprintf(stderr, "velkyra: cannot write trace %s\n", path);
 }
 
-void TraceFrame(i64 frame) {
+void TraceFrame(i64 frame, i32 sceneState, bool battle, i32 battleFrame, u64 hash) {
   if (!gTraceFile) return;
-  i32 battleFrame = 0;
-  u64 hash = 0;
-  if (BattleTraceState(&battleFrame, &hash))
-    fprintf(gTraceFile, "%" PRId64 " %d %d %d %016" PRIx64 "\n", frame, gScene, CurrentSceneState(), battleFrame,
-            hash);
+  if (battle)
+    fprintf(gTraceFile, "%" PRId64 " %d %d %d %016" PRIx64 "\n", frame, gScene, sceneState, battleFrame, hash);
   else
-    fprintf(gTraceFile, "%" PRId64 " %d %d\n", frame, gScene, CurrentSceneState());
+    fprintf(gTraceFile, "%" PRId64 " %d %d\n", frame, gScene, sceneState);
 }
 
 void CloseTrace() {

@@ -5,11 +5,7 @@
 
 // Opens the trace named by VELKYRA_TRACE (no file: tracing off).
 void OpenTrace();
-// Writes the line of the frame just run.
-void TraceFrame(i64 frame);
+// Writes the line of the frame just run: gScene, the scene's state number
+// and, once a battle exists, its frame and state hash.
+void TraceFrame(i64 frame, i32 sceneState, bool battle, i32 battleFrame, u64 hash);
 void CloseTrace();
-
-// What the scenes give the trace: the current scene's state number, and
-// whether a battle exists (its frame and state hash).
-i32 CurrentSceneState();
-bool BattleTraceState(i32* battleFrame, u64* hash);

@@ -1,4 +1,5 @@
-// Mirela: her dash start, action selection, control and her actions 7 to 23.
+// Mirela: her dash start, action selection, control, her actions 7 to 23
+// and her row of the roster.
 #include <cmath>
 
 #include "battle/bullets.h"
@@ -8,9 +9,10 @@
 #include "battle/hit_areas.h"
 #include "battle/player.h"
 #include "battle/sparks.h"
+#include "battle/fighter.h"
 #include "core/audio.h"
+#include "core/game.h"
 #include "core/mathutil.h"
-#include "fighters/fighters.h"
 #include "fighters/mirela.h"
 #include "fighters/skeleton.h"
 
@@ -19,65 +21,6 @@ namespace {
 constexpr f32 kHalfPi = 1.57079637f;
 constexpr f32 kSixthPi = 0.523598790f;
 constexpr f32 kQuarterPi = 0.785398185f;
-
-// facing as the frame began; every dash and pad fallback of the frame uses it.
-f32 sFacing = 0.0f;
-
-PlayerRecord& Me(i32 p) { return gPlayers[p]; }
-PlayerRecord& Foe(i32 p) { return gPlayers[p == 0 ? 1 : 0]; }
-const PadState& Keys(i32 p) { return gPadStates[p]; }
-
-i32 PrimarySpark(i32 p) {
-  const PlayerRecord& r = Me(p);
-  if (r.charId < 1 || r.charId > 8 || r.colour < 0 || r.colour > 9) return 0;
-  return gFighterParams[r.charId - 1].sparkColours[r.colour][0];
-}
-
-void Position(i32 p, f32 out[2]) {
-  out[0] = Me(p).x;
-  out[1] = Me(p).y;
-}
-
-// The player's position plus (a, b) turned by theta.
-void PointAlong(i32 p, f32 a, f32 b, f32 theta, f32 out[2]) {
-  f32 v[2] = {a, b};
-  RotateVector(v, static_cast<f64>(theta));
-  out[0] = Me(p).x + v[0];
-  out[1] = Me(p).y + v[1];
-}
-
-i32 Bullet_(i32 kind, i32 p) {
-  f32 pos[2];
-  Position(p, pos);
-  return SpawnBullet(kind, Me(p).aim, pos, p);
-}
-
-void Effect_(i32 kind, f32 angle, i32 p) {
-  f32 pos[2];
-  Position(p, pos);
-  SpawnEffect(kind, angle, pos, p);
-}
-
-HitArea* HitArea_(i32 kind, f32 angle, i32 p) {
-  f32 pos[2];
-  Position(p, pos);
-  const i32 h = SpawnHitArea(kind, angle, pos, p);
-  if (h < 0 || static_cast<size_t>(h) >= gHitAreas.size()) return nullptr;
-  return &gHitAreas[static_cast<size_t>(h)];
-}
-
-void AutoAimReaim(i32 p) {
-  if (Me(p).autoAim) AimAtOpponent(p);
-}
-
-void AutoAimReaimOrPad(i32 p) {
-  if (Me(p).autoAim) {
-    AimAtOpponent(p);
-    return;
-  }
-  const f32 dir = PadDirectionAngle(&Keys(p));
-  Me(p).aim = dir > kTwoPi ? sFacing : dir;
-}
 
 void Lunge(i32 p, f32 k, f32 cap) {
   PlayerRecord& r = Me(p);
@@ -91,12 +34,6 @@ void Lunge(i32 p, f32 k, f32 cap) {
   r.moveAngle = static_cast<f64>(r.aim);
 }
 
-f32 SquaredDistance(i32 p) {
-  const f32 dx = Foe(p).x - Me(p).x;
-  const f32 dy = Foe(p).y - Me(p).y;
-  return dx * dx + dy * dy;
-}
-
 bool HandBoxTouches(i32 p, f32 halfWidth, f32 halfHeight) {
   const PlayerRecord& r = Me(p);
   const PlayerRecord& o = Foe(p);
@@ -107,22 +44,20 @@ bool HandBoxTouches(i32 p, f32 halfWidth, f32 halfHeight) {
 }
 
 void SpecialStart(i32 p, i32 invincible) {
-  Effect_(1000, 0.0f, p);
+  SpawnOwnEffect(1000, 0.0f, p);
   StartScreenFlash();
   Me(p).invincibleTimer = invincible;
 }
 
 void Walk(i32 p) {
   const PadState& k = Keys(p);
-  const f32 w = gFighterParams[0].walkSpeed;
+  const f32 w = FighterOf(CHAR_MIRELA).params.walkSpeed;
   PlayerRecord& r = Me(p);
   if (KeyHeld(k, KEY_UP)) r.y = r.y + w;
   if (KeyHeld(k, KEY_DOWN)) r.y = r.y - w;
   if (KeyHeld(k, KEY_LEFT)) r.x = r.x - w;
   if (KeyHeld(k, KEY_RIGHT)) r.x = r.x + w;
 }
-
-bool FoeHitBy(i32 p, i32 code) { return Foe(p).state == PSTATE_HIT && Foe(p).lastHitCode == code; }
 
 // The laser of the 1.0 and 3.0 specials, appended as a record of its own.
 void AppendLaser(i32 p, i32 kind) {
@@ -143,45 +78,18 @@ void AppendLaser(i32 p, i32 kind) {
   gBullets.push_back(b);
 }
 
-struct ActionTiming {
-  f32 decay;
-  i32 end;
-  i32 cancelAfter;
-};
-
-ActionTiming TimingOf(i32 state) {
-  switch (state) {
-    case MIRELA_SHOT: return {0.8f, 30, 20};
-    case MIRELA_DASH_SHOT: return {0.4f, 45, 35};
-    case MIRELA_CHARGE_SHOT: return {0.4f, 150, 115};
-    case MIRELA_STRIKE: return {0.8f, 40, 25};
-    case MIRELA_STRIKE_2: return {0.8f, 40, 30};
-    case MIRELA_STRIKE_3: return {0.8f, 40, 30};
-    case MIRELA_SUB_SHOT: return {0.8f, 40, 35};
-    case MIRELA_SUB_BARRAGE: return {0.8f, 50, 30};
-    case MIRELA_SPECIAL_LASER: return {0.8f, 80, 40};
-    case MIRELA_SPECIAL_DASH: return {0.4f, 40, 30};
-    case MIRELA_RUSH: return {0.4f, 40, 30};
-    case MIRELA_RUSH_FOLLOW_UP: return {0.4f, 50, 40};
-    case MIRELA_SPECIAL_SHOT: return {0.8f, 50, 40};
-    case MIRELA_HYPER: return {0.8f, 130, 110};
-    case MIRELA_FAR_STRIKE: return {0.8f, 40, 20};
-    default: return {0.0f, -1, 0};
-  }
-}
-
-void Shot(i32 p) {
+void Shot(i32 p, f32 facing) {
   const i32 t = Me(p).stateTimer;
   if (t == 0) AimAtOpponent(p);
   if (Me(p).stateTimer == 10 && KeyExactlyHeld(Keys(p), KEY_SHOT)) Me(p).state = MIRELA_CHARGE_SHOT;
   if (Me(p).stateTimer == 14) {
     AutoAimReaim(p);
-    Bullet_(101, p);
+    SpawnOwnBullet(101, p);
     PlaySoundEffect(SE_SHOOT00);
   }
 }
 
-void DashShot(i32 p) {
+void DashShot(i32 p, f32 facing) {
   PlayerRecord& r = Me(p);
   if (r.stateTimer == 0) {
     r.moveAngle = static_cast<f64>(r.aim);
@@ -191,8 +99,8 @@ void DashShot(i32 p) {
   }
   const i32 t = Me(p).stateTimer;
   if (t == 5 || t == 12 || t == 19) {
-    AutoAimReaimOrPad(p);
-    Bullet_(102, p);
+    AutoAimReaimOrPad(p, facing);
+    SpawnOwnBullet(102, p);
     PlaySoundEffect(SE_SHOOT00);
   }
   const f32 dir = PadDirectionAngle(&Keys(p));
@@ -203,7 +111,7 @@ void DashShot(i32 p) {
   }
 }
 
-void ChargeShot(i32 p) {
+void ChargeShot(i32 p, f32 facing) {
   const i32 t = Me(p).stateTimer;
   const bool shotUp = KeyUp(Keys(p), KEY_SHOT);
   if (t <= 40) {
@@ -211,12 +119,12 @@ void ChargeShot(i32 p) {
     AimAtOpponent(p);
   }
   if (t >= 0 && t < 25 && shotUp) {
-    Bullet_(101, p);
+    SpawnOwnBullet(101, p);
     PlaySoundEffect(SE_SHOOT00);
     Me(p).stateTimer = 100;
   }
   if (Me(p).stateTimer >= 30 && Me(p).stateTimer < 40 && shotUp) {
-    Bullet_(103, p);
+    SpawnOwnBullet(103, p);
     PlaySoundEffect(SE_SHOOT00);
     Me(p).stateTimer = 100;
   }
@@ -228,11 +136,11 @@ void ChargeShot(i32 p) {
   }
 }
 
-void Strike(i32 p) {
+void Strike(i32 p, f32 facing) {
   if (Me(p).stateTimer == 0) {
     AimAtOpponent(p);
     Lunge(p, 0.1f, 12.0f);
-    if (SquaredDistance(p) > 32400.0f) {
+    if (SquaredDistanceToFoe(p) > 32400.0f) {
       Me(p).state = MIRELA_FAR_STRIKE;
       Me(p).moveSpeed = 0.0;
     }
@@ -240,12 +148,12 @@ void Strike(i32 p) {
   if (Me(p).stateTimer == 10) {
     Me(p).moveSpeed = 0.0;
     const f32 aim = Me(p).aim;
-    HitArea_(101, std::fabs(aim) <= kHalfPi ? aim + 0.5f : aim - 0.5f, p);
+    SpawnOwnHitArea(101, std::fabs(aim) <= kHalfPi ? aim + 0.5f : aim - 0.5f, p);
     PlaySoundEffect(SE_SWING);
   }
 }
 
-void Strike2(i32 p) {
+void Strike2(i32 p, f32 facing) {
   if (Me(p).stateTimer == 0) {
     AimAtOpponent(p);
     Lunge(p, 1.0f / 15.0f, 10.0f);
@@ -253,7 +161,7 @@ void Strike2(i32 p) {
   if (Me(p).stateTimer == 8) {
     Me(p).moveSpeed = 0.0;
     const f32 aim = Me(p).aim;
-    if (HitArea* h = HitArea_(101, std::fabs(aim) <= kHalfPi ? aim - 0.5f : aim + 0.5f, p)) {
+    if (HitArea* h = SpawnOwnHitArea(101, std::fabs(aim) <= kHalfPi ? aim - 0.5f : aim + 0.5f, p)) {
       h->knockSpeed = 2.0f;
       h->damage = 40;
     }
@@ -261,14 +169,14 @@ void Strike2(i32 p) {
   }
 }
 
-void Strike3(i32 p) {
+void Strike3(i32 p, f32 facing) {
   if (Me(p).stateTimer == 0) {
     AimAtOpponent(p);
     Lunge(p, 1.0f / 15.0f, 10.0f);
   }
   if (Me(p).stateTimer == 8) {
     Me(p).moveSpeed = 0.0;
-    if (HitArea* h = HitArea_(102, Me(p).aim, p)) {
+    if (HitArea* h = SpawnOwnHitArea(102, Me(p).aim, p)) {
       h->knockSpeed = 16.0f;
       h->damage = 120;
     }
@@ -276,23 +184,23 @@ void Strike3(i32 p) {
   }
 }
 
-void FarStrike(i32 p) {
+void FarStrike(i32 p, f32 facing) {
   if (Me(p).stateTimer == 6) {
     Me(p).moveSpeed = 0.0;
     const f32 aim = Me(p).aim;
-    if (HitArea* h = HitArea_(101, aim, p)) {
+    if (HitArea* h = SpawnOwnHitArea(101, aim, p)) {
       h->knockSpeed = 0.0f;
       h->hitShape[2] = 120.0f;
       h->damage = 160;
     }
-    Effect_(std::fabs(aim) <= kHalfPi ? 121 : 120, aim, p);
+    SpawnOwnEffect(std::fabs(aim) <= kHalfPi ? 121 : 120, aim, p);
     PlaySoundEffect(SE_SWING);
-    Bullet_(121, p);
+    SpawnOwnBullet(121, p);
   }
 }
 
-void SubShot(i32 p) {
-  if (Me(p).stateTimer == 0) AutoAimReaimOrPad(p);
+void SubShot(i32 p, f32 facing) {
+  if (Me(p).stateTimer == 0) AutoAimReaimOrPad(p, facing);
   if (Me(p).stateTimer == 9 && KeyExactlyHeld(Keys(p), KEY_SUB)) Me(p).state = MIRELA_SUB_BARRAGE;
   const i32 t = Me(p).stateTimer;
   if (t == 15 || t == 18 || t == 21 || t == 24) {
@@ -303,13 +211,13 @@ void SubShot(i32 p) {
     Position(p, pos);
     const f32 aim = Me(p).aim;
     SpawnHeavyBullet(101, aim + side * r, pos, p);
-    Effect_(620, aim, p);
+    SpawnOwnEffect(620, aim, p);
     PlaySoundEffect(SE_BURST);
   }
 }
 
-void SubBarrage(i32 p) {
-  if (Me(p).stateTimer == 0) AutoAimReaimOrPad(p);
+void SubBarrage(i32 p, f32 facing) {
+  if (Me(p).stateTimer == 0) AutoAimReaimOrPad(p, facing);
   const i32 t = Me(p).stateTimer;
   if (t >= 12 && t <= 30 && t % 3 == 0) {
     AimAtOpponent(p);
@@ -323,9 +231,9 @@ void SubBarrage(i32 p) {
   }
 }
 
-void SpecialLaser(i32 p) {
+void SpecialLaser(i32 p, f32 facing) {
   if (Me(p).stateTimer == 0) {
-    AutoAimReaimOrPad(p);
+    AutoAimReaimOrPad(p, facing);
     SpecialStart(p, 100);
   }
   if (Me(p).stateTimer >= 0 && Me(p).stateTimer <= 4) StreakBurst(p);
@@ -341,9 +249,9 @@ void SpecialLaser(i32 p) {
   }
 }
 
-void SpecialDash(i32 p) {
+void SpecialDash(i32 p, f32 facing) {
   if (Me(p).stateTimer == 0) {
-    AutoAimReaimOrPad(p);
+    AutoAimReaimOrPad(p, facing);
     SpecialStart(p, 100);
   }
   if (Me(p).stateTimer >= 0 && Me(p).stateTimer <= 4) StreakBurst(p);
@@ -356,17 +264,17 @@ void SpecialDash(i32 p) {
       if (r.invincibleTimer < 20) r.invincibleTimer = 20;
     } else {
       const f32 dir = PadDirectionAngle(&Keys(p));
-      r.aim = dir > kTwoPi ? sFacing : dir;
+      r.aim = dir > kTwoPi ? facing : dir;
     }
-    HitArea_(110, Me(p).aim, p);
-    Effect_(110, Me(p).aim, p);
+    SpawnOwnHitArea(110, Me(p).aim, p);
+    SpawnOwnEffect(110, Me(p).aim, p);
     PlaySoundEffect(SE_FLASH);
   }
   const i32 t = Me(p).stateTimer;
-  if (t >= 15 && t <= 30 && t % 3 == 0) Effect_(1001, Me(p).aim, p);
+  if (t >= 15 && t <= 30 && t % 3 == 0) SpawnOwnEffect(1001, Me(p).aim, p);
 }
 
-void Rush(i32 p) {
+void Rush(i32 p, f32 facing) {
   PlayerRecord& r = Me(p);
   if (r.stateTimer == 0) {
     AimAtOpponent(p);
@@ -381,12 +289,12 @@ void Rush(i32 p) {
   }
   if (r.stateTimer >= 11 && r.stateTimer <= 19 && HandBoxTouches(p, 60.0f, 40.0f)) r.moveSpeed = 4.0;
   const i32 t = r.stateTimer;
-  if (t == 12 || t == 15 || t == 18 || t == 21 || t == 24) HitArea_(120, Me(p).aim, p);
-  if (t == 27) HitArea_(121, Me(p).aim, p);
-  if (t == 12 || t == 16 || t == 20 || t == 24) Effect_(1001, Me(p).aim, p);
+  if (t == 12 || t == 15 || t == 18 || t == 21 || t == 24) SpawnOwnHitArea(120, Me(p).aim, p);
+  if (t == 27) SpawnOwnHitArea(121, Me(p).aim, p);
+  if (t == 12 || t == 16 || t == 20 || t == 24) SpawnOwnEffect(1001, Me(p).aim, p);
 }
 
-void RushFollowUp(i32 p) {
+void RushFollowUp(i32 p, f32 facing) {
   PlayerRecord& r = Me(p);
   if (r.stateTimer == 10) {
     AimAtOpponent(p);
@@ -396,14 +304,14 @@ void RushFollowUp(i32 p) {
   }
   if (r.stateTimer >= 11 && r.stateTimer <= 24 && HandBoxTouches(p, 40.0f, 40.0f)) {
     r.moveSpeed = 4.0;
-    HitArea_(122, Me(p).aim, p);
+    SpawnOwnHitArea(122, Me(p).aim, p);
     Me(p).stateTimer = 25;
   }
   const i32 t = Me(p).stateTimer;
-  if (t == 12 || t == 16 || t == 20 || t == 24) Effect_(1001, Me(p).aim, p);
+  if (t == 12 || t == 16 || t == 20 || t == 24) SpawnOwnEffect(1001, Me(p).aim, p);
 }
 
-void SpecialShot(i32 p) {
+void SpecialShot(i32 p, f32 facing) {
   if (Me(p).stateTimer == 0) {
     AimAtOpponent(p);
     SpecialStart(p, 100);
@@ -411,12 +319,12 @@ void SpecialShot(i32 p) {
   if (Me(p).stateTimer >= 0 && Me(p).stateTimer <= 4) StreakBurst(p);
   if (Me(p).stateTimer == 15) {
     AutoAimReaim(p);
-    Bullet_(120, p);
+    SpawnOwnBullet(120, p);
     PlaySoundEffect(SE_SWING_H);
   }
 }
 
-void Hyper(i32 p) {
+void Hyper(i32 p, f32 facing) {
   if (Me(p).stateTimer == 0) {
     AimAtOpponent(p);
     SpecialStart(p, -130);
@@ -527,38 +435,50 @@ void RunLaserBeams(i32 p) {
   }
 }
 
+// Each action: its handler, then the motion step's decay, the timer step's
+// end and the dash cancel's threshold.
+struct MirelaActionRow {
+  i32 state;
+  void (*run)(i32 p, f32 facing);
+  f32 decay;
+  i32 end;
+  i32 cancelAfter;
+};
+
+constexpr MirelaActionRow kActions[] = {
+    {MIRELA_SHOT, Shot, 0.8f, 30, 20},
+    {MIRELA_DASH_SHOT, DashShot, 0.4f, 45, 35},
+    {MIRELA_CHARGE_SHOT, ChargeShot, 0.4f, 150, 115},
+    {MIRELA_STRIKE, Strike, 0.8f, 40, 25},
+    {MIRELA_STRIKE_2, Strike2, 0.8f, 40, 30},
+    {MIRELA_STRIKE_3, Strike3, 0.8f, 40, 30},
+    {MIRELA_SUB_SHOT, SubShot, 0.8f, 40, 35},
+    {MIRELA_SUB_BARRAGE, SubBarrage, 0.8f, 50, 30},
+    {MIRELA_SPECIAL_LASER, SpecialLaser, 0.8f, 80, 40},
+    {MIRELA_SPECIAL_DASH, SpecialDash, 0.4f, 40, 30},
+    {MIRELA_RUSH, Rush, 0.4f, 40, 30},
+    {MIRELA_RUSH_FOLLOW_UP, RushFollowUp, 0.4f, 50, 40},
+    {MIRELA_SPECIAL_SHOT, SpecialShot, 0.8f, 50, 40},
+    {MIRELA_HYPER, Hyper, 0.8f, 130, 110},
+    {MIRELA_FAR_STRIKE, FarStrike, 0.8f, 40, 20},
+};
+
 }  // namespace
 
 void MirelaActions(i32 p, f32 facing) {
-  sFacing = facing;
   const i32 state = Me(p).state;
-  const ActionTiming timing = TimingOf(state);
-  if (timing.end < 0) return;
-  switch (state) {
-    case MIRELA_SHOT: Shot(p); break;
-    case MIRELA_DASH_SHOT: DashShot(p); break;
-    case MIRELA_CHARGE_SHOT: ChargeShot(p); break;
-    case MIRELA_STRIKE: Strike(p); break;
-    case MIRELA_STRIKE_2: Strike2(p); break;
-    case MIRELA_STRIKE_3: Strike3(p); break;
-    case MIRELA_SUB_SHOT: SubShot(p); break;
-    case MIRELA_SUB_BARRAGE: SubBarrage(p); break;
-    case MIRELA_SPECIAL_LASER: SpecialLaser(p); break;
-    case MIRELA_SPECIAL_DASH: SpecialDash(p); break;
-    case MIRELA_RUSH: Rush(p); break;
-    case MIRELA_RUSH_FOLLOW_UP: RushFollowUp(p); break;
-    case MIRELA_SPECIAL_SHOT: SpecialShot(p); break;
-    case MIRELA_HYPER: Hyper(p); break;
-    case MIRELA_FAR_STRIKE: FarStrike(p); break;
-    default: break;
-  }
-  MoveWithDecay(p, timing.decay);
-  TimerStep(p, timing.end);
-  if (KeyPressed(Keys(p), KEY_DASH) && Me(p).stateTimer > timing.cancelAfter) MirelaStartDash(p, sFacing);
+  const MirelaActionRow* row = nullptr;
+  for (const MirelaActionRow& a : kActions)
+    if (a.state == state) row = &a;
+  if (!row) return;
+  row->run(p, facing);
+  MoveWithDecay(p, row->decay);
+  TimerStep(p, row->end);
+  DashCancel(p, facing, row->cancelAfter, MirelaStartDash);
   FollowUps(p, state);
 }
 
-void MirelaStartDash(i32 p, f32 facing) { StartDashWithRow(p, facing, 0); }
+void MirelaStartDash(i32 p, f32 facing) { StartDashOf(p, facing, CHAR_MIRELA); }
 
 void MirelaSelectAction(i32 p) {
   const PadState& k = Keys(p);
@@ -584,8 +504,38 @@ void MirelaSelectAction(i32 p) {
   }
 }
 
+namespace {
+constexpr FighterSkeleton kSkeleton = {
+    .charId = CHAR_MIRELA,
+    .inlineDashHeat = 0.25f,
+    .trailEffect = 1001,
+    .hyperState = MIRELA_HYPER,
+    .specialState = MIRELA_SPECIAL_LASER,
+    .specialChoices = {{KEY_SUB, MIRELA_SPECIAL_SHOT}, {KEY_ALT, MIRELA_SPECIAL_DASH}},
+    .specialChoiceCount = 2,
+    .halfSpecialSparkOffset = 30,
+    .halfSpecialInvincible = 40,
+    .counterStops = true,
+    .hitDash = MirelaStartDash,
+    .shieldDash = MirelaStartDash,
+    .blownDash = MirelaStartDash,
+    .halfSpecialDash = MirelaStartDash,
+    .selectAction = MirelaSelectAction,
+    .actionHandler = MirelaActions,
+};
+}  // namespace
+
 void MirelaControl(i32 p) {
   if (p < 0 || p > 1) return;
   RunLaserBeams(p);
-  RunFighterSkeleton(p, SkeletonOf(CHAR_MIRELA_ID));
+  RunFighterSkeleton(p, kSkeleton);
 }
+
+const FighterDescriptor kMirelaFighter = {
+    .id = CHAR_MIRELA,
+    .params = {.walkSpeed = 4.0f, .dashSpeed = 13.0f, .dashSustainSpeed = 10.0f, .sparkColours = {{4, 6}, {2, 3}}},
+    .skeleton = &kSkeleton,
+    .control = MirelaControl,
+    .draw = MirelaDraw,
+    .cpuInput = MirelaCpuInput,
+};

@@ -1,4 +1,4 @@
-// Mirela's action ids.
+// Mirela: her action ids and her operations.
 #pragma once
 
 #include "core/types.h"
@@ -21,7 +21,14 @@ enum MirelaAction : i32 {
   MIRELA_FAR_STRIKE = 23,
 };
 
-constexpr i32 CHAR_MIRELA_ID = 1;
+struct FighterDescriptor;
+extern const FighterDescriptor kMirelaFighter;
 
+// Every fighter's half special may leave by Mirela's dash start.
+void MirelaStartDash(i32 p, f32 facing);
+void MirelaSelectAction(i32 p);
 // Her action states (7 to 23); any other state does nothing.
 void MirelaActions(i32 p, f32 facing);
+void MirelaControl(i32 p);
+void MirelaDraw(i32 p);
+void MirelaCpuInput(u16* pad, i32 p);

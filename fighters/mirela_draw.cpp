@@ -7,7 +7,7 @@
 #include "battle/player.h"
 #include "core/mathutil.h"
 #include "core/pad.h"
-#include "fighters/fighters.h"
+#include "fighters/mirela.h"
 
 namespace {
 

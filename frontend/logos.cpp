@@ -66,7 +66,6 @@ void ExitLogosScene() {
 }
 
 void LogosSceneFrame() {
-  if (gSceneInit) InitLogosScene();
   DrawLogosScene();
   PollPads();
   UpdateLogosScene();

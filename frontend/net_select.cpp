@@ -15,7 +15,6 @@
 #include "battle/player.h"
 #include "core/audio.h"
 #include "core/datafiles.h"
-#include "core/scenes.h"
 #include "core/transition.h"
 #include "kit/kit_internal.h"
 
@@ -387,7 +386,6 @@ void ExitNetSelectScene() {
 }
 
 void NetSelectSceneFrame() {
-  if (gSceneInit) InitNetSelectScene();
   ResetSoundEffectFlags();
   UpdateBgm();
   const i32 d = Delay();

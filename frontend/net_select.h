@@ -29,6 +29,7 @@ constexpr i32 kMenuPadTries = 3;
 extern MenuPadExchange gMenuPads;
 
 void InitNetSelectScene();
+void NetSelectSceneFrame();
 void UpdateNetSelectScene();
 void ExitNetSelectScene();
 void DrawNetSelectScene();

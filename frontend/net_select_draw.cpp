@@ -8,7 +8,7 @@
 #include "core/mathutil.h"
 #include "core/net.h"
 #include "core/transition.h"
-#include "frontend/arcade_rules.h"
+#include "battle/arcade_rules.h"
 #include "frontend/net_select.h"
 #include "frontend/select.h"
 

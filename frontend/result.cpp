@@ -14,7 +14,7 @@
 #include "core/pad.h"
 #include "core/replay.h"
 #include "core/transition.h"
-#include "frontend/arcade_rules.h"
+#include "battle/arcade_rules.h"
 #include "frontend/versus_intro.h"
 
 ResultScreen gResultScreen;
@@ -227,6 +227,8 @@ void InitResultScene() {
   r.continueCountdown = 1199;
   r.continueChosen = 0;
   r.replaySaved = 0;
+  // The name a save on hyper would take, chosen as the screen opens.
+  FindFreeReplayName(r.replayFileName);
   r.replayFileName[sizeof r.replayFileName - 1] = 0;
 
   LunaSetFog(1000.0f, 1250.0f, 0xFF143264);
@@ -301,7 +303,6 @@ void ExitResultScene() {
 }
 
 void ResultSceneFrame() {
-  if (gSceneInit) InitResultScene();
   ResetSoundEffectFlags();
   UpdateBgm();
   DrawResultScene();

@@ -31,7 +31,7 @@ struct ResultScreen {
   i32 continueCountdown;
   u8 continueChosen;
   u8 replaySaved;
-  char replayFileName[256];  // "replay\" and the file name, from the battle end
+  char replayFileName[256];  // "replay\" and the file name, chosen at the start
   u8 pad1[6];
   LunaModel* skySphere;
   LunaTexture* standPicture;

@@ -329,7 +329,6 @@ void ExitSelectScene() {
 }
 
 void SelectSceneFrame() {
-  if (gSceneInit) InitSelectScene();
   ResetSoundEffectFlags();
   UpdateBgm();
   DrawSelectScene();

@@ -10,7 +10,7 @@
 #include "core/pad.h"
 #include "core/shell.h"
 #include "core/transition.h"
-#include "frontend/arcade_rules.h"
+#include "battle/arcade_rules.h"
 
 TitleState gTitle;
 i32 gGalleryCharacter = 1;
@@ -464,7 +464,6 @@ void ExitTitleScene() {
 }
 
 void TitleSceneFrame() {
-  if (gSceneInit) InitTitleScene();
   ResetSoundEffectFlags();
   UpdateBgm();
   DrawTitleScene();

@@ -145,7 +145,6 @@ void ExitVersusScene() {
 
 void VersusSceneFrame() {
   LunaLog("LOOP_START\n");
-  if (gSceneInit) InitVersusScene();
   LunaLog("SE_RESET\n");
   ResetSoundEffectFlags();
   LunaLog("MUSIC_CHECK\n");

@@ -1,5 +1,5 @@
 // Drives battles in-process for the battle tests: the kit in null mode,
-// scripted pads in place of the devices, one BattleSceneFrame per step.
+// scripted pads in place of the devices, one scene pass per step.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/game.h"
 #include "battle/battle_draw.h"
 #include "battle/battle_end.h"
 #include "battle/battle_scene.h"
@@ -18,7 +19,7 @@
 #include "core/pad.h"
 #include "core/replay.h"
 #include "core/transition.h"
-#include "frontend/arcade_rules.h"
+#include "battle/arcade_rules.h"
 #include "kit/kit_internal.h"
 #include "kit/luna.h"
 
@@ -70,7 +71,7 @@ class BattleTest : public ::testing::Test {
     for (i32 p = 0; p < 2; ++p)
       for (i32 i = 0; i < 7; ++i) gConfig.pads[p].buttons[i] = static_cast<u32>(i);
     SetDefaultSystemData(&gSystemData);
-    InitFighterParams();
+    WireGame();
     gTransition.busy = 0;
     gPlayback = 0;
     gDifficulty = DIFFICULTY_NORMAL;
@@ -109,7 +110,7 @@ class BattleTest : public ::testing::Test {
   }
   // One loop pass of the battle scene; false once the scene was left.
   static bool Step() {
-    BattleSceneFrame();
+    RunSceneFrame();
     return gScene == SCENE_BATTLE && !gSceneInit;
   }
   // Steps until the battle frame counter reaches frame (or the battle ends).

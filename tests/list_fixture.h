@@ -2,6 +2,7 @@
 // for the tests of the lists and the collision pass (no scene, no kit).
 #pragma once
 
+#include "app/game.h"
 #include "battle/battle_scene.h"
 #include "battle/bullets.h"
 #include "battle/effects.h"
@@ -12,7 +13,7 @@
 #include "core/game.h"
 
 inline void ResetFightingBattle(i32 char1, i32 char2, i32 mode) {
-  InitFighterParams();
+  WireGame();
   gBullets.clear();
   gHeavyBullets.clear();
   gEffects.clear();
@@ -34,7 +35,6 @@ inline void ResetFightingBattle(i32 char1, i32 char2, i32 mode) {
     r.lastHitCode = -1;
     r.comboDamage = -1;
     r.comboHits = -1;
-    r.satellites.owner = p;
     r.satellites.clear();
   }
   gBattleOver = 0;

@@ -5,7 +5,7 @@
 #include "battle/player.h"
 #include "core/game.h"
 #include "core/mathutil.h"
-#include "frontend/arcade_rules.h"
+#include "battle/arcade_rules.h"
 
 namespace {
 Grade GradeOf(i32 life, i32 framesAfterCountdown, i32 player = 0) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/game.h"
 #include "battle/announcement.h"
 #include "battle_harness.h"
 #include "core/audio.h"
@@ -52,7 +53,7 @@ std::vector<FrameRecord> Play(i32 loser, i32 koAt, Script* script) {
     if (koAt >= 0 && gBattleFrame == koAt && !gSceneInit && gPlayers[loser].state != PSTATE_DOWN)
       gPlayers[loser].life = 0;
     const bool wasOver = gBattleOver && !gSceneInit;
-    BattleSceneFrame();
+    RunSceneFrame();
     if (!wasOver && gBattleOver && gOverAt < 0) gOverAt = gBattleFrame;
     i32 f = 0;
     u64 h = 0;
@@ -427,7 +428,7 @@ TEST_F(BattleTest, ReplayOfAPausedBattleMatchesEveryBattleFrame) {
     }
     if (gBattleFrame == 1500 && !gSceneInit && gPlayers[1].state != PSTATE_DOWN) gPlayers[1].life = 0;
     const i32 before = gSceneInit ? -1 : gBattleFrame;
-    BattleSceneFrame();
+    RunSceneFrame();
     i32 f = 0;
     u64 h = 0;
     ASSERT_TRUE(BattleTraceState(&f, &h));

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "battle/cpu_routines.h"
+#include "app/game.h"
+#include "battle/cpu_opponent.h"
+#include "fighters/eku.h"
+#include "fighters/mirela.h"
+#include "fighters/rosali.h"
 #include "battle/cpu_opponent.h"
 #include "battle_harness.h"
 #include "core/mathutil.h"
@@ -27,17 +31,16 @@ u32 StateAfter(u32 seed, i32 n) {
 class CpuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitFighterParams();
+    WireGame();
     for (i32 p = 0; p < 2; ++p) {
       gPlayers[p] = PlayerRecord{};
-      gPlayers[p].satellites.owner = p;
       gPlayers[p].active = 1;
     }
     gPlayers[0].charId = CHAR_MIRELA;
     gPlayers[0].x = -50.0f;
     gPlayers[1].x = 50.0f;
-    gSatellites[0].clear();
-    gSatellites[1].clear();
+    gPlayers[0].satellites.clear();
+    gPlayers[1].satellites.clear();
   }
   // Draws made by one call (RandomInt takes two each).
   static i32 DrawsOf(void (*routine)(u16*, i32), i32 p = 1) {
@@ -142,7 +145,7 @@ TEST_F(CpuTest, RosaliReadsHerSeventhSatelliteOnlyWhenItIsThere) {
   for (i32 n = 0; n < 7; ++n) {
     Satellite s{};
     s.state = 302;
-    gSatellites[1].push_back(s);
+    gPlayers[1].satellites.push_back(s);
     SeedRandom(3);
     gCpuPadState[0] = PAD_SUB;
     u16 w = 0;
@@ -188,7 +191,7 @@ std::vector<FrameRecord> Play(Script* script) {
   for (i32 n = 0; n < 12000; ++n) {
     gDeviceWord[0] = script ? script->Next() : 0;
     gDeviceWord[1] = 0;
-    BattleSceneFrame();
+    RunSceneFrame();
     i32 f = 0;
     u64 h = 0;
     EXPECT_TRUE(BattleTraceState(&f, &h));

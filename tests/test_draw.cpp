@@ -17,7 +17,7 @@
 #include "battle/sparks.h"
 #include "core/mathutil.h"
 #include "core/net.h"
-#include "fighters/fighters.h"
+#include "fighters/mirela.h"
 
 namespace {
 
@@ -54,7 +54,6 @@ class DrawTest : public harness::BattleTest {
     gPaused = 0;
     for (i32 p = 0; p < 2; ++p) {
       gPlayers[p] = PlayerRecord{};
-      gPlayers[p].satellites.owner = p;
       gPlayers[p].maxLife = gPlayers[p].life = gPlayers[p].shownLife = 6000;
       gItemTexture[p] = Named(p == 0 ? "item1" : "item2");
       gRingTexture[p] = Named(p == 0 ? "ring1" : "ring2");

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/game.h"
 #include "battle/effects.h"
 #include "battle/hit_areas.h"
 #include "battle/player.h"
@@ -12,7 +13,7 @@
 namespace {
 
 void ResetLists() {
-  InitFighterParams();
+  WireGame();
   gEffects.clear();
   gHitAreas.clear();
   gSparks.clear();
@@ -21,7 +22,6 @@ void ResetLists() {
     gPlayers[p].charId = 1;
     gPlayers[p].colour = p;
     gPlayers[p].x = p == 0 ? -100.0f : 100.0f;
-    gPlayers[p].satellites.owner = p;
   }
   SeedRandom(777);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game.h"
 #include "battle/bullets.h"
 #include "battle/effects.h"
 #include "battle/heavy_bullets.h"
@@ -19,7 +20,8 @@
 #include "core/game.h"
 #include "core/mathutil.h"
 #include "core/pad.h"
-#include "fighters/fighters.h"
+#include "battle/fighter.h"
+#include "fighters/mirela.h"
 #include "fighters/mirela.h"
 #include "fighters/skeleton.h"
 
@@ -30,7 +32,7 @@ void NoAction(i32, f32) {}
 class SkeletonTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitFighterParams();
+    WireGame();
     gGameMode = MODE_VERSUS;
     gDifficulty = DIFFICULTY_NORMAL;
     SeedRandom(5);
@@ -44,7 +46,6 @@ class SkeletonTest : public ::testing::Test {
       PlayerRecord& r = gPlayers[p];
       const i32 keepId = r.charId;
       r = PlayerRecord{};
-      r.satellites.owner = p;
       r.charId = keepId;
       r.active = 1;
       r.autoAim = 1;
@@ -203,7 +204,7 @@ std::vector<SkeletonCase> EdgeCases() {
        [&](const FighterSkeleton& s) {
          EXPECT_EQ(me.state, PSTATE_DASH);
          EXPECT_EQ(me.stateTimer, 17);
-         EXPECT_EQ(me.moveSpeed, static_cast<f64>(gFighterParams[s.charId - 1].dashSpeed));
+         EXPECT_EQ(me.moveSpeed, static_cast<f64>(FighterOf(s.charId).params.dashSpeed));
          EXPECT_EQ(me.heat, 0.3f);
          EXPECT_EQ(me.aim, 0.0f);  // facing toward the opponent on the right
        }},
@@ -218,7 +219,7 @@ std::vector<SkeletonCase> EdgeCases() {
          EXPECT_LT(me.x, -100.0f);
          EXPECT_EQ(me.state, PSTATE_DASH);
          EXPECT_EQ(me.heat, s.inlineDashHeat - 0.001f);
-         EXPECT_EQ(me.moveSpeed, static_cast<f64>(gFighterParams[s.charId - 1].dashSpeed - 0.8f));
+         EXPECT_EQ(me.moveSpeed, static_cast<f64>(FighterOf(s.charId).params.dashSpeed - 0.8f));
          EXPECT_TRUE(std::none_of(gEffects.begin(), gEffects.end(),
                                   [&](const Effect& e) { return e.kind == s.trailEffect; }));
        }},
@@ -234,7 +235,7 @@ std::vector<SkeletonCase> EdgeCases() {
          EXPECT_EQ(std::count_if(gEffects.begin(), gEffects.end(),
                                  [&](const Effect& e) { return e.kind == s.trailEffect; }),
                    1);
-         EXPECT_EQ(me.x, -100.0f + gFighterParams[s.charId - 1].dashSpeed);
+         EXPECT_EQ(me.x, -100.0f + FighterOf(s.charId).params.dashSpeed);
        }},
   };
 }
@@ -327,15 +328,15 @@ TEST_F(SkeletonTest, QuinPuffsAndRosalisFormationSwitch) {
   gPlayers[0].charId = CHAR_QUIN;
   gPlayers[1].charId = CHAR_MIRELA;
   Keys(0, {{KEY_DASH, P}});
-  QuinControl(0);
+  FighterOf(CHAR_QUIN).control(0);
   auto puffs = [] { return std::count_if(gEffects.begin(), gEffects.end(), [](const Effect& e) { return e.kind == 890; }); };
   EXPECT_EQ(puffs(), 10);
   Keys(0, {{KEY_DASH, H}});
-  QuinControl(0);  // the sustained dash adds one puff a frame
+  FighterOf(CHAR_QUIN).control(0);  // the sustained dash adds one puff a frame
   EXPECT_EQ(puffs(), 11);
   gPlayers[0].state = PSTATE_DOWN;
   gPlayers[0].stateTimer = 180;
-  QuinControl(0);
+  FighterOf(CHAR_QUIN).control(0);
   EXPECT_EQ(puffs(), 41);
 
   SetUp();
@@ -343,14 +344,14 @@ TEST_F(SkeletonTest, QuinPuffsAndRosalisFormationSwitch) {
   gPlayers[1].charId = CHAR_MIRELA;
   for (i32 i = 0; i < 7; ++i) gPlayers[0].satellites.push_back(Satellite{});
   Keys(0, {{KEY_ALT, H}});
-  RosaliControl(0);
+  FighterOf(CHAR_ROSALI).control(0);
   EXPECT_EQ(gPlayers[0].fighterMode, 1);
   Keys(0, {{KEY_ALT, P}});
-  RosaliControl(0);
+  FighterOf(CHAR_ROSALI).control(0);
   EXPECT_EQ(gPlayers[0].fighterMode, 0);
   gPlayers[0].state = PSTATE_DOWN;
   gPlayers[0].stateTimer = 180;
-  RosaliControl(0);
+  FighterOf(CHAR_ROSALI).control(0);
   EXPECT_TRUE(gPlayers[0].satellites.empty());
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/game.h"
 #include "battle/battle_end.h"
 #include "battle/battle_scene.h"
 #include "battle/player.h"
@@ -103,7 +104,7 @@ TEST_F(Screens, TitleMenu) {
   gReturnToReplays = 0;
   gScene = SCENE_TITLE;
   gSceneInit = 1;
-  const auto frame = Run(TitleSceneFrame, 60, "frontend_title.bmp");
+  const auto frame = Run(RunSceneFrame, 60, "frontend_title.bmp");
   ASSERT_EQ(frame.size(), 640u * 480u);
   // Letterbox bands of 60 pixels (the white cell of the black picture).
   EXPECT_TRUE(Near(At(frame, 320, 30), 255, 255, 255, 8));
@@ -125,7 +126,7 @@ TEST_F(Screens, SelectScreen) {
   gLastCharacter[1] = 2;
   gScene = SCENE_SELECT;
   gSceneInit = 1;
-  const auto frame = Run(SelectSceneFrame, 70, "frontend_select.bmp");
+  const auto frame = Run(RunSceneFrame, 70, "frontend_select.bmp");
   ASSERT_EQ(frame.size(), 640u * 480u);
   ASSERT_EQ(gSelect.state, SELECT_STATE_FIGHTERS);
   // Slot 0 of player 1's wheel (Mirela, red) near (141, 141), player 2's
@@ -141,7 +142,7 @@ TEST_F(Screens, SelectScreen) {
   gSelect.cursor[0] = 100;
   gSelect.cursor[1] = 101;
   gSelect.state = SELECT_STATE_STAGE;
-  const auto stage = Run(SelectSceneFrame, 20, "frontend_select_stage.bmp");
+  const auto stage = Run(RunSceneFrame, 20, "frontend_select_stage.bmp");
   ASSERT_EQ(gSelect.state, SELECT_STATE_STAGE);
   // The remembered stage (forest, green) in the centre, the pool (blue) to its right.
   const Rgb forest = At(stage, 320, 262);
@@ -156,7 +157,7 @@ TEST_F(Screens, VersusIntro) {
   gPlayers[1].charId = 4;
   gScene = SCENE_VERSUS;
   gSceneInit = 1;
-  const auto frame = Run(VersusSceneFrame, 90, "frontend_versus.bmp");
+  const auto frame = Run(RunSceneFrame, 90, "frontend_versus.bmp");
   ASSERT_EQ(frame.size(), 640u * 480u);
   ASSERT_EQ(gVersusIntro.subState, VERSUS_SHOWING);
   // The two letters in place, the name plates open; above the top band the
@@ -176,7 +177,7 @@ TEST_F(Screens, ResultScreen) {
   strcpy(gResultScreen.replayFileName, "replay\\velky000.rpl");
   gScene = SCENE_RESULT;
   gSceneInit = 1;
-  const auto frame = Run(ResultSceneFrame, 320, "frontend_result.bmp");
+  const auto frame = Run(RunSceneFrame, 320, "frontend_result.bmp");
   ASSERT_EQ(frame.size(), 640u * 480u);
   ASSERT_EQ(gResultScreen.state, RESULT_STATE_PANELS);
   // The light quote band under a darker sky; the heading; a dimmed leading

@@ -13,10 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "battle/cpu_routines.h"
+#include "battle/cpu_opponent.h"
+#include "fighters/eku.h"
+#include "fighters/mirela.h"
+#include "fighters/rosali.h"
 #include "battle_harness.h"
 #include "core/mathutil.h"
-#include "core/scenes.h"
+#include "app/game.h"
 
 namespace {
 
@@ -125,7 +128,7 @@ TEST_F(GoldenReplays, DISABLED_Record) {
     for (i32 n = 0; n < s.maxPasses; ++n) {
       gDeviceWord[0] = press[0].Next();
       gDeviceWord[1] = press[1].Next();
-      BattleSceneFrame();
+      RunSceneFrame();
       live.push_back(BattleStateHash());
       if (gScene != SCENE_BATTLE || gSceneInit) break;
     }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "app/game.h"
 #include "battle/bullets.h"
 #include "battle/effects.h"
 #include "battle/heavy_bullets.h"
@@ -21,7 +22,7 @@ const f32 kNone = std::numeric_limits<f32>::quiet_NaN();
 const f32 kOrigin[2] = {0.0f, 0.0f};
 
 void ResetLists() {
-  InitFighterParams();
+  WireGame();
   gBullets.clear();
   gHeavyBullets.clear();
   gEffects.clear();
@@ -33,7 +34,6 @@ void ResetLists() {
     gPlayers[p].charId = 6;
     gPlayers[p].colour = p;
     gPlayers[p].x = p == 0 ? -100.0f : 100.0f;
-    gPlayers[p].satellites.owner = p;
   }
   SeedRandom(4242);
 }

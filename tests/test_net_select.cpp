@@ -18,8 +18,8 @@
 #include "battle/battle_scene.h"
 #include "battle/player.h"
 #include "core/net.h"
-#include "core/scenes.h"
-#include "frontend/arcade_rules.h"
+#include "app/game.h"
+#include "battle/arcade_rules.h"
 #include "frontend/net_select.h"
 #include "frontend_harness.h"
 
@@ -116,12 +116,12 @@ class NetSelect : public SceneTest {
   void Connect(u32 slot = 0, u8 longDelay = 0) {
     gConfig.localPlayer = slot;
     gConfig.longDelay = longDelay;
-    NetSelectSceneFrame();  // initialiser: link opened, state 5
+    RunSceneFrame();  // initialiser: link opened, state 5
     gTransition = TransitionState{};
     gSelect.state = SELECT_STATE_CONNECTING;
     peer_.Send(NET_CONNECT, 0, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    NetSelectSceneFrame();
+    RunSceneFrame();
     ASSERT_EQ(gLinkUp, 1);
     ASSERT_EQ(gSelect.state, SELECT_STATE_FIGHTERS);
     ASSERT_EQ(gSelect.frameCount, 2);
@@ -138,28 +138,28 @@ class NetSelect : public SceneTest {
 TEST_F(NetSelect, ConnectProbeLinksAndLogs) {
   ASSERT_TRUE(peer_.bound());
   gConfig.localPlayer = 0;
-  NetSelectSceneFrame();
+  RunSceneFrame();
   EXPECT_EQ(gSelect.state, SELECT_STATE_OPENING);
   EXPECT_EQ(gSelect.cursor[0], 0);
   EXPECT_EQ(gSelect.cursor[1], 1);
   EXPECT_EQ(gSelect.stageCursor, 4);
   gTransition = TransitionState{};
-  NetSelectSceneFrame();
+  RunSceneFrame();
   ASSERT_EQ(gSelect.state, SELECT_STATE_CONNECTING);
   // No peer yet: a probe every frame, nothing blocks.
   const Clock::time_point t0 = Clock::now();
-  for (int i = 0; i < 5; ++i) NetSelectSceneFrame();
+  for (int i = 0; i < 5; ++i) RunSceneFrame();
   EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(500));
   EXPECT_EQ(FakePeer::Only(peer_.Drain(), NET_CONNECT).size(), 5u);
   EXPECT_EQ(gLinkUp, 0);
   // A stray menu pad is dropped; the probe connects.
   peer_.Send(NET_MENU_PAD, PAD_SHOT, 1);
-  NetSelectSceneFrame();
+  RunSceneFrame();
   EXPECT_EQ(gSelect.state, SELECT_STATE_CONNECTING);
   peer_.Send(NET_CONNECT, 0, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
   Sounds();
-  NetSelectSceneFrame();
+  RunSceneFrame();
   EXPECT_EQ(gLinkUp, 1);
   EXPECT_EQ(gSelect.state, SELECT_STATE_FIGHTERS);
   EXPECT_EQ(Sounds(), std::vector<std::string>{Se(SE_DECIDE)});
@@ -169,16 +169,16 @@ TEST_F(NetSelect, ConnectProbeLinksAndLogs) {
 }
 
 TEST_F(NetSelect, CancelInTheConnectFrameStillCancelsAndClosesTheLink) {
-  NetSelectSceneFrame();
+  RunSceneFrame();
   gTransition = TransitionState{};
   gSelect.state = SELECT_STATE_CONNECTING;
   peer_.Send(NET_CONNECT, 0, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
   gHeldKeys = {'X'};
-  NetSelectSceneFrame();
+  RunSceneFrame();
   EXPECT_EQ(gSelect.state, SELECT_STATE_CANCELLED);
   gHeldKeys.clear();
-  for (int i = 0; i < 200 && !gSceneInit; ++i) NetSelectSceneFrame();
+  for (int i = 0; i < 200 && !gSceneInit; ++i) RunSceneFrame();
   EXPECT_EQ(gScene, SCENE_TITLE);
   EXPECT_EQ(gSceneInit, 1);
   EXPECT_LT(gNet.socket, 0);
@@ -199,7 +199,7 @@ TEST_F(NetSelect, BothWordsOfAnExchangeApplyTogether) {
     // Player 1 steps forward with LEFT, player 2 with RIGHT.
     gHeldKeys = {slot == 0 ? u32(LUNA_VK_LEFT) : u32(LUNA_VK_RIGHT)};
     peer_.Send(NET_MENU_PAD, peer == 0 ? PAD_LEFT : PAD_RIGHT, 1);
-    NetSelectSceneFrame();  // send frame
+    RunSceneFrame();  // send frame
     EXPECT_EQ(gSelect.cursor[0], 0);
     EXPECT_EQ(gSelect.cursor[1], 1);
     EXPECT_EQ(gPadWords[slot], 0);
@@ -207,39 +207,39 @@ TEST_F(NetSelect, BothWordsOfAnExchangeApplyTogether) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].word, slot == 0 ? PAD_LEFT : PAD_RIGHT);
     EXPECT_EQ(sent[0].copy, 1);  // the exchange number
-    NetSelectSceneFrame();  // receive frame: both moves at once
+    RunSceneFrame();  // receive frame: both moves at once
     EXPECT_EQ(gSelect.cursor[0], 1);
     EXPECT_EQ(gSelect.cursor[1], 2);
     EXPECT_EQ(gPadStates[0][KEY_LEFT], KEYSTATE_PRESSED);
     EXPECT_EQ(gPadStates[1][KEY_RIGHT], KEYSTATE_PRESSED);
     // Held words do not press again.
-    NetSelectSceneFrame();
-    NetSelectSceneFrame();
+    RunSceneFrame();
+    RunSceneFrame();
     EXPECT_EQ(gSelect.cursor[0], 1);
     EXPECT_EQ(gSelect.cursor[1], 2);
   }
 }
 
 TEST_F(NetSelect, ConnectStartsBothMachinesFromTheSameKeyStates) {
-  NetSelectSceneFrame();
+  RunSceneFrame();
   gTransition = TransitionState{};
   gSelect.state = SELECT_STATE_CONNECTING;
   // Z held on this machine while connecting: its slots' key states came from
   // the local devices. After the connect both slots start from nothing, so
   // the first exchange presses Z on both machines alike.
   gHeldKeys = {'Z'};
-  NetSelectSceneFrame();
+  RunSceneFrame();
   peer_.Send(NET_CONNECT, 0, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  NetSelectSceneFrame();
+  RunSceneFrame();
   ASSERT_EQ(gLinkUp, 1);
   for (i32 p = 0; p < 2; ++p)
     for (i32 k = 0; k < PAD_KEY_COUNT; ++k) EXPECT_EQ(gPadStates[p][k], KEYSTATE_UP);
   EXPECT_EQ(gPadWords[0], 0);
   EXPECT_EQ(gPadWords[1], 0);
   peer_.Send(NET_MENU_PAD, 0, 1);
-  NetSelectSceneFrame();
-  NetSelectSceneFrame();
+  RunSceneFrame();
+  RunSceneFrame();
   EXPECT_EQ(gSelect.cursor[0], 100);  // picked by the first exchange
 }
 
@@ -300,17 +300,17 @@ TEST_F(NetSelect, ExchangedWordsApplyAsTheyAre) {
   memset(gSystemData.characterOpen, 0, sizeof gSystemData.characterOpen);
   memset(gSystemData.stageOpen, 0, sizeof gSystemData.stageOpen);
   peer_.Send(NET_MENU_PAD, PAD_SHOT, 1);
-  NetSelectSceneFrame();
-  NetSelectSceneFrame();
+  RunSceneFrame();
+  RunSceneFrame();
   EXPECT_EQ(gSelect.cursor[1], 101);
   gSelect.cursor[0] = 100;
   gSelect.state = SELECT_STATE_STAGE;
   peer_.Send(NET_MENU_PAD, 0, 2);
-  NetSelectSceneFrame();
-  NetSelectSceneFrame();  // the peer's SHOT released
+  RunSceneFrame();
+  RunSceneFrame();  // the peer's SHOT released
   peer_.Send(NET_MENU_PAD, PAD_SHOT, 3);
-  NetSelectSceneFrame();
-  NetSelectSceneFrame();
+  RunSceneFrame();
+  RunSceneFrame();
   EXPECT_EQ(gSelect.state, SELECT_STATE_ACCEPTED);
 
   // An accept counts only when the other player did not move the stage in
@@ -496,7 +496,7 @@ TEST_F(NetSelect, SideOtherThanZeroOrOneCountsAsZero) {
 }
 
 TEST_F(NetSelect, DrawingShowsLocksAndNotices) {
-  NetSelectSceneFrame();
+  RunSceneFrame();
   gTransition = TransitionState{};
   gSelect.state = SELECT_STATE_CONNECTING;
   auto notices = [](const std::vector<LunaDrawRecord>& log) {

@@ -13,7 +13,7 @@
 #include "core/datafiles.h"
 #include "core/net.h"
 #include "core/pad.h"
-#include "core/scenes.h"
+#include "app/game.h"
 #include "core/shell.h"
 #include "core/transition.h"
 #include "frontend/net_select.h"
@@ -124,7 +124,7 @@ TEST_F(NetSelectScreens, ConnectingConnectedAndDropped) {
   gScene = SCENE_SELECT;
   gSceneInit = 1;
   // The scene runs on its own while no peer answers: state 9.
-  for (int i = 0; i < 80; ++i) NetSelectSceneFrame();
+  for (int i = 0; i < 80; ++i) RunSceneFrame();
   ASSERT_EQ(gSelect.state, SELECT_STATE_CONNECTING);
   ASSERT_EQ(gLinkUp, 0);
   auto frame = Shoot(1, "net_select_connecting.bmp");

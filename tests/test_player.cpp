@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/game.h"
 #include "battle/battle_end.h"
 #include "battle/player.h"
 #include "core/game.h"
@@ -13,7 +14,7 @@ namespace {
 class PlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitFighterParams();
+    WireGame();
     gGameMode = MODE_VERSUS;
     gDifficulty = DIFFICULTY_NORMAL;
     for (i32 p = 0; p < 2; ++p) {
@@ -174,13 +175,45 @@ TEST_F(PlayerTest, DefeatedFighterCountsItsStateTimer) {
 }
 
 TEST_F(PlayerTest, RecordKeepsItsSatellitesApart) {
-  gSatellites[0].clear();
-  gSatellites[1].clear();
+  gPlayers[0].satellites.clear();
+  gPlayers[1].satellites.clear();
   gPlayers[1].satellites.push_back(Satellite{});
   EXPECT_EQ(gPlayers[0].satellites.size(), 0u);
   EXPECT_EQ(gPlayers[1].satellites.size(), 1u);
   gPlayers[1].satellites.erase(0);
   EXPECT_TRUE(gPlayers[1].satellites.empty());
+}
+
+// A copied or a fresh record holds a list of its own: writing it never
+// reaches a live player's satellites.
+TEST_F(PlayerTest, CopiedAndFreshRecordsOwnTheirSatellites) {
+  gPlayers[0].satellites.clear();
+  gPlayers[1].satellites.clear();
+  Satellite s{};
+  s.timer = 7;
+  gPlayers[0].satellites.push_back(s);
+
+  PlayerRecord copy = gPlayers[0];
+  ASSERT_EQ(copy.satellites.size(), 1u);
+  EXPECT_EQ(copy.satellites[0].timer, 7);
+  copy.satellites.push_back(s);
+  copy.satellites[0].timer = 99;
+  EXPECT_EQ(gPlayers[0].satellites.size(), 1u);
+  EXPECT_EQ(gPlayers[0].satellites[0].timer, 7);
+
+  PlayerRecord fresh{};
+  EXPECT_TRUE(fresh.satellites.empty());
+  fresh.satellites.push_back(s);
+  fresh.satellites.clear();
+  EXPECT_EQ(gPlayers[0].satellites.size(), 1u);
+  EXPECT_TRUE(gPlayers[1].satellites.empty());
+
+  // Assigning a record takes the other's satellites as values.
+  gPlayers[1] = copy;
+  EXPECT_EQ(gPlayers[1].satellites.size(), 2u);
+  copy.satellites.clear();
+  EXPECT_EQ(gPlayers[1].satellites.size(), 2u);
+  gPlayers[1].satellites.clear();
 }
 
 TEST(BattleEnd, WinnerByLifeThenComboDamageThenHits) {

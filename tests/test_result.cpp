@@ -8,7 +8,7 @@
 #include "battle/battle_scene.h"
 #include "battle/player.h"
 #include "core/replay.h"
-#include "frontend/arcade_rules.h"
+#include "battle/arcade_rules.h"
 #include "frontend/result.h"
 #include "frontend_harness.h"
 

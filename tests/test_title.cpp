@@ -6,7 +6,7 @@
 
 #include "battle/battle_scene.h"
 #include "battle/player.h"
-#include "frontend/arcade_rules.h"
+#include "battle/arcade_rules.h"
 #include "frontend/title.h"
 #include "frontend_harness.h"
 

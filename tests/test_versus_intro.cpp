@@ -1,4 +1,5 @@
 // The versus intro: its timing with and without a key, and its drawing.
+#include "app/game.h"
 #include "battle/player.h"
 #include "frontend/versus_intro.h"
 #include "frontend_harness.h"
@@ -43,7 +44,7 @@ class Versus : public SceneTest {
     i32 frames = 0;
     *fadeStart = -1;
     while (gScene == SCENE_VERSUS && frames < limit) {
-      VersusSceneFrame();
+      RunSceneFrame();
       ++frames;
       if (*fadeStart < 0 && gVersusIntro.subState == VERSUS_FADING) *fadeStart = gVersusIntro.frameCount;
       gWord[0] = gWord[1] = 0;

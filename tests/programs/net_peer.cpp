@@ -19,6 +19,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/game.h"
 #include "battle/battle_scene.h"
 #include "battle/player.h"
 #include "core/audio.h"
@@ -114,7 +115,7 @@ void PeerMain() {
   SetupGameShell();
   LoadSystemData();
   LoadSoundEffects();
-  InitFighterParams();
+  WireGame();
   gPadDevices = {ScriptUpdate, ScriptActive, ScriptJoystick, ScriptKey};
 
   FILE* out = fopen(o.out.c_str(), "w");

@@ -19,7 +19,7 @@
 #include "core/game.h"
 #include "core/pad.h"
 #include "core/replay.h"
-#include "core/scenes.h"
+#include "app/game.h"
 #include "core/shell.h"
 #include "kit/kit_internal.h"
 #include "kit/luna.h"
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   gPadDevices = {NoUpdate, Inactive, NoJoystick, NoKey};
   SetDefaultConfig(&gConfig);
   gConfig.soundOff = 1;
-  InitFighterParams();
+  WireGame();
 
   const ReplayHeader& h = gReplay.header;
   gPlayback = 1;
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
   i64 loops = 0;
   bool ended = false;
   while (loops < limit) {
-    BattleSceneFrame();
+    RunSceneFrame();
     ++loops;
     if (!shotFolder.empty() && loops % every == 0) {
       char name[64];

@@ -1,4 +1,4 @@
-#include "frontend/arcade_rules.h"
+#include "battle/arcade_rules.h"
 
 #include "battle/battle_scene.h"
 #include "battle/player.h"

@@ -1,0 +1,6 @@
+// The eight fighters, in id order.
+#pragma once
+
+// Hands the roster to the battle (InstallRoster); the program calls it once
+// at start-up, test harnesses in their set-up.
+void InstallFighters();
