@@ -24,7 +24,7 @@
 
 i32 gBattleFrame = 0;
 i32 gCountdown = 0;
-i32 gTimeLeft = 99;
+i32 gTimeLeft = kTimeLimit;
 u8 gBattleOver = 0;
 i32 gMatchExit = EXIT_RESULT;
 f32 gZoom = 3.0f;
@@ -43,38 +43,25 @@ void FreeList(std::vector<T>& list) {
   std::vector<T>().swap(list);
 }
 
+// A fresh record keeps only the fighter and colour chosen for the battle.
 void ResetPlayer(i32 p) {
   gPadStates[p] = PadState{};
   gPadWords[p] = 0;
   PlayerRecord& r = gPlayers[p];
-  r.devicePad = 0;
-  r.deviceKeys = PadState{};
-  r.moveAngle = 0.0;
-  r.moveSpeed = 0.0;
-  r.life = r.shownLife = r.maxLife = 6000;
-  r.gauge = 0.0f;
-  r.heat = 0.0f;
-  r.state = PSTATE_NEUTRAL;
-  r.stateTimer = 0;
-  r.clock = 0;
-  r.fighterMode = 0;
-  r.invincibleTimer = 0;
-  r.phase = 0;
-  r.aim = 0.0f;
+  const i32 charId = r.charId;
+  const i32 colour = r.colour;
+  r = PlayerRecord{};
+  r.charId = charId;
+  r.colour = colour;
+  r.life = r.shownLife = r.maxLife = kStartLife;
   r.autoAim = 1;
   r.canAct = 1;
   r.active = 1;
   r.lastHitCode = -1;
   r.comboDamage = -1;
   r.comboHits = -1;
-  r.bestComboDamage = 0;
-  r.bestComboHits = 0;
-  r.comboTimer = 0;
-  r.hitShape[0] = 0.0f;
-  r.hitShape[1] = 0.0f;
   r.hitShape[2] = 8.0f;
   r.x = p == 0 ? -100.0f : 100.0f;
-  r.y = 0.0f;
 }
 
 void DeclareEnd(i32 transition, i32 announcement) {
@@ -87,15 +74,31 @@ void DeclareEnd(i32 transition, i32 announcement) {
 bool PausePressed(const PadState& keys) { return keys[KEY_PAUSE] == KEYSTATE_PRESSED; }
 }  // namespace
 
+void ResetBattleState() {
+  for (i32 p = 0; p < 2; ++p) ResetPlayer(p);
+  FreeList(gBullets);
+  FreeList(gHeavyBullets);
+  FreeList(gEffects);
+  FreeList(gSparks);
+  ClearHitAreas();
+  gScreenFlashes.clear();
+  gCountdown = kCountdownFrames;
+  gZoom = 3.0f;
+  gBattleOver = 0;
+  gMatchExit = EXIT_RESULT;
+  gBattleFrame = 0;
+  gPaused = 0;
+  gBattleCamera = BattleCamera{};
+}
+
 void InitBattleScene() {
   if (gPlayers[0].charId == gPlayers[1].charId && gPlayers[0].colour == gPlayers[1].colour) {
     gPlayers[0].colour = 0;
     gPlayers[1].colour = 1;
   }
+  ResetBattleState();
   for (i32 p = 0; p < 2; ++p) {
-    ResetPlayer(p);
     LoadFighterFrames(p);
-    gPlayers[p].satellites.clear();
     if (const auto start = FighterOfPlayer(p).startSatellites) start(p);
   }
 
@@ -106,35 +109,24 @@ void InitBattleScene() {
   gBattleTextures[3] = LunaCreateTextureFromPack(kPack, "name_plate", 1);
   gBattleTextures[4] = LunaCreateTextureFromPack(kPack, "message", 1);
   gBattleTarget = LunaCreateScreenTexture(1024, 1024);
-  gBattleCamera = BattleCamera{};
 
   LoadStage(gStage);
 
-  FreeList(gBullets);
-  FreeList(gHeavyBullets);
-  FreeList(gEffects);
-  FreeList(gSparks);
-
-  gCountdown = kCountdownFrames;
-  gZoom = 3.0f;
-  gBattleOver = 0;
 
   if (gGameMode == MODE_PRACTICE) {
     gTimeLeft = kNoTimeLimit;
   } else if (gGameMode == MODE_NETWORK) {
-    gTimeLeft = 99;
+    gTimeLeft = kTimeLimit;
   } else if (gPlayback) {
     // A replay plays under the limit it was recorded with, not the viewer's.
-    gTimeLeft = gReplay.header.noTimeLimit ? kNoTimeLimit : 99;
+    gTimeLeft = gReplay.header.noTimeLimit ? kNoTimeLimit : kTimeLimit;
   } else {
-    gTimeLeft = gConfig.noTimeLimit ? kNoTimeLimit : 99;
+    gTimeLeft = gConfig.noTimeLimit ? kNoTimeLimit : kTimeLimit;
   }
 
-  gScreenFlashes.clear();
   StartAnnouncement(ANNOUNCE_START);
 
   gSceneInit = 0;
-  gBattleFrame = 0;
 
   i32 seed = 0;
   if (gGameMode == MODE_VS_CPU || gGameMode == MODE_ARCADE) seed = RandomInt(0, 9999);
@@ -147,7 +139,6 @@ void InitBattleScene() {
     SeedRandom(static_cast<u32>(gReplay.header.randomSeed));
   }
 
-  gPaused = 0;
   gBattleStarted = true;
 
   PlayStageBgm(gStage);

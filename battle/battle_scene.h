@@ -41,7 +41,16 @@ extern BattleCamera gBattleCamera;
 constexpr i32 kCountdownFrames = 200;
 constexpr i32 kFramesPerSecondTick = 80;
 constexpr i32 kNoTimeLimit = 100;
+// The time limit's seconds and every fighter's life at battle start.
+constexpr i32 kTimeLimit = 99;
+constexpr i32 kStartLife = 6000;
 
+// Both players as a battle starts them (fighter and colour kept, no
+// satellites), every object list and flash empty, the countdown, zoom, end,
+// pause and camera of a battle's first frame. The battle start runs it, and
+// so does every harness that stands a battle up without the scene: a new
+// piece of battle state is reset here, once.
+void ResetBattleState();
 // The battle's scene: its start (gSceneInit) and one pass.
 void InitBattleScene();
 void BattleSceneFrame();

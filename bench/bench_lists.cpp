@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/game.h"
+#include "tests/list_fixture.h"
 #include "battle/battle_scene.h"
 #include "battle/bullets.h"
 #include "battle/collisions.h"
@@ -45,29 +46,7 @@ struct Crowd {
   u32 turn = 0;
 
   explicit Crowd(size_t n) : target(n) {
-    WireGame();
-    gBullets.clear();
-    gHeavyBullets.clear();
-    gEffects.clear();
-    gHitAreas.clear();
-    gSparks.clear();
-    gScreenFlashes.clear();
-    for (i32 p = 0; p < 2; ++p) {
-      PlayerRecord& r = gPlayers[p];
-      r = PlayerRecord{};
-      r.charId = 6 + p;
-      r.colour = p;
-      r.active = 1;
-      r.x = p == 0 ? -100.0f : 100.0f;
-      r.life = r.shownLife = r.maxLife = 6000;
-      r.hitShape[2] = 8.0f;
-      r.lastHitCode = -1;
-      r.comboDamage = -1;
-      r.comboHits = -1;
-    }
-    gBattleOver = 0;
-    gTimeLeft = 99;
-    gGameMode = MODE_PRACTICE;
+    ResetFightingBattle(6, 7, MODE_PRACTICE);
     SeedRandom(99);
   }
 

@@ -72,6 +72,7 @@ class BattleTest : public ::testing::Test {
       for (i32 i = 0; i < 7; ++i) gConfig.pads[p].buttons[i] = static_cast<u32>(i);
     SetDefaultSystemData(&gSystemData);
     WireGame();
+    ResetBattleState();
     gTransition.busy = 0;
     gPlayback = 0;
     gDifficulty = DIFFICULTY_NORMAL;

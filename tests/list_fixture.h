@@ -14,32 +14,12 @@
 
 inline void ResetFightingBattle(i32 char1, i32 char2, i32 mode) {
   WireGame();
-  gBullets.clear();
-  gHeavyBullets.clear();
-  gEffects.clear();
-  gHitAreas.clear();
-  gSparks.clear();
-  gScreenFlashes.clear();
-  const i32 chars[2] = {char1, char2};
-  for (i32 p = 0; p < 2; ++p) {
-    PlayerRecord& r = gPlayers[p];
-    r = PlayerRecord{};
-    r.charId = chars[p];
-    r.colour = p;
-    r.active = 1;
-    r.x = p == 0 ? -100.0f : 100.0f;
-    r.life = r.shownLife = r.maxLife = 6000;
-    r.hitShape[2] = 8.0f;
-    r.canAct = 1;
-    r.autoAim = 1;
-    r.lastHitCode = -1;
-    r.comboDamage = -1;
-    r.comboHits = -1;
-    r.satellites.clear();
-  }
-  gBattleOver = 0;
-  gTimeLeft = 99;
+  gPlayers[0].charId = char1;
+  gPlayers[1].charId = char2;
+  gPlayers[0].colour = 0;
+  gPlayers[1].colour = 1;
+  ResetBattleState();
+  gTimeLeft = kTimeLimit;
   gGameMode = mode;
   gDifficulty = DIFFICULTY_NORMAL;
-  gPaused = 0;
 }

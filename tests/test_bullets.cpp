@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "tests/list_fixture.h"
 #include "battle/bullets.h"
 #include "battle/collisions.h"
 #include "battle/effects.h"
@@ -22,19 +23,7 @@ const f32 kNone = std::numeric_limits<f32>::quiet_NaN();
 const f32 kOrigin[2] = {0.0f, 0.0f};
 
 void ResetLists() {
-  WireGame();
-  gBullets.clear();
-  gHeavyBullets.clear();
-  gEffects.clear();
-  gHitAreas.clear();
-  gSparks.clear();
-  for (i32 p = 0; p < 2; ++p) {
-    gPlayers[p] = PlayerRecord{};
-    gPlayers[p].charId = 1;
-    gPlayers[p].colour = p;
-    gPlayers[p].x = p == 0 ? -100.0f : 100.0f;
-    gPlayers[p].comboDamage = -1;
-  }
+  ResetFightingBattle(1, 1, MODE_VERSUS);
   SeedRandom(2024);
 }
 

@@ -32,15 +32,10 @@ class CpuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     WireGame();
-    for (i32 p = 0; p < 2; ++p) {
-      gPlayers[p] = PlayerRecord{};
-      gPlayers[p].active = 1;
-    }
     gPlayers[0].charId = CHAR_MIRELA;
+    ResetBattleState();
     gPlayers[0].x = -50.0f;
     gPlayers[1].x = 50.0f;
-    gPlayers[0].satellites.clear();
-    gPlayers[1].satellites.clear();
   }
   // Draws made by one call (RandomInt takes two each).
   static i32 DrawsOf(void (*routine)(u16*, i32), i32 p = 1) {

@@ -46,20 +46,12 @@ class DrawTest : public harness::BattleTest {
     BattleTest::SetUp();
     LunaEnableDrawLog(true);
     LunaClearDrawLog();
-    gBullets.clear();
-    gHeavyBullets.clear();
-    gEffects.clear();
-    gSparks.clear();
-    gScreenFlashes.clear();
-    gPaused = 0;
+    for (i32 p = 0; p < 2; ++p) gPlayers[p].charId = gPlayers[p].colour = 0;
+    ResetBattleState();
     for (i32 p = 0; p < 2; ++p) {
-      gPlayers[p] = PlayerRecord{};
-      gPlayers[p].maxLife = gPlayers[p].life = gPlayers[p].shownLife = 6000;
       gItemTexture[p] = Named(p == 0 ? "item1" : "item2");
       gRingTexture[p] = Named(p == 0 ? "ring1" : "ring2");
     }
-    gPlayers[0].x = -100.0f;
-    gPlayers[1].x = 100.0f;
     gBattleTextures[0] = Named("system");
     gBattleTextures[3] = Named("name_plate");
     Camera(640.0f, 0.0f, 0.0f);

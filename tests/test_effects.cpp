@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/game.h"
+#include "tests/list_fixture.h"
 #include "battle/effects.h"
 #include "battle/hit_areas.h"
 #include "battle/player.h"
@@ -13,16 +14,7 @@
 namespace {
 
 void ResetLists() {
-  WireGame();
-  gEffects.clear();
-  gHitAreas.clear();
-  gSparks.clear();
-  for (i32 p = 0; p < 2; ++p) {
-    gPlayers[p] = PlayerRecord{};
-    gPlayers[p].charId = 1;
-    gPlayers[p].colour = p;
-    gPlayers[p].x = p == 0 ? -100.0f : 100.0f;
-  }
+  ResetFightingBattle(1, 1, MODE_VERSUS);
   SeedRandom(777);
 }
 

@@ -21,7 +21,7 @@
 #include "core/mathutil.h"
 #include "core/pad.h"
 #include "battle/fighter.h"
-#include "fighters/mirela.h"
+#include "battle/battle_scene.h"
 #include "fighters/mirela.h"
 #include "fighters/skeleton.h"
 
@@ -36,25 +36,8 @@ class SkeletonTest : public ::testing::Test {
     gGameMode = MODE_VERSUS;
     gDifficulty = DIFFICULTY_NORMAL;
     SeedRandom(5);
-    gBullets.clear();
-    gHeavyBullets.clear();
-    gHitAreas.clear();
-    gEffects.clear();
-    gSparks.clear();
-    gScreenFlashes.clear();
-    for (i32 p = 0; p < 2; ++p) {
-      PlayerRecord& r = gPlayers[p];
-      const i32 keepId = r.charId;
-      r = PlayerRecord{};
-      r.charId = keepId;
-      r.active = 1;
-      r.autoAim = 1;
-      r.life = r.maxLife = r.shownLife = 6000;
-      r.lastHitCode = -1;
-      r.x = p == 0 ? -100.0f : 100.0f;
-      r.hitShape[2] = 8.0f;
-      gPadStates[p] = PadState{};
-    }
+    gPlayers[0].colour = gPlayers[1].colour = 0;
+    ResetBattleState();
   }
   static void Keys(i32 p, std::initializer_list<std::pair<i32, i32>> keys) {
     gPadStates[p] = PadState{};

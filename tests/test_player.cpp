@@ -7,6 +7,7 @@
 
 #include "app/game.h"
 #include "battle/battle_end.h"
+#include "battle/battle_scene.h"
 #include "battle/player.h"
 #include "core/game.h"
 
@@ -17,16 +18,9 @@ class PlayerTest : public ::testing::Test {
     WireGame();
     gGameMode = MODE_VERSUS;
     gDifficulty = DIFFICULTY_NORMAL;
-    for (i32 p = 0; p < 2; ++p) {
-      PlayerRecord& r = gPlayers[p];
-      const SatelliteList keep = r.satellites;
-      r = PlayerRecord{};
-      r.satellites = keep;
-      r.charId = CHAR_EKU;
-      r.active = 1;
-      r.life = r.shownLife = r.maxLife = 6000;
-      r.lastHitCode = -1;
-    }
+    gPlayers[0].charId = gPlayers[1].charId = CHAR_EKU;
+    gPlayers[0].colour = gPlayers[1].colour = 0;
+    ResetBattleState();
   }
 };
 }  // namespace
