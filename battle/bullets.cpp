@@ -216,12 +216,16 @@ void VessaOrb(size_t i, i32 effect) {
   EffectAt(i, effect);
 }
 
-// The kind's behaviour; true when the Bullet was erased.
-bool Behave(size_t i) {
+bool Erase(size_t i) {
+  gBullets.erase(gBullets.begin() + static_cast<std::ptrdiff_t>(i));
+  return true;
+}
+
+// Each owner's kinds; true when the Bullet was erased.
+bool BehaveMirela(size_t i) {
   Bullet& b = B(i);
   const i32 age = b.age;
   switch (b.kind) {
-    // Mirela
     case kBulletMirelaShot:
       HomeAt(i, 0.01f);
       EffectAt(i, kEffectMirelaShotTrail);
@@ -244,7 +248,8 @@ bool Behave(size_t i) {
     case kBulletMirelaHyperBeam:
       HyperBeam(i, 60.0f, 60);
       if (age == 20) PlaySoundEffect(SE_RAY);
-      break;
+      if (age > 100) return Erase(i);
+      return false;
     case kBulletMirelaHyperSideBeam: {
       HyperBeam(i, 40.0f, 25);
       Bullet& bb = B(i);
@@ -256,7 +261,8 @@ bool Behave(size_t i) {
         bb.shapeAngle = a;
       }
       if (age == 20) PlaySoundEffect(SE_RAY);
-      break;
+      if (age > 100) return Erase(i);
+      return false;
     }
     case kBulletMirelaSpecialWave:
       if (age < 10) {
@@ -264,13 +270,21 @@ bool Behave(size_t i) {
         if (age % 2 == 0) HitAreaAt(i, kHitAreaMirelaSpecialWave);
       }
       if (age == 10) B(i).speed = 0.0f;
-      if (age >= 20) goto erase;
+      if (age >= 20) return Erase(i);
       return false;
     case kBulletMirelaFarStrikeWave:
       if (age == 10) b.speed = 5.0f;
-      if (age >= 20) goto erase;
+      if (age >= 20) return Erase(i);
       return false;
-    // Tova
+    default:
+      return false;
+  }
+}
+
+bool BehaveTova(size_t i) {
+  Bullet& b = B(i);
+  const i32 age = b.age;
+  switch (b.kind) {
     case kBulletTovaRing:
       TovaRing(i, 0.01f);
       return false;
@@ -307,7 +321,15 @@ bool Behave(size_t i) {
         bb.grazed = 0;
       }
       return false;
-    // Eku
+    default:
+      return false;
+  }
+}
+
+bool BehaveEku(size_t i) {
+  Bullet& b = B(i);
+  const i32 age = b.age;
+  switch (b.kind) {
     case kBulletEkuShot:
       EffectAt(i, kEffectMirelaDashShotTrail);
       return false;
@@ -327,7 +349,15 @@ bool Behave(size_t i) {
         SpawnEffect(kEffectEkuSmallBlast, 0.0f, p, bb.owner);
       }
       return false;
-    // Rosali
+    default:
+      return false;
+  }
+}
+
+bool BehaveRosali(size_t i) {
+  Bullet& b = B(i);
+  const i32 age = b.age;
+  switch (b.kind) {
     case kBulletRosaliShot:
       return false;
     case kBulletRosaliFastShot:
@@ -340,7 +370,7 @@ bool Behave(size_t i) {
         EffectAt(i, kEffectRosaliBurst);
         B(i).speed = 0.0f;
       }
-      if (age == 75) goto erase;
+      if (age == 75) return Erase(i);
       return false;
     case kBulletRosaliLongRay:
       if (age % 5 == 0 && age < 20) {
@@ -350,15 +380,15 @@ bool Behave(size_t i) {
         bb.prevPos[1] = bb.pos[1] - 600.0f * std::sin(bb.shapeAngle);
         bb.grazed = 0;
       }
-      if (age > 40) goto erase;
+      if (age > 40) return Erase(i);
       return false;
     case kBulletRosaliRay:
       RosaliRay(i, 8, 8, 32, nullptr);
-      if (age > 40) goto erase;
+      if (age > 40) return Erase(i);
       return false;
     case kBulletRosaliRayLight:
       RosaliRay(i, 5, 5, 30, [](HitArea* h) { h->damage = 24; });
-      if (age > 40) goto erase;
+      if (age > 40) return Erase(i);
       return false;
     case kBulletRosaliRayHeavy:
       RosaliRay(i, 4, 4, 30, [](HitArea* h) {
@@ -366,9 +396,17 @@ bool Behave(size_t i) {
         h->damage = 64;
         h->knockSpeed = 6.0f;
       });
-      if (age > 40) goto erase;
+      if (age > 40) return Erase(i);
       return false;
-    // Pim
+    default:
+      return false;
+  }
+}
+
+bool BehavePim(size_t i) {
+  Bullet& b = B(i);
+  const i32 age = b.age;
+  switch (b.kind) {
     case kBulletPimShot:
       HomeAt(i, 0.01f);
       return false;
@@ -392,9 +430,17 @@ bool Behave(size_t i) {
         const Bullet bb = B(i);
         SpawnHitArea(kHitAreaPimHeat, 0.0f, bb.pos, bb.owner);
       }
-      if (age > 400) goto erase;
+      if (age > 400) return Erase(i);
       return false;
-    // Vessa
+    default:
+      return false;
+  }
+}
+
+bool BehaveVessa(size_t i) {
+  Bullet& b = B(i);
+  const i32 age = b.age;
+  switch (b.kind) {
     case kBulletVessaDart:
       if (b.speed < 20.0f) b.speed = b.speed + 2.0f;
       return false;
@@ -419,9 +465,17 @@ bool Behave(size_t i) {
       if (age % 3 == 0 && age >= 6 && age < 10) HitAreaAt(i, kHitAreaVessaBeam);
       BeamWidthOne(i, 10, 1.0f, 1.4f, 20, 0.1f);
       if (age == 4) PlaySoundEffect(SE_RAY);
-      if (age > 20) goto erase;
+      if (age > 20) return Erase(i);
       return false;
-    // Nyla
+    default:
+      return false;
+  }
+}
+
+bool BehaveNyla(size_t i) {
+  Bullet& b = B(i);
+  const i32 age = b.age;
+  switch (b.kind) {
     case kBulletNylaShot:
       HomeAt(i, 0.01f);
       EffectAt(i, kEffectNylaShotTrail);
@@ -442,7 +496,7 @@ bool Behave(size_t i) {
       if (age > 100) {
         const Bullet bb = B(i);
         SpawnSparks(OwnerSparkColour(bb.owner, 1) + 10, 3, bb.angle, bb.pos);
-        goto erase;
+        return Erase(i);
       }
       return false;
     case kBulletNylaSlash:
@@ -452,7 +506,7 @@ bool Behave(size_t i) {
         b.hitShape[0] = 0.0f;
         b.hitShape[1] = 0.0f;
       }
-      if (age == 50) goto erase;
+      if (age == 50) return Erase(i);
       return false;
     case kBulletNylaSlashFollowThrough:
       if (b.speed < 16.0f) b.speed = b.speed + 0.5f;
@@ -460,7 +514,7 @@ bool Behave(size_t i) {
         b.hitShape[0] = 0.0f;
         b.hitShape[1] = 0.0f;
       }
-      if (age == 40) goto erase;
+      if (age == 40) return Erase(i);
       return false;
     case kBulletNylaOrbitBlade: {
       if (age >= 10 && age % 5 == 0) {
@@ -478,7 +532,7 @@ bool Behave(size_t i) {
       const PlayerRecord& o = PlayerOf(b.owner);
       b.pos[0] = o.x + 100.0f * std::cos(b.angle);
       b.pos[1] = o.y + 100.0f * std::sin(b.angle);
-      if (age == 100) goto erase;
+      if (age == 100) return Erase(i);
       return false;
     }
     case kBulletNylaLance:
@@ -492,7 +546,7 @@ bool Behave(size_t i) {
         b.hitShape[0] = 0.0f;
         b.hitShape[1] = 0.0f;
       }
-      if (age == 190) goto erase;
+      if (age == 190) return Erase(i);
       return false;
     case kBulletNylaCurvingLance: {
       if (b.speed < 14.0f) b.speed = b.speed + 0.2f;
@@ -511,7 +565,7 @@ bool Behave(size_t i) {
         bb.hitShape[0] = 0.0f;
         bb.hitShape[1] = 0.0f;
       }
-      if (age == 190) goto erase;
+      if (age == 190) return Erase(i);
       return false;
     }
     case kBulletNylaFlare: {
@@ -521,7 +575,7 @@ bool Behave(size_t i) {
       }
       Bullet& bb = B(i);
       if (bb.speedDelta < 1.0f) bb.speedDelta = bb.speedDelta + 0.2f;
-      if (age == 100) goto erase;
+      if (age == 100) return Erase(i);
       return false;
     }
     case kBulletNylaSpiralClockwise:
@@ -533,15 +587,23 @@ bool Behave(size_t i) {
       const f32 fa = static_cast<f32>(age);
       b.pos[0] = o.x + std::cos(b.angle) * fa * 0.125f * 75.0f;
       b.pos[1] = o.y + std::sin(b.angle) * fa * 0.125f * 75.0f;
-      if (age > 25) goto erase;
+      if (age > 25) return Erase(i);
       return false;
     }
     case kBulletNylaDriftShot:
       if (b.speed > 2.0f) b.speed = b.speed - 0.5f;
       if (age == 10) b.hitShape[2] = 10.0f;
-      if (age == 100) goto erase;
+      if (age == 100) return Erase(i);
       return false;
-    // Quin
+    default:
+      return false;
+  }
+}
+
+bool BehaveQuin(size_t i) {
+  Bullet& b = B(i);
+  const i32 age = b.age;
+  switch (b.kind) {
     case kBulletQuinShot:
       HomeAt(i, 0.01f);
       EffectAt(i, kEffectMirelaShotTrail);
@@ -552,7 +614,7 @@ bool Behave(size_t i) {
         b.hitShape[1] = 0.0f;
         b.speed = 8.0f;
       }
-      if (age == 28) goto erase;
+      if (age == 28) return Erase(i);
       return false;
     case kBulletQuinChargeShot:
       SparksBack(i, OwnerSparkColour(b.owner, 0) + 10, 2);
@@ -562,14 +624,14 @@ bool Behave(size_t i) {
       b.hitShape[0] = s;
       b.hitShape[1] = s;
       SparksBack(i, OwnerSparkColour(b.owner, 0) + 20, 2);
-      if (age > 30) goto erase;
+      if (age > 30) return Erase(i);
       return false;
     }
     case kBulletQuinBarrageBeam:
       if (age % 6 == 0 && age >= 6 && age < 20) HitAreaAt(i, kHitAreaQuinBarrageBeam);
       BeamWidthOne(i, 20, 1.0f, 1.4f, 30, 0.1f);
       if (age == 4) PlaySoundEffect(SE_RAY);
-      if (age > 30) goto erase;
+      if (age > 30) return Erase(i);
       return false;
     case kBulletQuinHugeShot:
       b.hitShape[2] = (age % 3 == 0) ? 260.0f : 0.0f;
@@ -577,12 +639,18 @@ bool Behave(size_t i) {
     default:
       return false;
   }
-  // The hyper beams end here.
-  if (age > 100) goto erase;
-  return false;
-erase:
-  gBullets.erase(gBullets.begin() + static_cast<std::ptrdiff_t>(i));
-  return true;
+}
+using Behaviour = bool (*)(size_t i);
+
+// By the hundreds of the kind: whose behaviour it is.
+const Behaviour kBehaviourByOwner[] = {nullptr,     BehaveMirela, BehaveTova, BehaveEku, BehaveRosali,
+                                       BehavePim,   BehaveVessa,  BehaveNyla, BehaveQuin};
+
+// The kind's behaviour; true when the Bullet was erased.
+bool Behave(size_t i) {
+  const i32 owner = B(i).kind / 100;
+  if (owner < 1 || owner > 8) return false;
+  return kBehaviourByOwner[owner](i);
 }
 
 // Impact effect, sparks, sound.

@@ -253,12 +253,11 @@ void ZeroShape(HeavyBullet& h) {
   h.hitShape[2] = 0.0f;
 }
 
-// The kind's behaviour; true when the HeavyBullet was erased.
-bool Behave(size_t i) {
+// Each owner's kinds; true when the HeavyBullet was erased.
+bool BehaveMirela(size_t i) {
   HeavyBullet& h = H(i);
   const i32 age = h.age;
   switch (h.kind) {
-    // Mirela
     case kHeavyBulletMirelaHomingOrb:
       if (age < 50) {
         if (h.speed > 2.0f) h.speed = h.speed - 0.5f;
@@ -289,7 +288,15 @@ bool Behave(size_t i) {
     case kHeavyBulletMirelaPellet:
       Move(i);
       return false;
-    // Tova
+    default:
+      return false;
+  }
+}
+
+bool BehaveTova(size_t i) {
+  HeavyBullet& h = H(i);
+  const i32 age = h.age;
+  switch (h.kind) {
     case kHeavyBulletTovaFallingStar:
       TurnAngleToward(&h.angle, -kObjHalfPi, 0.04f);
       if (h.speed < 20.0f) h.speed = h.speed + 0.15f;
@@ -352,7 +359,15 @@ bool Behave(size_t i) {
         }
       }
       return false;
-    // Eku
+    default:
+      return false;
+  }
+}
+
+bool BehaveEku(size_t i) {
+  HeavyBullet& h = H(i);
+  const i32 age = h.age;
+  switch (h.kind) {
     case kHeavyBulletEkuStormField:
       if (age >= 20 && age < 400) {
         const i32 kind = (age / 2) % 2 == 0 ? kHitAreaEkuStorm : kHitAreaEkuStormAlt;
@@ -410,7 +425,15 @@ bool Behave(size_t i) {
       }
       return false;
     }
-    // Rosali
+    default:
+      return false;
+  }
+}
+
+bool BehaveRosali(size_t i) {
+  HeavyBullet& h = H(i);
+  const i32 age = h.age;
+  switch (h.kind) {
     case kHeavyBulletRosaliSpinningOrb:
     case kHeavyBulletRosaliCurvingOrb:
       if (h.kind == kHeavyBulletRosaliSpinningOrb) {
@@ -432,7 +455,15 @@ bool Behave(size_t i) {
         return true;
       }
       return false;
-    // Pim
+    default:
+      return false;
+  }
+}
+
+bool BehavePim(size_t i) {
+  HeavyBullet& h = H(i);
+  const i32 age = h.age;
+  switch (h.kind) {
     case kHeavyBulletPimBouncer:
       if (age < 10) h.speed = h.speed - 1.0f;
       if (age > 20 && h.speed < 10.0f) h.speed = h.speed + 0.5f;
@@ -447,7 +478,15 @@ bool Behave(size_t i) {
         h.age = 1000;
       }
       return false;
-    // Vessa
+    default:
+      return false;
+  }
+}
+
+bool BehaveVessa(size_t i) {
+  HeavyBullet& h = H(i);
+  const i32 age = h.age;
+  switch (h.kind) {
     case kHeavyBulletVessaFloatingOrb:
       if (age == 30) h.hitShape[2] = 30.0f;
       if (age == 150) h.angle = TowardOpponent(h);
@@ -535,7 +574,15 @@ bool Behave(size_t i) {
       Move(i);
       return false;
     }
-    // Nyla
+    default:
+      return false;
+  }
+}
+
+bool BehaveNyla(size_t i) {
+  HeavyBullet& h = H(i);
+  const i32 age = h.age;
+  switch (h.kind) {
     case kHeavyBulletNylaWaitingShot:
     case kHeavyBulletNylaWaitingShotSpread:
       if (age >= 20) EffectAt(i, kEffectNylaShotTrail);
@@ -719,7 +766,15 @@ bool Behave(size_t i) {
         return true;
       }
       return false;
-    // Quin
+    default:
+      return false;
+  }
+}
+
+bool BehaveQuin(size_t i) {
+  HeavyBullet& h = H(i);
+  const i32 age = h.age;
+  switch (h.kind) {
     case kHeavyBulletQuinOrb:
       if (age < 20) {
         if (h.speed > 2.0f) h.speed = h.speed - 0.25f;
@@ -747,6 +802,19 @@ bool Behave(size_t i) {
     default:
       return false;
   }
+}
+
+using Behaviour = bool (*)(size_t i);
+
+// By the hundreds of the kind: whose behaviour it is.
+const Behaviour kBehaviourByOwner[] = {nullptr,     BehaveMirela, BehaveTova, BehaveEku, BehaveRosali,
+                                       BehavePim,   BehaveVessa,  BehaveNyla, BehaveQuin};
+
+// The kind's behaviour; true when the HeavyBullet was erased.
+bool Behave(size_t i) {
+  const i32 owner = H(i).kind / 100;
+  if (owner < 1 || owner > 8) return false;
+  return kBehaviourByOwner[owner](i);
 }
 
 }  // namespace
