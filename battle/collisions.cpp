@@ -118,6 +118,24 @@ void KnockOut(PlayerRecord& p) {
   }
 }
 
+// Bullets and heavy bullets hit a player alike; only the hit code's base and
+// the impact differ.
+template <typename T>
+void CollideShotsWithPlayer(i32 k, std::vector<T>& list, i32 codeBase, void (*impact)(i32, const f32*)) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    const T& o = list[i];
+    if (o.owner == k) continue;
+    if (!TouchesPlayer(k, o.pos, o.hitShape, o.shapeAngle)) continue;
+    ApplyHit(k, Hitter{o.kind, o.damage, o.angle, o.knockSpeed, o.knocksBack, codeBase});
+    const f32 at[2] = {gPlayers[k].x, gPlayers[k].y};
+    impact(static_cast<i32>(i), at);
+    if (list[i].vanishOnHit) {
+      EraseAt(list, i);
+      --i;
+    }
+  }
+}
+
 }  // namespace
 
 bool TestHitShapes(const f32 posA[2], const f32 posB[2], const f32 shapeA[3], const f32 shapeB[3],
@@ -240,35 +258,9 @@ void CollideBulletsWithHeavyBullets() {
   }
 }
 
-void CollideBulletsWithPlayer(i32 k) {
-  for (size_t i = 0; i < gBullets.size(); ++i) {
-    const Bullet& b = gBullets[i];
-    if (b.owner == k) continue;
-    if (!TouchesPlayer(k, b.pos, b.hitShape, b.shapeAngle)) continue;
-    ApplyHit(k, Hitter{b.kind, b.damage, b.angle, b.knockSpeed, b.knocksBack, 1000});
-    const f32 at[2] = {gPlayers[k].x, gPlayers[k].y};
-    SpawnBulletImpact(static_cast<i32>(i), at);
-    if (gBullets[i].vanishOnHit) {
-      EraseAt(gBullets, i);
-      --i;
-    }
-  }
-}
+void CollideBulletsWithPlayer(i32 k) { CollideShotsWithPlayer(k, gBullets, 1000, SpawnBulletImpact); }
 
-void CollideHeavyBulletsWithPlayer(i32 k) {
-  for (size_t i = 0; i < gHeavyBullets.size(); ++i) {
-    const HeavyBullet& hb = gHeavyBullets[i];
-    if (hb.owner == k) continue;
-    if (!TouchesPlayer(k, hb.pos, hb.hitShape, hb.shapeAngle)) continue;
-    ApplyHit(k, Hitter{hb.kind, hb.damage, hb.angle, hb.knockSpeed, hb.knocksBack, 2000});
-    const f32 at[2] = {gPlayers[k].x, gPlayers[k].y};
-    SpawnHeavyBulletImpact(static_cast<i32>(i), at);
-    if (gHeavyBullets[i].vanishOnHit) {
-      EraseAt(gHeavyBullets, i);
-      --i;
-    }
-  }
-}
+void CollideHeavyBulletsWithPlayer(i32 k) { CollideShotsWithPlayer(k, gHeavyBullets, 2000, SpawnHeavyBulletImpact); }
 
 void CollideHitAreasWithPlayer(i32 k) {
   for (size_t i = 0; i < gHitAreas.size(); ++i) {
