@@ -107,7 +107,7 @@ bool HandBoxTouches(i32 p, f32 halfWidth, f32 halfHeight) {
 }
 
 void SpecialStart(i32 p, i32 invincible) {
-  Effect_(1000, 0.0f, p);
+  Effect_(kEffectSharedAura, 0.0f, p);
   StartScreenFlash();
   Me(p).invincibleTimer = invincible;
 }
@@ -176,7 +176,7 @@ void Shot(i32 p) {
   if (Me(p).stateTimer == 10 && KeyExactlyHeld(Keys(p), KEY_SHOT)) Me(p).state = MIRELA_CHARGE_SHOT;
   if (Me(p).stateTimer == 14) {
     AutoAimReaim(p);
-    Bullet_(101, p);
+    Bullet_(kBulletMirelaShot, p);
     PlaySoundEffect(SE_SHOOT00);
   }
 }
@@ -192,7 +192,7 @@ void DashShot(i32 p) {
   const i32 t = Me(p).stateTimer;
   if (t == 5 || t == 12 || t == 19) {
     AutoAimReaimOrPad(p);
-    Bullet_(102, p);
+    Bullet_(kBulletMirelaDashShot, p);
     PlaySoundEffect(SE_SHOOT00);
   }
   const f32 dir = PadDirectionAngle(&Keys(p));
@@ -211,12 +211,12 @@ void ChargeShot(i32 p) {
     AimAtOpponent(p);
   }
   if (t >= 0 && t < 25 && shotUp) {
-    Bullet_(101, p);
+    Bullet_(kBulletMirelaShot, p);
     PlaySoundEffect(SE_SHOOT00);
     Me(p).stateTimer = 100;
   }
   if (Me(p).stateTimer >= 30 && Me(p).stateTimer < 40 && shotUp) {
-    Bullet_(103, p);
+    Bullet_(kBulletMirelaChargeShot, p);
     PlaySoundEffect(SE_SHOOT00);
     Me(p).stateTimer = 100;
   }
@@ -240,7 +240,7 @@ void Strike(i32 p) {
   if (Me(p).stateTimer == 10) {
     Me(p).moveSpeed = 0.0;
     const f32 aim = Me(p).aim;
-    HitArea_(101, std::fabs(aim) <= kHalfPi ? aim + 0.5f : aim - 0.5f, p);
+    HitArea_(kHitAreaMirelaStrike, std::fabs(aim) <= kHalfPi ? aim + 0.5f : aim - 0.5f, p);
     PlaySoundEffect(SE_SWING);
   }
 }
@@ -253,7 +253,7 @@ void Strike2(i32 p) {
   if (Me(p).stateTimer == 8) {
     Me(p).moveSpeed = 0.0;
     const f32 aim = Me(p).aim;
-    if (HitArea* h = HitArea_(101, std::fabs(aim) <= kHalfPi ? aim - 0.5f : aim + 0.5f, p)) {
+    if (HitArea* h = HitArea_(kHitAreaMirelaStrike, std::fabs(aim) <= kHalfPi ? aim - 0.5f : aim + 0.5f, p)) {
       h->knockSpeed = 2.0f;
       h->damage = 40;
     }
@@ -268,7 +268,7 @@ void Strike3(i32 p) {
   }
   if (Me(p).stateTimer == 8) {
     Me(p).moveSpeed = 0.0;
-    if (HitArea* h = HitArea_(102, Me(p).aim, p)) {
+    if (HitArea* h = HitArea_(kHitAreaMirelaStrikeFinisher, Me(p).aim, p)) {
       h->knockSpeed = 16.0f;
       h->damage = 120;
     }
@@ -280,14 +280,14 @@ void FarStrike(i32 p) {
   if (Me(p).stateTimer == 6) {
     Me(p).moveSpeed = 0.0;
     const f32 aim = Me(p).aim;
-    if (HitArea* h = HitArea_(101, aim, p)) {
+    if (HitArea* h = HitArea_(kHitAreaMirelaStrike, aim, p)) {
       h->knockSpeed = 0.0f;
       h->hitShape[2] = 120.0f;
       h->damage = 160;
     }
-    Effect_(std::fabs(aim) <= kHalfPi ? 121 : 120, aim, p);
+    Effect_(std::fabs(aim) <= kHalfPi ? kEffectMirelaSwirlMirrored : kEffectMirelaSwirl, aim, p);
     PlaySoundEffect(SE_SWING);
-    Bullet_(121, p);
+    Bullet_(kBulletMirelaFarStrikeWave, p);
   }
 }
 
@@ -302,8 +302,8 @@ void SubShot(i32 p) {
     f32 pos[2];
     Position(p, pos);
     const f32 aim = Me(p).aim;
-    SpawnHeavyBullet(101, aim + side * r, pos, p);
-    Effect_(620, aim, p);
+    SpawnHeavyBullet(kHeavyBulletMirelaHomingOrb, aim + side * r, pos, p);
+    Effect_(kEffectVessaFlare, aim, p);
     PlaySoundEffect(SE_BURST);
   }
 }
@@ -317,8 +317,8 @@ void SubBarrage(i32 p) {
     const f32 py = Me(p).y + RandomFloat(-40.0f, 40.0f);
     const f32 point[2] = {px, py};
     const f32 aim = Me(p).aim;
-    SpawnHeavyBullet(110, aim, point, p);
-    SpawnEffect(620, aim, point, p);
+    SpawnHeavyBullet(kHeavyBulletMirelaWobbler, aim, point, p);
+    SpawnEffect(kEffectVessaFlare, aim, point, p);
     if (t % 6 == 0) PlaySoundEffect(SE_BURST);
   }
 }
@@ -330,14 +330,14 @@ void SpecialLaser(i32 p) {
   }
   if (Me(p).stateTimer >= 0 && Me(p).stateTimer <= 4) StreakBurst(p);
   if (Me(p).stateTimer == 5) {
-    AppendLaser(p, 110);
+    AppendLaser(p, kBulletMirelaLaser);
     Me(p).moveSpeed = 0.0;
   }
   const i32 t = Me(p).stateTimer;
   if (t >= 25 && t <= 60 && t % 5 == 0) {
     f32 point[2];
     PointAlong(p, 25.0f, 0.0f, Me(p).aim, point);
-    SpawnEffect(620, Me(p).aim, point, p);
+    SpawnEffect(kEffectVessaFlare, Me(p).aim, point, p);
   }
 }
 
@@ -358,12 +358,12 @@ void SpecialDash(i32 p) {
       const f32 dir = PadDirectionAngle(&Keys(p));
       r.aim = dir > kTwoPi ? sFacing : dir;
     }
-    HitArea_(110, Me(p).aim, p);
-    Effect_(110, Me(p).aim, p);
+    HitArea_(kHitAreaMirelaSpecialDash, Me(p).aim, p);
+    Effect_(kEffectMirelaSpecialDashFlash, Me(p).aim, p);
     PlaySoundEffect(SE_FLASH);
   }
   const i32 t = Me(p).stateTimer;
-  if (t >= 15 && t <= 30 && t % 3 == 0) Effect_(1001, Me(p).aim, p);
+  if (t >= 15 && t <= 30 && t % 3 == 0) Effect_(kEffectSharedDashTrail, Me(p).aim, p);
 }
 
 void Rush(i32 p) {
@@ -381,9 +381,9 @@ void Rush(i32 p) {
   }
   if (r.stateTimer >= 11 && r.stateTimer <= 19 && HandBoxTouches(p, 60.0f, 40.0f)) r.moveSpeed = 4.0;
   const i32 t = r.stateTimer;
-  if (t == 12 || t == 15 || t == 18 || t == 21 || t == 24) HitArea_(120, Me(p).aim, p);
-  if (t == 27) HitArea_(121, Me(p).aim, p);
-  if (t == 12 || t == 16 || t == 20 || t == 24) Effect_(1001, Me(p).aim, p);
+  if (t == 12 || t == 15 || t == 18 || t == 21 || t == 24) HitArea_(kHitAreaMirelaRush, Me(p).aim, p);
+  if (t == 27) HitArea_(kHitAreaMirelaRushLast, Me(p).aim, p);
+  if (t == 12 || t == 16 || t == 20 || t == 24) Effect_(kEffectSharedDashTrail, Me(p).aim, p);
 }
 
 void RushFollowUp(i32 p) {
@@ -396,11 +396,11 @@ void RushFollowUp(i32 p) {
   }
   if (r.stateTimer >= 11 && r.stateTimer <= 24 && HandBoxTouches(p, 40.0f, 40.0f)) {
     r.moveSpeed = 4.0;
-    HitArea_(122, Me(p).aim, p);
+    HitArea_(kHitAreaMirelaRushFollowUp, Me(p).aim, p);
     Me(p).stateTimer = 25;
   }
   const i32 t = Me(p).stateTimer;
-  if (t == 12 || t == 16 || t == 20 || t == 24) Effect_(1001, Me(p).aim, p);
+  if (t == 12 || t == 16 || t == 20 || t == 24) Effect_(kEffectSharedDashTrail, Me(p).aim, p);
 }
 
 void SpecialShot(i32 p) {
@@ -411,7 +411,7 @@ void SpecialShot(i32 p) {
   if (Me(p).stateTimer >= 0 && Me(p).stateTimer <= 4) StreakBurst(p);
   if (Me(p).stateTimer == 15) {
     AutoAimReaim(p);
-    Bullet_(120, p);
+    Bullet_(kBulletMirelaSpecialWave, p);
     PlaySoundEffect(SE_SWING_H);
   }
 }
@@ -425,13 +425,13 @@ void Hyper(i32 p) {
   if (Me(p).stateTimer >= 0 && Me(p).stateTimer <= 49) StreakBurst(p);
   if (Me(p).stateTimer == 10) {
     AimAtOpponent(p);
-    AppendLaser(p, 114);
+    AppendLaser(p, kBulletMirelaHyperBeam);
     const f32 offsets[4] = {-kSixthPi, -kQuarterPi, kSixthPi, kQuarterPi};
     for (const f32 o : offsets) {
       const PlayerRecord& r = Me(p);
       const f32 a = r.aim + o;
       const f32 point[2] = {r.x + std::cos(a) * 625.0f, r.y + std::sin(a) * 625.0f};
-      const i32 i = SpawnBullet(115, a, point, p);
+      const i32 i = SpawnBullet(kBulletMirelaHyperSideBeam, a, point, p);
       if (i >= 0 && static_cast<size_t>(i) < gBullets.size()) gBullets[static_cast<size_t>(i)].angle = o;
     }
   }
@@ -440,11 +440,11 @@ void Hyper(i32 p) {
     const f32 aim = Me(p).aim;
     f32 point[2];
     PointAlong(p, 25.0f, 0.0f, aim, point);
-    SpawnEffect(140, aim, point, p);
+    SpawnEffect(kEffectMirelaHyperMuzzle, aim, point, p);
     PointAlong(p, 30.0f, 0.0f, aim - kSixthPi, point);
-    SpawnEffect(140, aim - kSixthPi, point, p);
+    SpawnEffect(kEffectMirelaHyperMuzzle, aim - kSixthPi, point, p);
     PointAlong(p, 30.0f, 0.0f, aim + kSixthPi, point);
-    SpawnEffect(140, aim + kSixthPi, point, p);
+    SpawnEffect(kEffectMirelaHyperMuzzle, aim + kSixthPi, point, p);
   }
 }
 
@@ -494,7 +494,7 @@ void FollowUps(i32 p, i32 state) {
 void RunLaserBeams(i32 p) {
   size_t i = 0;
   while (i < gBullets.size()) {
-    if (gBullets[i].kind != 110 || gBullets[i].owner != p) {
+    if (gBullets[i].kind != kBulletMirelaLaser || gBullets[i].owner != p) {
       ++i;
       continue;
     }
@@ -502,7 +502,7 @@ void RunLaserBeams(i32 p) {
     if (age >= 0) {
       if (age % 4 == 0 && age >= 15 && age < 60) {
         const Bullet b = gBullets[i];
-        const i32 h = SpawnHitArea(10, b.shapeAngle, b.pos, b.owner);
+        const i32 h = SpawnHitArea(kHitAreaSharedLaserStrip, b.shapeAngle, b.pos, b.owner);
         if (h >= 0 && static_cast<size_t>(h) < gHitAreas.size()) {
           gHitAreas[static_cast<size_t>(h)].hitShape[1] = 60.0f;
           gHitAreas[static_cast<size_t>(h)].damage = 60;

@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr i32 kEffectAura = 1000;
-constexpr i32 kEffectDefeatGlow = 1300;
-constexpr i32 kEffectDefeatBlast = 1301;
-constexpr i32 kEffectStreak = 1100;
-constexpr i32 kEffectStreakFast = 1101;
+constexpr i32 kEffectAura = kEffectSharedAura;
+constexpr i32 kEffectDefeatGlow = kEffectSharedDefeatGlow;
+constexpr i32 kEffectDefeatBlast = kEffectSharedDefeatBlast;
+constexpr i32 kEffectStreak = kEffectSharedStreak;
+constexpr i32 kEffectStreakFast = kEffectSharedStreakFast;
 
 PlayerRecord& Opponent(i32 p) { return gPlayers[p == 0 ? 1 : 0]; }
 
@@ -218,7 +218,7 @@ void Defeat(i32 p, const FighterSkeleton& s) {
 void QuinPuff(i32 p, f32 angle, i32 ageLo, i32 ageHi) {
   const PlayerRecord& r = gPlayers[p];
   const f32 pos[2] = {r.x, r.y};
-  const i32 e = SpawnEffect(890, angle, pos, p);
+  const i32 e = SpawnEffect(kEffectQuinPuff, angle, pos, p);
   const i32 age = RandomInt(ageLo, ageHi);
   if (e >= 0 && static_cast<size_t>(e) < gEffects.size()) gEffects[static_cast<size_t>(e)].age = age;
 }
@@ -238,29 +238,29 @@ void RosaliLosesHerSatellites(i32 p) { gPlayers[p].satellites.clear(); }
 // and Nyla the other; the table holds where they part.
 const FighterSkeleton kSkeletons[8] = {
     // Mirela
-    {1, 0.25f, 1001, 22, 17, {{KEY_SUB, 21}, {KEY_ALT, 18}, {0, 0}}, 2, 30, 40, true, MirelaStartDash,
+    {1, 0.25f, kEffectSharedDashTrail, 22, 17, {{KEY_SUB, 21}, {KEY_ALT, 18}, {0, 0}}, 2, 30, 40, true, MirelaStartDash,
      MirelaStartDash, MirelaStartDash, MirelaStartDash, MirelaSelectAction, MirelaActions, false, nullptr, nullptr, nullptr, nullptr},
     // Tova
-    {2, 0.25f, 1002, 34, 25, {{KEY_ALT, 30}, {KEY_DASH, 33}, {KEY_SUB, 28}}, 3, 20, 40, true, TovaStartDash,
+    {2, 0.25f, kEffectSharedDashTrail2, 34, 25, {{KEY_ALT, 30}, {KEY_DASH, 33}, {KEY_SUB, 28}}, 3, 20, 40, true, TovaStartDash,
      TovaStartDash, TovaStartDash, MirelaStartDash, TovaSelectAction, nullptr, true, nullptr, nullptr, nullptr, nullptr},
     // Eku
-    {3, 0.2f, 1002, 45, 43, {{KEY_SUB, 44}, {KEY_DASH, 41}, {KEY_ALT, 39}}, 3, 20, 40, false, EkuStartDash,
+    {3, 0.2f, kEffectSharedDashTrail2, 45, 43, {{KEY_SUB, 44}, {KEY_DASH, 41}, {KEY_ALT, 39}}, 3, 20, 40, false, EkuStartDash,
      MirelaStartDash, EkuStartDash, MirelaStartDash, EkuSelectAction, nullptr, false, nullptr, nullptr, nullptr, nullptr},
     // Rosali
-    {4, 0.25f, 1002, 58, 46, {{KEY_ALT, 51}, {KEY_DASH, 57}, {KEY_SUB, 56}}, 3, 20, 40, true, RosaliStartDash,
+    {4, 0.25f, kEffectSharedDashTrail2, 58, 46, {{KEY_ALT, 51}, {KEY_DASH, 57}, {KEY_SUB, 56}}, 3, 20, 40, true, RosaliStartDash,
      MirelaStartDash, RosaliStartDash, MirelaStartDash, RosaliSelectAction, nullptr, false, nullptr, nullptr, RosaliFormation,
      RosaliLosesHerSatellites},
     // Pim: her 1.0 special depends on her power mode, which her actions bring.
-    {5, 0.25f, 1002, 75, 0, {{0, 0}, {0, 0}, {0, 0}}, 0, 20, 40, false, PimStartDash, MirelaStartDash,
+    {5, 0.25f, kEffectSharedDashTrail2, 75, 0, {{0, 0}, {0, 0}, {0, 0}}, 0, 20, 40, false, PimStartDash, MirelaStartDash,
      PimStartDash, MirelaStartDash, PimSelectAction, nullptr, false, nullptr, nullptr, nullptr, nullptr},
     // Vessa
-    {6, 0.25f, 1002, 87, 85, {{KEY_ALT, 82}, {KEY_DASH, 86}, {KEY_SUB, 79}}, 3, 20, 50, false, VessaStartDash,
+    {6, 0.25f, kEffectSharedDashTrail2, 87, 85, {{KEY_ALT, 82}, {KEY_DASH, 86}, {KEY_SUB, 79}}, 3, 20, 50, false, VessaStartDash,
      MirelaStartDash, VessaStartDash, MirelaStartDash, VessaSelectAction, nullptr, false, nullptr, nullptr, nullptr, nullptr},
     // Nyla
-    {7, 0.25f, 1002, 102, 104, {{KEY_ALT, 92}, {KEY_DASH, 90}, {KEY_SUB, 93}}, 3, 20, 40, false, NylaStartDash,
+    {7, 0.25f, kEffectSharedDashTrail2, 102, 104, {{KEY_ALT, 92}, {KEY_DASH, 90}, {KEY_SUB, 93}}, 3, 20, 40, false, NylaStartDash,
      NylaStartDash, NylaStartDash, MirelaStartDash, NylaSelectAction, nullptr, false, nullptr, nullptr, nullptr, nullptr},
     // Quin
-    {8, 0.25f, 1002, 120, 109, {{KEY_ALT, 114}, {KEY_SUB, 119}, {0, 0}}, 2, 20, 40, true, QuinStartDash,
+    {8, 0.25f, kEffectSharedDashTrail2, 120, 109, {{KEY_ALT, 114}, {KEY_SUB, 119}, {0, 0}}, 2, 20, 40, true, QuinStartDash,
      QuinStartDash, QuinStartDash, QuinStartDash, QuinSelectAction, nullptr, false, QuinDashPuffs, QuinDashTrailPuff, nullptr,
      QuinDefeatPuffs},
 };
