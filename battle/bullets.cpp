@@ -31,60 +31,60 @@ struct BulletStart {
 #define NONE {0.0f, 0.0f, 0.0f}
 
 const BulletStart kStarts[] = {
-    {101, 15, 0, RECT(12, 6), 120, 8, 1},
-    {102, 14, 0, RECT(12, 6), 60, 8, 1},
-    {103, 16, 0, RECT(20, 10), 140, 14, 1},
-    {104, 16, 0, NONE, 30, 10, 1},
-    {114, 0, 0, NONE, 0, 8, 1},
-    {115, 0, 0, NONE, 0, 8, 1},
-    {120, 20, 0, NONE, 0, 0, 1},
-    {121, 16, 0, RECT(20, 60), 120, 6, 1},
-    {210, 5, -0.1f, NONE, 50, 3, 1},
-    {211, 5, -0.1f, NONE, 50, 3, 1},
-    {220, 5, 0, NONE, 50, 8, 1},
-    {221, 5, 0, NONE, 50, 8, 1},
-    {230, 0, 0, NONE, 0, 0, 0},
-    {301, 15, 0, RECT(12, 6), 80, 8, 1},
-    {302, 20, 0, RECT(25, 12), 200, 8, 1},
-    {310, 20, 0, NONE, 0, 0, 1},
-    {401, 12, 0, CIRCLE(10), 40, 8, 1},
-    {402, 14, 0, CIRCLE(8), 100, 8, 1},
-    {403, 12, 0, CIRCLE(10), 50, 6, 1},
-    {411, 0, 0, NONE, 10, 4, 1},
-    {420, 0, 0, NONE, 0, 0, 1},
-    {421, 0, 0, NONE, 0, 0, 1},
-    {422, 0, 0, NONE, 0, 0, 1},
-    {510, 12, 0, RECT(10, 40), 30, 6, 1},
-    {512, 16, 0, RECT(20, 8), 50, 6, 1},
-    {520, 0, 0, NONE, 0, 0, 1},
-    {610, -8, 0, RECT(40, 5), 60, 6, 1},
-    {611, 16, 0, RECT(20, 5), 40, 6, 1},
-    {612, 16, 0, RECT(20, 10), 80, 6, 1},
-    {613, 16, 0, RECT(20, 10), 80, 6, 1},
-    {650, 0, 0, NONE, 0, 0, 1},
-    {701, 15, 0, RECT(12, 6), 120, 8, 1},
-    {702, 0, 0, RECT(12, 6), 120, 8, 1},
-    {703, 0, 0, RECT(12, 6), 120, 8, 1},
-    {710, 0, 0, NONE, 0, 0, 1},
-    {720, -8, 1.0f, RECT(30, 8), 60, 6, 1},
-    {721, 0, 0, RECT(30, 8), 20, 2, 1},
-    {730, 0, 0, NONE, 20, 2, 0},
-    {740, -5, 0, NONE, 60, 6, 1},
-    {741, 1, 0, NONE, 60, 6, 1},
-    {750, 0, 0, NONE, 0, 0, 1},
-    {760, 0, -0.1f, NONE, 0, 0, 1},
-    {762, 0, -0.1f, NONE, 0, 0, 1},
-    {761, 0, 0.1f, NONE, 0, 0, 1},
-    {763, 0, 0.1f, NONE, 0, 0, 1},
-    {770, 10, 0, NONE, 60, 2, 1},
-    {801, 15, 0, RECT(12, 6), 120, 8, 1},
-    {802, 14, 0, RECT(12, 6), 60, 8, 1},
-    {803, 16, 0, RECT(20, 10), 80, 8, 1},
-    {804, 6, 0, NONE, 20, 6, 0},
-    // Quin's barrage beam: a standing beam like Vessa's 650, which acts only
+    {kBulletMirelaShot, 15, 0, RECT(12, 6), 120, 8, 1},
+    {kBulletMirelaDashShot, 14, 0, RECT(12, 6), 60, 8, 1},
+    {kBulletMirelaChargeShot, 16, 0, RECT(20, 10), 140, 14, 1},
+    {kBulletMirelaChargeBurst, 16, 0, NONE, 30, 10, 1},
+    {kBulletMirelaHyperBeam, 0, 0, NONE, 0, 8, 1},
+    {kBulletMirelaHyperSideBeam, 0, 0, NONE, 0, 8, 1},
+    {kBulletMirelaSpecialWave, 20, 0, NONE, 0, 0, 1},
+    {kBulletMirelaFarStrikeWave, 16, 0, RECT(20, 60), 120, 6, 1},
+    {kBulletTovaRing, 5, -0.1f, NONE, 50, 3, 1},
+    {kBulletTovaRingReversed, 5, -0.1f, NONE, 50, 3, 1},
+    {kBulletTovaHoverOrb, 5, 0, NONE, 50, 8, 1},
+    {kBulletTovaHoverOrbAlt, 5, 0, NONE, 50, 8, 1},
+    {kBulletTovaSpinningBall, 0, 0, NONE, 0, 0, 0},
+    {kBulletEkuShot, 15, 0, RECT(12, 6), 80, 8, 1},
+    {kBulletEkuHugeShot, 20, 0, RECT(25, 12), 200, 8, 1},
+    {kBulletEkuBlastTrail, 20, 0, NONE, 0, 0, 1},
+    {kBulletRosaliShot, 12, 0, CIRCLE(10), 40, 8, 1},
+    {kBulletRosaliFastShot, 14, 0, CIRCLE(8), 100, 8, 1},
+    {kBulletRosaliStallingShot, 12, 0, CIRCLE(10), 50, 6, 1},
+    {kBulletRosaliLongRay, 0, 0, NONE, 10, 4, 1},
+    {kBulletRosaliRay, 0, 0, NONE, 0, 0, 1},
+    {kBulletRosaliRayLight, 0, 0, NONE, 0, 0, 1},
+    {kBulletRosaliRayHeavy, 0, 0, NONE, 0, 0, 1},
+    {kBulletPimShot, 12, 0, RECT(10, 40), 30, 6, 1},
+    {kBulletPimSlowingShot, 16, 0, RECT(20, 8), 50, 6, 1},
+    {kBulletPimFireField, 0, 0, NONE, 0, 0, 1},
+    {kBulletVessaDart, -8, 0, RECT(40, 5), 60, 6, 1},
+    {kBulletVessaHomingShot, 16, 0, RECT(20, 5), 40, 6, 1},
+    {kBulletVessaOrb, 16, 0, RECT(20, 10), 80, 6, 1},
+    {kBulletVessaOrbReflected, 16, 0, RECT(20, 10), 80, 6, 1},
+    {kBulletVessaBeam, 0, 0, NONE, 0, 0, 1},
+    {kBulletNylaShot, 15, 0, RECT(12, 6), 120, 8, 1},
+    {kBulletNylaWaitingShot, 0, 0, RECT(12, 6), 120, 8, 1},
+    {kBulletNylaWaitingShotSpread, 0, 0, RECT(12, 6), 120, 8, 1},
+    {kBulletNylaChainLink, 0, 0, NONE, 0, 0, 1},
+    {kBulletNylaSlash, -8, 1.0f, RECT(30, 8), 60, 6, 1},
+    {kBulletNylaSlashFollowThrough, 0, 0, RECT(30, 8), 20, 2, 1},
+    {kBulletNylaOrbitBlade, 0, 0, NONE, 20, 2, 0},
+    {kBulletNylaLance, -5, 0, NONE, 60, 6, 1},
+    {kBulletNylaCurvingLance, 1, 0, NONE, 60, 6, 1},
+    {kBulletNylaFlare, 0, 0, NONE, 0, 0, 1},
+    {kBulletNylaSpiralClockwise, 0, -0.1f, NONE, 0, 0, 1},
+    {kBulletNylaSpiralClockwiseAlt, 0, -0.1f, NONE, 0, 0, 1},
+    {kBulletNylaSpiralAnticlockwise, 0, 0.1f, NONE, 0, 0, 1},
+    {kBulletNylaSpiralAnticlockwiseAlt, 0, 0.1f, NONE, 0, 0, 1},
+    {kBulletNylaDriftShot, 10, 0, NONE, 60, 2, 1},
+    {kBulletQuinShot, 15, 0, RECT(12, 6), 120, 8, 1},
+    {kBulletQuinJab, 14, 0, RECT(12, 6), 60, 8, 1},
+    {kBulletQuinChargeShot, 16, 0, RECT(20, 10), 80, 8, 1},
+    {kBulletQuinChargeBurst, 6, 0, NONE, 20, 6, 0},
+    // Quin's barrage beam: a standing beam like Vessa's, which acts only
     // through the hit areas it lays.
-    {820, 0, 0, NONE, 0, 0, 1},
-    {830, 30, 0, CIRCLE(160), 75, 15, 0},
+    {kBulletQuinBarrageBeam, 0, 0, NONE, 0, 0, 1},
+    {kBulletQuinHugeShot, 30, 0, CIRCLE(160), 75, 15, 0},
 };
 
 #undef RECT
@@ -158,11 +158,11 @@ void SetKnocksBackInCombo(size_t i, i32 least) {
   b.knocksBack = (o.comboDamage >= least && o.comboTimer > 0) ? 1 : 0;
 }
 
-// Kinds 114 and 115: the beam's hit areas, flicker and sound.
-void Beam114(size_t i, f32 halfHeight, i32 damage) {
+// Mirela's hyper beams: their hit areas, flicker and sound.
+void HyperBeam(size_t i, f32 halfHeight, i32 damage) {
   const i32 age = B(i).age;
   if (age % 4 == 0 && age >= 15 && age < 60) {
-    if (HitArea* h = HitAreaFromIndex(HitAreaAt(i, 10))) {
+    if (HitArea* h = HitAreaFromIndex(HitAreaAt(i, kHitAreaSharedLaserStrip))) {
       h->hitShape[1] = halfHeight;
       h->damage = damage;
     }
@@ -170,8 +170,8 @@ void Beam114(size_t i, f32 halfHeight, i32 damage) {
   BeamWidth(i, 20, 0.2f, 0.5f, 60, 1.2f, 1.8f, 100, 0.025f);
 }
 
-// Kinds 210 and 211.
-void Ring210(size_t i, f32 turn) {
+// Tova's rings, one turning each way.
+void TovaRing(size_t i, f32 turn) {
   Bullet& b = B(i);
   if (b.age == 10) {
     b.hitShape[1] = 4.0f;
@@ -190,18 +190,18 @@ void Ring210(size_t i, f32 turn) {
   }
 }
 
-// Kinds 420 to 422: a ray laying hit areas every `every` frames.
-void Ray420(size_t i, i32 every, i32 first, i32 last, void (*adjust)(HitArea*)) {
+// Rosali's rays: a ray laying hit areas every `every` frames.
+void RosaliRay(size_t i, i32 every, i32 first, i32 last, void (*adjust)(HitArea*)) {
   const i32 age = B(i).age;
   if (age % every == 0 && age >= first && age < last) {
-    HitArea* h = HitAreaFromIndex(HitAreaAt(i, 420));
+    HitArea* h = HitAreaFromIndex(HitAreaAt(i, kHitAreaRosaliRay));
     if (h && adjust) adjust(h);
   }
   BeamWidth(i, 5, 0.2f, 0.5f, 30, 1.2f, 1.8f, 40, 0.1f);
   if (age == 4) PlaySoundEffect(SE_RAY);
 }
 
-void Vessa612(size_t i, i32 effect) {
+void VessaOrb(size_t i, i32 effect) {
   Bullet& b = B(i);
   if (b.age < 20) {
     if (b.speed > 2.0f) b.speed = b.speed - 1.0f;
@@ -216,37 +216,42 @@ void Vessa612(size_t i, i32 effect) {
   EffectAt(i, effect);
 }
 
-// The kind's behaviour; true when the Bullet was erased.
-bool Behave(size_t i) {
+bool Erase(size_t i) {
+  gBullets.erase(gBullets.begin() + static_cast<std::ptrdiff_t>(i));
+  return true;
+}
+
+// Each owner's kinds; true when the Bullet was erased.
+bool BehaveMirela(size_t i) {
   Bullet& b = B(i);
   const i32 age = b.age;
   switch (b.kind) {
-    // Mirela
-    case 101:
+    case kBulletMirelaShot:
       HomeAt(i, 0.01f);
-      EffectAt(i, 101);
+      EffectAt(i, kEffectMirelaShotTrail);
       return false;
-    case 102:
+    case kBulletMirelaDashShot:
       HomeAt(i, 0.01f);
-      EffectAt(i, 102);
+      EffectAt(i, kEffectMirelaDashShotTrail);
       SetKnocksBackInCombo(i, 120);
       return false;
-    case 103:
+    case kBulletMirelaChargeShot:
       SparksBack(i, OwnerSparkColour(b.owner, 0) + 10, 2);
       return false;
-    case 104:
+    case kBulletMirelaChargeBurst:
       if (age == 3) {
         b.hitShape[1] = 10.0f;
         b.hitShape[0] = 16.0f;
       }
       SparksBack(i, OwnerSparkColour(b.owner, 0) + 10, 2);
       return false;
-    case 114:
-      Beam114(i, 60.0f, 60);
+    case kBulletMirelaHyperBeam:
+      HyperBeam(i, 60.0f, 60);
       if (age == 20) PlaySoundEffect(SE_RAY);
-      break;
-    case 115: {
-      Beam114(i, 40.0f, 25);
+      if (age > 100) return Erase(i);
+      return false;
+    case kBulletMirelaHyperSideBeam: {
+      HyperBeam(i, 40.0f, 25);
       Bullet& bb = B(i);
       if (age > 50) {
         const PlayerRecord& o = PlayerOf(bb.owner);
@@ -256,29 +261,38 @@ bool Behave(size_t i) {
         bb.shapeAngle = a;
       }
       if (age == 20) PlaySoundEffect(SE_RAY);
-      break;
+      if (age > 100) return Erase(i);
+      return false;
     }
-    case 120:
+    case kBulletMirelaSpecialWave:
       if (age < 10) {
-        EffectAt(i, 130);
-        if (age % 2 == 0) HitAreaAt(i, 130);
+        EffectAt(i, kEffectMirelaSpecialWave);
+        if (age % 2 == 0) HitAreaAt(i, kHitAreaMirelaSpecialWave);
       }
       if (age == 10) B(i).speed = 0.0f;
-      if (age >= 20) goto erase;
+      if (age >= 20) return Erase(i);
       return false;
-    case 121:
+    case kBulletMirelaFarStrikeWave:
       if (age == 10) b.speed = 5.0f;
-      if (age >= 20) goto erase;
+      if (age >= 20) return Erase(i);
       return false;
-    // Tova
-    case 210:
-      Ring210(i, 0.01f);
+    default:
       return false;
-    case 211:
-      Ring210(i, -0.01f);
+  }
+}
+
+bool BehaveTova(size_t i) {
+  Bullet& b = B(i);
+  const i32 age = b.age;
+  switch (b.kind) {
+    case kBulletTovaRing:
+      TovaRing(i, 0.01f);
       return false;
-    case 220:
-    case 221:
+    case kBulletTovaRingReversed:
+      TovaRing(i, -0.01f);
+      return false;
+    case kBulletTovaHoverOrb:
+    case kBulletTovaHoverOrbAlt:
       if (age < 200) {
         const f32 a = DirectionToPlayer(b.owner, b.pos[0], b.pos[1]);
         TurnAngleToward(&b.angle, a, 0.08f);
@@ -292,7 +306,7 @@ bool Behave(size_t i) {
       }
       SetKnocksBackInCombo(i, 150);
       return false;
-    case 230:
+    case kBulletTovaSpinningBall:
       b.shapeAngle = b.shapeAngle + 0.1f;
       WrapAngleAbove(&b.shapeAngle);
       if (age < 300) {
@@ -301,21 +315,29 @@ bool Behave(size_t i) {
         TurnAngleToward(&b.angle, a, 0.03f);
       }
       if (age % 5 == 0) {
-        HitArea* h = HitAreaFromIndex(HitAreaAt(i, 201));
+        HitArea* h = HitAreaFromIndex(HitAreaAt(i, kHitAreaTovaSpinningBall));
         Bullet& bb = B(i);
         if (h) h->hitShape[2] = bb.speedDelta * 50.0f;
         bb.grazed = 0;
       }
       return false;
-    // Eku
-    case 301:
-      EffectAt(i, 102);
+    default:
       return false;
-    case 302:
-      EffectAt(i, 101);
-      if (age % 4 == 0) EffectAt(i, 320);
+  }
+}
+
+bool BehaveEku(size_t i) {
+  Bullet& b = B(i);
+  const i32 age = b.age;
+  switch (b.kind) {
+    case kBulletEkuShot:
+      EffectAt(i, kEffectMirelaDashShotTrail);
       return false;
-    case 310:
+    case kBulletEkuHugeShot:
+      EffectAt(i, kEffectMirelaShotTrail);
+      if (age % 4 == 0) EffectAt(i, kEffectEkuShotTrail);
+      return false;
+    case kBulletEkuBlastTrail:
       if (age % 3 == 0) {
         f32 v[2];
         v[0] = RandomFloat(-20.0f, 20.0f);
@@ -324,81 +346,105 @@ bool Behave(size_t i) {
         const Bullet bb = B(i);
         RotateVector(v, bb.angle);
         const f32 p[2] = {bb.pos[0] + v[0], bb.pos[1] + v[1]};
-        SpawnEffect(315, 0.0f, p, bb.owner);
+        SpawnEffect(kEffectEkuSmallBlast, 0.0f, p, bb.owner);
       }
       return false;
-    // Rosali
-    case 401:
+    default:
       return false;
-    case 402:
-      EffectAt(i, 410);
+  }
+}
+
+bool BehaveRosali(size_t i) {
+  Bullet& b = B(i);
+  const i32 age = b.age;
+  switch (b.kind) {
+    case kBulletRosaliShot:
       return false;
-    case 403:
+    case kBulletRosaliFastShot:
+      EffectAt(i, kEffectRosaliShotTrail);
+      return false;
+    case kBulletRosaliStallingShot:
       if (b.speed > 2.0f) b.speed = b.speed - 0.5f;
       if (age == 50) {
         b.hitShape[2] = 0.0f;
-        EffectAt(i, 421);
+        EffectAt(i, kEffectRosaliBurst);
         B(i).speed = 0.0f;
       }
-      if (age == 75) goto erase;
+      if (age == 75) return Erase(i);
       return false;
-    case 411:
+    case kBulletRosaliLongRay:
       if (age % 5 == 0 && age < 20) {
-        HitAreaAt(i, 401);
+        HitAreaAt(i, kHitAreaRosaliLongRay);
         Bullet& bb = B(i);
         bb.prevPos[0] = bb.pos[0] - 600.0f * std::cos(bb.shapeAngle);
         bb.prevPos[1] = bb.pos[1] - 600.0f * std::sin(bb.shapeAngle);
         bb.grazed = 0;
       }
-      if (age > 40) goto erase;
+      if (age > 40) return Erase(i);
       return false;
-    case 420:
-      Ray420(i, 8, 8, 32, nullptr);
-      if (age > 40) goto erase;
+    case kBulletRosaliRay:
+      RosaliRay(i, 8, 8, 32, nullptr);
+      if (age > 40) return Erase(i);
       return false;
-    case 421:
-      Ray420(i, 5, 5, 30, [](HitArea* h) { h->damage = 24; });
-      if (age > 40) goto erase;
+    case kBulletRosaliRayLight:
+      RosaliRay(i, 5, 5, 30, [](HitArea* h) { h->damage = 24; });
+      if (age > 40) return Erase(i);
       return false;
-    case 422:
-      Ray420(i, 4, 4, 30, [](HitArea* h) {
+    case kBulletRosaliRayHeavy:
+      RosaliRay(i, 4, 4, 30, [](HitArea* h) {
         h->hitShape[1] = 70.0f;
         h->damage = 64;
         h->knockSpeed = 6.0f;
       });
-      if (age > 40) goto erase;
+      if (age > 40) return Erase(i);
       return false;
-    // Pim
-    case 510:
+    default:
+      return false;
+  }
+}
+
+bool BehavePim(size_t i) {
+  Bullet& b = B(i);
+  const i32 age = b.age;
+  switch (b.kind) {
+    case kBulletPimShot:
       HomeAt(i, 0.01f);
       return false;
-    case 512:
+    case kBulletPimSlowingShot:
       if (b.speed > 10.0f) b.speed = b.speed - 0.5f;
       return false;
-    case 520:
+    case kBulletPimFireField:
       if (age % 10 == 0) {
         const Bullet bb = B(i);
         const f32 a = RandomFloat(-kPi, kPi);
-        SpawnEffect(530, a, bb.pos, bb.owner);
+        SpawnEffect(kEffectPimFireGlow, a, bb.pos, bb.owner);
       }
       if (age % 2 == 0) {
         const f32 a = RandomFloat(-kPi, kPi);
         const f32 r = RandomFloat(0.0f, 60.0f);
         const Bullet bb = B(i);
         const f32 p[2] = {bb.pos[0] + r * std::cos(a), bb.pos[1] + r * std::sin(a)};
-        SpawnEffect(521, kObjHalfPi, p, bb.owner);
+        SpawnEffect(kEffectPimFlame, kObjHalfPi, p, bb.owner);
       }
       if (age > 30 && age < 350 && age % 12 == 0) {
         const Bullet bb = B(i);
-        SpawnHitArea(540, 0.0f, bb.pos, bb.owner);
+        SpawnHitArea(kHitAreaPimHeat, 0.0f, bb.pos, bb.owner);
       }
-      if (age > 400) goto erase;
+      if (age > 400) return Erase(i);
       return false;
-    // Vessa
-    case 610:
+    default:
+      return false;
+  }
+}
+
+bool BehaveVessa(size_t i) {
+  Bullet& b = B(i);
+  const i32 age = b.age;
+  switch (b.kind) {
+    case kBulletVessaDart:
       if (b.speed < 20.0f) b.speed = b.speed + 2.0f;
       return false;
-    case 611:
+    case kBulletVessaHomingShot:
       if (age < 20) {
         if (b.speed > 2.0f) b.speed = b.speed - 1.0f;
       } else {
@@ -409,60 +455,68 @@ bool Behave(size_t i) {
           b.shapeAngle = b.angle;
         }
       }
-      EffectAt(i, 610);
+      EffectAt(i, kEffectVessaHomingShotTrail);
       return false;
-    case 612:
-    case 613:
-      Vessa612(i, 611);
+    case kBulletVessaOrb:
+    case kBulletVessaOrbReflected:
+      VessaOrb(i, kEffectVessaOrbTrail);
       return false;
-    case 650:
-      if (age % 3 == 0 && age >= 6 && age < 10) HitAreaAt(i, 650);
+    case kBulletVessaBeam:
+      if (age % 3 == 0 && age >= 6 && age < 10) HitAreaAt(i, kHitAreaVessaBeam);
       BeamWidthOne(i, 10, 1.0f, 1.4f, 20, 0.1f);
       if (age == 4) PlaySoundEffect(SE_RAY);
-      if (age > 20) goto erase;
+      if (age > 20) return Erase(i);
       return false;
-    // Nyla
-    case 701:
+    default:
+      return false;
+  }
+}
+
+bool BehaveNyla(size_t i) {
+  Bullet& b = B(i);
+  const i32 age = b.age;
+  switch (b.kind) {
+    case kBulletNylaShot:
       HomeAt(i, 0.01f);
-      EffectAt(i, 701);
+      EffectAt(i, kEffectNylaShotTrail);
       return false;
-    case 702:
-    case 703:
-      if (age >= 20) EffectAt(i, 702);
+    case kBulletNylaWaitingShot:
+    case kBulletNylaWaitingShotSpread:
+      if (age >= 20) EffectAt(i, kEffectNylaWaitingShotTrail);
       if (age == 20) {
         Bullet& bb = B(i);
         f32 a = DirectionToPlayer(OpponentOf(bb.owner), bb.pos[0], bb.pos[1]);
-        if (bb.kind == 703) a = a + RandomFloat(-0.2f, 0.2f);
+        if (bb.kind == kBulletNylaWaitingShotSpread) a = a + RandomFloat(-0.2f, 0.2f);
         bb.angle = a;
         bb.shapeAngle = a;
         bb.speed = 15.0f;
       }
       return false;
-    case 710:
+    case kBulletNylaChainLink:
       if (age > 100) {
         const Bullet bb = B(i);
         SpawnSparks(OwnerSparkColour(bb.owner, 1) + 10, 3, bb.angle, bb.pos);
-        goto erase;
+        return Erase(i);
       }
       return false;
-    case 720:
+    case kBulletNylaSlash:
       b.speedDelta = RandomFloat(1.0f, 4.0f);
       if (b.speed < 16.0f) b.speed = b.speed + 0.8f;
       if (age == 40) {
         b.hitShape[0] = 0.0f;
         b.hitShape[1] = 0.0f;
       }
-      if (age == 50) goto erase;
+      if (age == 50) return Erase(i);
       return false;
-    case 721:
+    case kBulletNylaSlashFollowThrough:
       if (b.speed < 16.0f) b.speed = b.speed + 0.5f;
       if (age == 30) {
         b.hitShape[0] = 0.0f;
         b.hitShape[1] = 0.0f;
       }
-      if (age == 40) goto erase;
+      if (age == 40) return Erase(i);
       return false;
-    case 730: {
+    case kBulletNylaOrbitBlade: {
       if (age >= 10 && age % 5 == 0) {
         b.hitShape[0] = 100.0f;
         b.hitShape[1] = 40.0f;
@@ -478,10 +532,10 @@ bool Behave(size_t i) {
       const PlayerRecord& o = PlayerOf(b.owner);
       b.pos[0] = o.x + 100.0f * std::cos(b.angle);
       b.pos[1] = o.y + 100.0f * std::sin(b.angle);
-      if (age == 100) goto erase;
+      if (age == 100) return Erase(i);
       return false;
     }
-    case 740:
+    case kBulletNylaLance:
       if (b.speed < 12.0f) b.speed = b.speed + 0.1f;
       if (b.speed > 1.0f && b.speed < 12.0f) b.speed = b.speed + 0.1f;
       if (age == 30) {
@@ -492,16 +546,16 @@ bool Behave(size_t i) {
         b.hitShape[0] = 0.0f;
         b.hitShape[1] = 0.0f;
       }
-      if (age == 190) goto erase;
+      if (age == 190) return Erase(i);
       return false;
-    case 741: {
+    case kBulletNylaCurvingLance: {
       if (b.speed < 14.0f) b.speed = b.speed + 0.2f;
       if (b.speed < 10.0f) {
         b.angle = b.angle + 0.05f;
         WrapAngleAbove(&b.angle);
         b.shapeAngle = b.angle;
       }
-      EffectAt(i, 702);
+      EffectAt(i, kEffectNylaWaitingShotTrail);
       Bullet& bb = B(i);
       if (age == 30) {
         bb.hitShape[0] = 20.0f;
@@ -511,78 +565,92 @@ bool Behave(size_t i) {
         bb.hitShape[0] = 0.0f;
         bb.hitShape[1] = 0.0f;
       }
-      if (age == 190) goto erase;
+      if (age == 190) return Erase(i);
       return false;
     }
-    case 750: {
+    case kBulletNylaFlare: {
       if (age % 4 == 0) {
         const Bullet bb = B(i);
-        SpawnEffect(620, bb.angle, bb.pos, bb.owner);
+        SpawnEffect(kEffectVessaFlare, bb.angle, bb.pos, bb.owner);
       }
       Bullet& bb = B(i);
       if (bb.speedDelta < 1.0f) bb.speedDelta = bb.speedDelta + 0.2f;
-      if (age == 100) goto erase;
+      if (age == 100) return Erase(i);
       return false;
     }
-    case 760:
-    case 761:
-    case 762:
-    case 763: {
+    case kBulletNylaSpiralClockwise:
+    case kBulletNylaSpiralAnticlockwise:
+    case kBulletNylaSpiralClockwiseAlt:
+    case kBulletNylaSpiralAnticlockwiseAlt: {
       b.angle = b.angle + b.speedDelta;
       const PlayerRecord& o = PlayerOf(b.owner);
       const f32 fa = static_cast<f32>(age);
       b.pos[0] = o.x + std::cos(b.angle) * fa * 0.125f * 75.0f;
       b.pos[1] = o.y + std::sin(b.angle) * fa * 0.125f * 75.0f;
-      if (age > 25) goto erase;
+      if (age > 25) return Erase(i);
       return false;
     }
-    case 770:
+    case kBulletNylaDriftShot:
       if (b.speed > 2.0f) b.speed = b.speed - 0.5f;
       if (age == 10) b.hitShape[2] = 10.0f;
-      if (age == 100) goto erase;
+      if (age == 100) return Erase(i);
       return false;
-    // Quin
-    case 801:
+    default:
+      return false;
+  }
+}
+
+bool BehaveQuin(size_t i) {
+  Bullet& b = B(i);
+  const i32 age = b.age;
+  switch (b.kind) {
+    case kBulletQuinShot:
       HomeAt(i, 0.01f);
-      EffectAt(i, 101);
+      EffectAt(i, kEffectMirelaShotTrail);
       return false;
-    case 802:
+    case kBulletQuinJab:
       if (age > 18) {
         b.hitShape[0] = 0.0f;
         b.hitShape[1] = 0.0f;
         b.speed = 8.0f;
       }
-      if (age == 28) goto erase;
+      if (age == 28) return Erase(i);
       return false;
-    case 803:
+    case kBulletQuinChargeShot:
       SparksBack(i, OwnerSparkColour(b.owner, 0) + 10, 2);
       return false;
-    case 804: {
+    case kBulletQuinChargeBurst: {
       const f32 s = (age % 3 == 0) ? 20.0f : 0.0f;
       b.hitShape[0] = s;
       b.hitShape[1] = s;
       SparksBack(i, OwnerSparkColour(b.owner, 0) + 20, 2);
-      if (age > 30) goto erase;
+      if (age > 30) return Erase(i);
       return false;
     }
-    case 820:
-      if (age % 6 == 0 && age >= 6 && age < 20) HitAreaAt(i, 820);
+    case kBulletQuinBarrageBeam:
+      if (age % 6 == 0 && age >= 6 && age < 20) HitAreaAt(i, kHitAreaQuinBarrageBeam);
       BeamWidthOne(i, 20, 1.0f, 1.4f, 30, 0.1f);
       if (age == 4) PlaySoundEffect(SE_RAY);
-      if (age > 30) goto erase;
+      if (age > 30) return Erase(i);
       return false;
-    case 830:
+    case kBulletQuinHugeShot:
       b.hitShape[2] = (age % 3 == 0) ? 260.0f : 0.0f;
       return false;
     default:
       return false;
   }
-  // 114 and 115 end here.
-  if (age > 100) goto erase;
-  return false;
-erase:
-  gBullets.erase(gBullets.begin() + static_cast<std::ptrdiff_t>(i));
-  return true;
+}
+using Behaviour = bool (*)(size_t i);
+
+// By the hundreds of the kind: whose behaviour it is.
+const Behaviour kBehaviourByOwner[] = {nullptr,     BehaveMirela, BehaveTova, BehaveEku, BehaveRosali,
+                                       BehavePim,   BehaveVessa,  BehaveNyla, BehaveQuin};
+
+// The kind's behaviour; true when the Bullet was erased.
+bool Behave(size_t i) {
+  const i32 owner = B(i).kind / 100;
+  if (owner < 1 || owner > 8) return false;
+  return kBehaviourByOwner[owner](i);
 }
 
 // Impact effect, sparks, sound.
@@ -656,65 +724,66 @@ void SpawnBulletImpact(i32 index, const f32 hitPos[2]) {
   const i32 secondary = OwnerSparkColour(b.owner, 1) + 10;
   const f32 a = b.angle;
   switch (b.kind) {
-    case 101:
-    case 301:
-    case 612:
-    case 613:
-    case 801:
-      Impact(31, a, b.pos, primary, 15, a, b.pos, b.owner, SE_DAMAGE);
+    case kBulletMirelaShot:
+    case kBulletEkuShot:
+    case kBulletVessaOrb:
+    case kBulletVessaOrbReflected:
+    case kBulletQuinShot:
+      Impact(kEffectSharedImpact, a, b.pos, primary, 15, a, b.pos, b.owner, SE_DAMAGE);
       break;
-    case 102:
-    case 210:
-    case 220:
-      Impact(b.kind == 102 ? 31 : 32, a, b.pos, primary, 10, a, b.pos, b.owner, SE_DAMAGE);
+    case kBulletMirelaDashShot:
+    case kBulletTovaRing:
+    case kBulletTovaHoverOrb:
+      Impact(b.kind == kBulletMirelaDashShot ? kEffectSharedImpact : kEffectSharedImpactAlt, a, b.pos, primary, 10, a,
+             b.pos, b.owner, SE_DAMAGE);
       break;
-    case 103:
-    case 104:
-      Impact(31, a, b.pos, primary, 20, a, b.pos, b.owner, SE_DAMAGE);
-      SpawnBullet(104, a, b.pos, b.owner);
+    case kBulletMirelaChargeShot:
+    case kBulletMirelaChargeBurst:
+      Impact(kEffectSharedImpact, a, b.pos, primary, 20, a, b.pos, b.owner, SE_DAMAGE);
+      SpawnBullet(kBulletMirelaChargeBurst, a, b.pos, b.owner);
       break;
-    case 121: {
+    case kBulletMirelaFarStrikeWave: {
       const f32 ea = a + RandomFloat(0.6283185f, 2.5132742f);
-      SpawnEffect(111, ea, target, b.owner);
+      SpawnEffect(kEffectMirelaHitSlash, ea, target, b.owner);
       PlaySoundEffect(SE_HIT_S);
       break;
     }
-    case 211:
-    case 221:
-      Impact(31, a, b.pos, secondary, 10, a, b.pos, b.owner, SE_DAMAGE);
+    case kBulletTovaRingReversed:
+    case kBulletTovaHoverOrbAlt:
+      Impact(kEffectSharedImpact, a, b.pos, secondary, 10, a, b.pos, b.owner, SE_DAMAGE);
       break;
-    case 230:
-      SpawnEffect(31, a, target, b.owner);
+    case kBulletTovaSpinningBall:
+      SpawnEffect(kEffectSharedImpact, a, target, b.owner);
       SpawnSparks(primary, 5, a, target);
       SpawnSparks(secondary, 5, a, target);
       PlaySoundEffect(SE_DAMAGE);
       break;
-    case 302:
-      Impact(31, a, b.pos, primary, 20, a, b.pos, b.owner, SE_DAMAGE);
+    case kBulletEkuHugeShot:
+      Impact(kEffectSharedImpact, a, b.pos, primary, 20, a, b.pos, b.owner, SE_DAMAGE);
       break;
-    case 401:
-    case 402:
-    case 403:
-    case 411:
-    case 510:
-    case 512:
-    case 610:
-    case 611:
-    case 802:
-      Impact(31, a, b.pos, primary, 10, a, b.pos, b.owner, SE_DAMAGE);
+    case kBulletRosaliShot:
+    case kBulletRosaliFastShot:
+    case kBulletRosaliStallingShot:
+    case kBulletRosaliLongRay:
+    case kBulletPimShot:
+    case kBulletPimSlowingShot:
+    case kBulletVessaDart:
+    case kBulletVessaHomingShot:
+    case kBulletQuinJab:
+      Impact(kEffectSharedImpact, a, b.pos, primary, 10, a, b.pos, b.owner, SE_DAMAGE);
       break;
-    case 701:
-    case 702:
-    case 703:
-    case 741:
-      Impact(32, a, b.pos, secondary, 10, a, b.pos, b.owner, SE_DAMAGE);
+    case kBulletNylaShot:
+    case kBulletNylaWaitingShot:
+    case kBulletNylaWaitingShotSpread:
+    case kBulletNylaCurvingLance:
+      Impact(kEffectSharedImpactAlt, a, b.pos, secondary, 10, a, b.pos, b.owner, SE_DAMAGE);
       break;
-    case 720:
-      Impact(32, a, b.pos, secondary, 15, a, b.pos, b.owner, SE_DAMAGE);
+    case kBulletNylaSlash:
+      Impact(kEffectSharedImpactAlt, a, b.pos, secondary, 15, a, b.pos, b.owner, SE_DAMAGE);
       break;
-    case 721: {
-      Impact(712, a + kObjHalfPi, target, secondary, 5, a, target, b.owner, SE_DAMAGE);
-      const i32 n = SpawnBullet(721, a, b.pos, b.owner);
+    case kBulletNylaSlashFollowThrough: {
+      Impact(kEffectNylaHitSlashAlt, a + kObjHalfPi, target, secondary, 5, a, target, b.owner, SE_DAMAGE);
+      const i32 n = SpawnBullet(kBulletNylaSlashFollowThrough, a, b.pos, b.owner);
       if (n >= 0) {
         Bullet& c = gBullets[static_cast<size_t>(n)];
         c.hitShape[0] = 0.0f;
@@ -723,23 +792,23 @@ void SpawnBulletImpact(i32 index, const f32 hitPos[2]) {
       }
       break;
     }
-    case 730:
-      Impact(31, a, target, primary, 5, a, target, b.owner, SE_DAMAGE);
+    case kBulletNylaOrbitBlade:
+      Impact(kEffectSharedImpact, a, target, primary, 5, a, target, b.owner, SE_DAMAGE);
       break;
-    case 740:
-      Impact(31, a, b.pos, secondary, 10, a, b.pos, b.owner, SE_DAMAGE);
+    case kBulletNylaLance:
+      Impact(kEffectSharedImpact, a, b.pos, secondary, 10, a, b.pos, b.owner, SE_DAMAGE);
       break;
-    case 770:
-      Impact(32, a, target, secondary, 5, a, target, b.owner, SE_DAMAGE);
+    case kBulletNylaDriftShot:
+      Impact(kEffectSharedImpactAlt, a, target, secondary, 5, a, target, b.owner, SE_DAMAGE);
       break;
-    case 803:
-      Impact(31, a, b.pos, primary, 20, a, b.pos, b.owner, SE_DAMAGE);
-      SpawnBullet(804, a, b.pos, b.owner);
+    case kBulletQuinChargeShot:
+      Impact(kEffectSharedImpact, a, b.pos, primary, 20, a, b.pos, b.owner, SE_DAMAGE);
+      SpawnBullet(kBulletQuinChargeBurst, a, b.pos, b.owner);
       break;
-    case 830: {
+    case kBulletQuinHugeShot: {
       const PlayerRecord& o = PlayerOf(OpponentOf(b.owner));
       const f32 p[2] = {o.x, o.y};
-      Impact(31, a, p, primary, 5, a, p, b.owner, SE_DAMAGE);
+      Impact(kEffectSharedImpact, a, p, primary, 5, a, p, b.owner, SE_DAMAGE);
       break;
     }
     default:

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "battle/bullet_kinds.h"
 #include "core/types.h"
 
 // Plain record, copied by value; the pad bytes are explicit so the record can

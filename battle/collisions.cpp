@@ -67,7 +67,7 @@ void ApplyHit(i32 k, const Hitter& o) {
   if (gDifficulty == DIFFICULTY_HARD && k == 0) d += o.damage;
   victim.life -= d;
   if (attacker.invincibleTimer == 0)
-    attacker.gauge += (o.codeBase == 3000 && o.kind == 201) ? 0.01f : 0.05f;
+    attacker.gauge += (o.codeBase == 3000 && o.kind == kHitAreaTovaSpinningBall) ? 0.01f : 0.05f;
   victim.gauge += 0.01f;
   if (victim.comboTimer >= 0) victim.comboTimer = -1;
   if (attacker.comboTimer < 0) {
@@ -115,6 +115,24 @@ void KnockOut(PlayerRecord& p) {
     p.life = 0;
     p.state = PSTATE_DOWN;
     p.stateTimer = 0;
+  }
+}
+
+// Bullets and heavy bullets hit a player alike; only the hit code's base and
+// the impact differ.
+template <typename T>
+void CollideShotsWithPlayer(i32 k, std::vector<T>& list, i32 codeBase, void (*impact)(i32, const f32*)) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    const T& o = list[i];
+    if (o.owner == k) continue;
+    if (!TouchesPlayer(k, o.pos, o.hitShape, o.shapeAngle)) continue;
+    ApplyHit(k, Hitter{o.kind, o.damage, o.angle, o.knockSpeed, o.knocksBack, codeBase});
+    const f32 at[2] = {gPlayers[k].x, gPlayers[k].y};
+    impact(static_cast<i32>(i), at);
+    if (list[i].vanishOnHit) {
+      EraseAt(list, i);
+      --i;
+    }
   }
 }
 
@@ -209,14 +227,14 @@ void CollideBulletsWithHeavyBullets() {
       const Bullet& b = gBullets[j];
       if (b.owner == hb.owner) continue;
       if (!TestHitShapes(hb.pos, b.pos, hb.hitShape, b.hitShape, hb.shapeAngle, b.shapeAngle)) continue;
-      if (hb.kind == 620 || hb.kind == 621) {
+      if (hb.kind == kHeavyBulletVessaOrbitMirror || hb.kind == kHeavyBulletVessaMirror) {
         if (b.vanishOnHit == 0) continue;
         const f32 angle = hb.angle;
         const f32 hbPos[2] = {hb.pos[0], hb.pos[1]};
         const f32 bPos[2] = {b.pos[0], b.pos[1]};
         const i32 owner = hb.owner;
-        SpawnEffect(620, angle, bPos, owner);
-        SpawnBullet(611, angle, hbPos, owner);
+        SpawnEffect(kEffectVessaFlare, angle, bPos, owner);
+        SpawnBullet(kBulletVessaHomingShot, angle, hbPos, owner);
         PlaySoundEffect(SE_REFLECT);
         EraseAt(gBullets, j);
         --j;
@@ -240,35 +258,9 @@ void CollideBulletsWithHeavyBullets() {
   }
 }
 
-void CollideBulletsWithPlayer(i32 k) {
-  for (size_t i = 0; i < gBullets.size(); ++i) {
-    const Bullet& b = gBullets[i];
-    if (b.owner == k) continue;
-    if (!TouchesPlayer(k, b.pos, b.hitShape, b.shapeAngle)) continue;
-    ApplyHit(k, Hitter{b.kind, b.damage, b.angle, b.knockSpeed, b.knocksBack, 1000});
-    const f32 at[2] = {gPlayers[k].x, gPlayers[k].y};
-    SpawnBulletImpact(static_cast<i32>(i), at);
-    if (gBullets[i].vanishOnHit) {
-      EraseAt(gBullets, i);
-      --i;
-    }
-  }
-}
+void CollideBulletsWithPlayer(i32 k) { CollideShotsWithPlayer(k, gBullets, 1000, SpawnBulletImpact); }
 
-void CollideHeavyBulletsWithPlayer(i32 k) {
-  for (size_t i = 0; i < gHeavyBullets.size(); ++i) {
-    const HeavyBullet& hb = gHeavyBullets[i];
-    if (hb.owner == k) continue;
-    if (!TouchesPlayer(k, hb.pos, hb.hitShape, hb.shapeAngle)) continue;
-    ApplyHit(k, Hitter{hb.kind, hb.damage, hb.angle, hb.knockSpeed, hb.knocksBack, 2000});
-    const f32 at[2] = {gPlayers[k].x, gPlayers[k].y};
-    SpawnHeavyBulletImpact(static_cast<i32>(i), at);
-    if (gHeavyBullets[i].vanishOnHit) {
-      EraseAt(gHeavyBullets, i);
-      --i;
-    }
-  }
-}
+void CollideHeavyBulletsWithPlayer(i32 k) { CollideShotsWithPlayer(k, gHeavyBullets, 2000, SpawnHeavyBulletImpact); }
 
 void CollideHitAreasWithPlayer(i32 k) {
   for (size_t i = 0; i < gHitAreas.size(); ++i) {
@@ -285,7 +277,7 @@ void CollideHitAreasWithPlayer(i32 k) {
 void CheckGrazes() {
   for (size_t e = 0; e < gEffects.size(); ++e) {
     const Effect& fx = gEffects[e];
-    if (fx.kind < 1001 || !(fx.alpha >= 0.2f)) continue;
+    if (fx.kind < kEffectSharedDashTrail || !(fx.alpha >= 0.2f)) continue;
     const f32 h = 50.0f * fx.size;
     const f32 hs = h * std::sin(fx.angle), hc = h * std::cos(fx.angle);
     const f32 end1[2] = {fx.pos[0] + hs, fx.pos[1] - hc};
@@ -299,7 +291,7 @@ void CheckGrazes() {
       const f32 angle = b.angle;
       b.grazed = 1;
       SpawnSparks(10, 4, angle, at);
-      SpawnEffect(EFFECT_GRAZE, 0.0f, at, o);
+      SpawnEffect(kEffectSharedGraze, 0.0f, at, o);
       gPlayers[o & 1].gauge += 0.03f;
       PlaySoundEffect(SE_GRAZE);
     }
@@ -311,7 +303,7 @@ void CheckGrazes() {
       const f32 angle = b.angle;
       b.grazed = 1;
       SpawnSparks(10, 4, angle, at);
-      SpawnEffect(EFFECT_GRAZE, 0.0f, at, o);
+      SpawnEffect(kEffectSharedGraze, 0.0f, at, o);
       gPlayers[o & 1].gauge += 0.03f;
       PlaySoundEffect(SE_GRAZE);
     }

@@ -44,14 +44,15 @@ void DrawBullet(const Bullet& bu) {
   const f32 s = bu.speedDelta;
   const f32 k = BattleZoom();
   f32 cx = bu.pos[0], cy = bu.pos[1];
-  if (bu.kind == 750) {
+  if (bu.kind == kBulletNylaFlare) {
     f32 v[2] = {120.0f * s, 0.0f};
     RotateVector(v, bu.angle);
     cx = cx + v[0];
     cy = cy + v[1];
   }
   const i32 sx = WorldToScreenX(cx), sy = WorldToScreenY(cy);
-  const bool byAngle = bu.kind == 710 || bu.kind == 730 || (bu.kind >= 760 && bu.kind <= 763);
+  const bool byAngle = bu.kind == kBulletNylaChainLink || bu.kind == kBulletNylaOrbitBlade ||
+                       (bu.kind >= kBulletNylaSpiralClockwise && bu.kind <= kBulletNylaSpiralAnticlockwiseAlt);
   const i32 angle = Turn(byAngle ? bu.angle : bu.shapeAngle);
   LunaTexture* item = ItemOf(bu.owner);
   auto one = [&](LunaRect src, f32 a, f32 b, i32 alpha = 255, LunaTexture* tex = nullptr,
@@ -68,43 +69,43 @@ void DrawBullet(const Bullet& bu) {
   static const LunaRect kCore650[3] = {R(200, 80, 449, 119), R(200, 120, 449, 159), R(200, 160, 449, 199)};
   const LunaRect shot = R(0, 0, 63, 23);
   switch (bu.kind) {
-    case 101: case 301: case 801: one(shot, 40, 20); break;
-    case 103: case 104: case 803: one(shot, 180, 50); break;
-    case 302: one(shot, 80, 40); break;
-    case 802: one(shot, 40, 15, t >= 19 ? 255 - 25 * (t - 18) : 255); break;
-    case 804: one(shot, 120, t >= 21 ? F(50 - 5 * (t - 20)) : 50.0f); break;
-    case 120: one(R(0, 250, 199, 449), 250, 200, t >= 11 ? 255 - 25 * (t - 10) : 255); break;
-    case 121:
+    case kBulletMirelaShot: case kBulletEkuShot: case kBulletQuinShot: one(shot, 40, 20); break;
+    case kBulletMirelaChargeShot: case kBulletMirelaChargeBurst: case kBulletQuinChargeShot: one(shot, 180, 50); break;
+    case kBulletEkuHugeShot: one(shot, 80, 40); break;
+    case kBulletQuinJab: one(shot, 40, 15, t >= 19 ? 255 - 25 * (t - 18) : 255); break;
+    case kBulletQuinChargeBurst: one(shot, 120, t >= 21 ? F(50 - 5 * (t - 20)) : 50.0f); break;
+    case kBulletMirelaSpecialWave: one(R(0, 250, 199, 449), 250, 200, t >= 11 ? 255 - 25 * (t - 10) : 255); break;
+    case kBulletMirelaFarStrikeWave:
       one(R(260, 250, 379, 409), 120, 160, t >= 10 ? 255 - 25 * (t - 10) : 255, RingOf(bu.owner));
       break;
-    case 210: one(R(0, 0, 47, 47), 30, 30); break;
-    case 211: one(R(48, 0, 95, 47), 30, 30); break;
-    case 220: case 221: {
-      const LunaRect src = bu.kind == 220 ? R(0, 48, 47, 95) : R(48, 48, 95, 95);
+    case kBulletTovaRing: one(R(0, 0, 47, 47), 30, 30); break;
+    case kBulletTovaRingReversed: one(R(48, 0, 95, 47), 30, 30); break;
+    case kBulletTovaHoverOrb: case kBulletTovaHoverOrbAlt: {
+      const LunaRect src = bu.kind == kBulletTovaHoverOrb ? R(0, 48, 47, 95) : R(48, 48, 95, 95);
       if (t >= 200) one(src, 40, 40); else one(src, 20, 20, 200);
       break;
     }
-    case 230: one(R(0, 96, 159, 255), 120.0f * s, 120.0f * s); break;
-    case 401: one(R(288, 0, 335, 47), 30, 30); break;
-    case 402: one(R(288, 0, 335, 47), 30, 20); break;
-    case 403: {
+    case kBulletTovaSpinningBall: one(R(0, 96, 159, 255), 120.0f * s, 120.0f * s); break;
+    case kBulletRosaliShot: one(R(288, 0, 335, 47), 30, 30); break;
+    case kBulletRosaliFastShot: one(R(288, 0, 335, 47), 30, 20); break;
+    case kBulletRosaliStallingShot: {
       const f32 e = t >= 51 ? F(75 - t) : 25.0f;
       one(R(240, 0, 287, 47), e, e);
       break;
     }
-    case 510: one(R(0, 110, 119, 269), 40, 60); break;
-    case 512: one(R(0, 110, 119, 269), 60, 20); break;
-    case 610: one(R(180, 0, 379, 49), t <= 10 ? F(8 * t) : 80.0f, 15); break;
-    case 611: one(R(380, 0, 439, 49), 30, 15); break;
-    case 612: case 613: one(R(380, 0, 439, 49), 30, 30); break;
-    case 701: one(R(0, 24, 63, 47), 60, 40); break;
-    case 702: case 703:
+    case kBulletPimShot: one(R(0, 110, 119, 269), 40, 60); break;
+    case kBulletPimSlowingShot: one(R(0, 110, 119, 269), 60, 20); break;
+    case kBulletVessaDart: one(R(180, 0, 379, 49), t <= 10 ? F(8 * t) : 80.0f, 15); break;
+    case kBulletVessaHomingShot: one(R(380, 0, 439, 49), 30, 15); break;
+    case kBulletVessaOrb: case kBulletVessaOrbReflected: one(R(380, 0, 439, 49), 30, 30); break;
+    case kBulletNylaShot: one(R(0, 24, 63, 47), 60, 40); break;
+    case kBulletNylaWaitingShot: case kBulletNylaWaitingShotSpread:
       if (t <= 20) one(R(0, 310, 219, 369), F(4 * t), F(130 - 5 * t));
       else one(R(0, 310, 219, 369), 80, 30);
       break;
-    case 741: one(R(0, 310, 219, 369), 80, 30); break;
-    case 710: one(R(50, 100, 99, 149), 25, 20, 255, nullptr, LUNA_BLEND_ALPHA); break;
-    case 720:
+    case kBulletNylaCurvingLance: one(R(0, 310, 219, 369), 80, 30); break;
+    case kBulletNylaChainLink: one(R(50, 100, 99, 149), 25, 20, 255, nullptr, LUNA_BLEND_ALPHA); break;
+    case kBulletNylaSlash:
       if (t <= 40) {
         const i32 a = 185 - 5 * t;
         one(R(0, 430, 219, 489), F(a < 110 ? 110 : a), 10.0f * s);
@@ -112,7 +113,7 @@ void DrawBullet(const Bullet& bu) {
         one(R(0, 430, 219, 489), 110, F(3 * (50 - t)));
       }
       break;
-    case 721:
+    case kBulletNylaSlashFollowThrough:
       if (t <= 30) {
         const i32 a = 185 - 15 * t;
         one(R(0, 430, 219, 489), F(a < 110 ? 110 : a), 30);
@@ -120,37 +121,40 @@ void DrawBullet(const Bullet& bu) {
         one(R(0, 430, 219, 489), 110, F(3 * (40 - t)));
       }
       break;
-    case 730: {
+    case kBulletNylaOrbitBlade: {
       const f32 b = t <= 10 ? F(8 * t) : (t <= 80 ? 80.0f : F(4 * (100 - t)));
       one(R(200, 100, 499, 199), 200, b);
       break;
     }
-    case 740:
+    case kBulletNylaLance:
       if (t <= 20) one(R(0, 50, 59, 74), F(120 - 4 * t), F(t));
       else if (t <= 170) one(R(0, 50, 59, 74), 40, 20);
       else one(R(0, 50, 59, 74), F(4 * (t - 60)), F(90 - t));
       break;
-    case 750: one(R(250, 0, 499, 99), 120.0f * s, 50); break;
-    case 760: case 761: case 762: case 763: {
-      const LunaRect src = bu.kind <= 761 ? R(200, 0, 499, 99) : R(200, 100, 499, 199);
+    case kBulletNylaFlare: one(R(250, 0, 499, 99), 120.0f * s, 50); break;
+    case kBulletNylaSpiralClockwise:
+    case kBulletNylaSpiralAnticlockwise:
+    case kBulletNylaSpiralClockwiseAlt:
+    case kBulletNylaSpiralAnticlockwiseAlt: {
+      const LunaRect src = bu.kind <= kBulletNylaSpiralAnticlockwise ? R(200, 0, 499, 99) : R(200, 100, 499, 199);
       const f32 a = F(TruncToInt(18.75f * F(t)));
       const f32 b = F(TruncToInt(10.0f * F(t) / 3.0f));
       one(src, a, b, t >= 16 ? TruncToInt(F(25 - t) * 25.5f) : 255);
       break;
     }
-    case 770:
+    case kBulletNylaDriftShot:
       one(R(0, 75, 59, 99), 40, t >= 91 ? F(2 * (100 - t)) : 20.0f, t >= 61 ? 6 * (100 - t) : 255);
       break;
-    case 830:
+    case kBulletQuinHugeShot:
       one((t / 2) % 2 == 0 ? R(0, 360, 99, 459) : R(100, 360, 199, 459), 660, 660);
       break;
-    case 114: beam(R(256, 0, 511, 79), 1200, 200, kCore114, 120); break;
-    case 115: beam(R(256, 80, 511, 159), 1200, 100, kCore114, 40); break;
-    case 820: beam(R(256, 0, 511, 79), 1200, 60, kCore114, 20); break;
-    case 420: case 421: beam(R(256, 370, 511, 449), 1200, 80, kCore420, 30); break;
-    case 422: beam(R(256, 370, 511, 449), 1200, 200, kCore420, 80); break;
-    case 650: beam(R(0, 430, 255, 509), 1150, 60, kCore650, 20); break;
-    case 411:
+    case kBulletMirelaHyperBeam: beam(R(256, 0, 511, 79), 1200, 200, kCore114, 120); break;
+    case kBulletMirelaHyperSideBeam: beam(R(256, 80, 511, 159), 1200, 100, kCore114, 40); break;
+    case kBulletQuinBarrageBeam: beam(R(256, 0, 511, 79), 1200, 60, kCore114, 20); break;
+    case kBulletRosaliRay: case kBulletRosaliRayLight: beam(R(256, 370, 511, 449), 1200, 80, kCore420, 30); break;
+    case kBulletRosaliRayHeavy: beam(R(256, 370, 511, 449), 1200, 200, kCore420, 80); break;
+    case kBulletVessaBeam: beam(R(0, 430, 255, 509), 1150, 60, kCore650, 20); break;
+    case kBulletRosaliLongRay:
       one((t / 2) % 2 == 0 ? R(0, 60, 249, 99) : R(0, 100, 249, 139), 1250, 30, 200);
       break;
     default: break;
@@ -172,47 +176,48 @@ void DrawHeavyBullet(const HeavyBullet& hb) {
   const f32 sh = hb.shapeAngle, an = hb.angle;
   constexpr i32 A1 = LUNA_BLEND_ALPHA, A2 = LUNA_BLEND_ADD;
   switch (hb.kind) {
-    case 101: case 110: put(Nk(40), Nk(40), R(0, 152, 49, 201), sh, A1); break;
-    case 120: put(Nk(20), Nk(20), R(128, 0, 175, 23), sh, A2); break;
-    case 210: put(Nk(35), Nk(15), R(100, 0, 169, 29), sh, A1); break;
-    case 221: case 222: {
+    case kHeavyBulletMirelaHomingOrb:
+    case kHeavyBulletMirelaWobbler: put(Nk(40), Nk(40), R(0, 152, 49, 201), sh, A1); break;
+    case kHeavyBulletMirelaPellet: put(Nk(20), Nk(20), R(128, 0, 175, 23), sh, A2); break;
+    case kHeavyBulletTovaFallingStar: put(Nk(35), Nk(15), R(100, 0, 169, 29), sh, A1); break;
+    case kHeavyBulletTovaRotor: case kHeavyBulletTovaRotorReversed: {
       const i32 a = age >= 20 ? Nk(F((30 - age) * 4)) : Nk(40);
       put(a, a, R(170, 0, 239, 69), sh, A1);
       break;
     }
-    case 225: put(Nk(40), Nk(40), R(170, 0, 239, 69), sh, A1); break;
-    case 231: case 232: {
+    case kHeavyBulletTovaBoomerang: put(Nk(40), Nk(40), R(170, 0, 239, 69), sh, A1); break;
+    case kHeavyBulletTovaWideRotor: case kHeavyBulletTovaWideRotorReversed: {
       const i32 a = age >= 50 ? Nk(F((70 - age) * 2)) : Nk(40);
       put(a, a, R(170, 0, 239, 69), sh, A1);
       break;
     }
-    case 301: {
+    case kHeavyBulletEkuStormField: {
       const i32 a = age < 20 ? Nk(F(age + 10)) : (age > 400 ? Nk(F(430 - age)) : Nk(30));
       put(a, a, R(50 * f4, 100, 50 * f4 + 49, 149), sh, A1);
       break;
     }
-    case 310: put(Nk(40), Nk(40), R(50 * f4, 150, 50 * f4 + 49, 199), sh, A1); break;
-    case 315: put(Nk(25), Nk(15), R(400, 30 * f3, 449, 30 * f3 + 29), sh, A1); break;
-    case 320: put(Nk(40), Nk(25), R(0, 30, 79, 79), sh, A1); break;
-    case 410: put(Nk(30), Nk(30), R(336, 0, 383, 47), sh, A1); break;
-    case 420: {
+    case kHeavyBulletEkuBomb: put(Nk(40), Nk(40), R(50 * f4, 150, 50 * f4 + 49, 199), sh, A1); break;
+    case kHeavyBulletEkuSmallBomb: put(Nk(25), Nk(15), R(400, 30 * f3, 449, 30 * f3 + 29), sh, A1); break;
+    case kHeavyBulletEkuRocket: put(Nk(40), Nk(25), R(0, 30, 79, 79), sh, A1); break;
+    case kHeavyBulletRosaliSpinningOrb: put(Nk(30), Nk(30), R(336, 0, 383, 47), sh, A1); break;
+    case kHeavyBulletRosaliCurvingOrb: {
       put(Nk(30), Nk(30), R(400, 0, 459, 59), sh, A1);
       const i32 a = Nk(std::sin(F(age) * 0.5f) * 10.0f + 40.0f);
       put(a, a, R(400, 0, 459, 59), sh, A2);
       break;
     }
-    case 510:
+    case kHeavyBulletPimBouncer:
       put(Nk(35), Nk(15), R(48, 0, 117, 29), sh, A1);
       if (age > 20) put(Nk(60), Nk(20), R(0, 50, 239, 79), sh, A2, 0xC8FFFFFFu);
       break;
-    case 610: {
+    case kHeavyBulletVessaFloatingOrb: {
       i32 a = Nk(30), b = Nk(40);
       if (age < 15) { a = Nk(F(age * 2)); b = Nk(40) + (15 - age) * 4; }
       else if (age > 1000) { a = Nk(F((1015 - age) * 2)); b = Nk(40) + (age - 1000) * 4; }
       put(a, b, R(60 * f3, 0, 60 * f3 + 59, 79), sh, A2);
       break;
     }
-    case 615: {
+    case kHeavyBulletVessaAbsorber: {
       i32 a = Nk(45), b = Nk(60);
       if (age < 15) { a = Nk(F(age * 3)); b = Nk(60) + (15 - age) * 6; }
       else if (age > 1000) { a = Nk(F((1015 - age) * 3)); b = Nk(60) + (age - 1000) * 6; }
@@ -226,33 +231,41 @@ void DrawHeavyBullet(const HeavyBullet& hb) {
       }
       break;
     }
-    case 620: case 621: {
-      const i32 late = hb.kind == 620 ? 500 : 100;
+    case kHeavyBulletVessaOrbitMirror: case kHeavyBulletVessaMirror: {
+      const i32 late = hb.kind == kHeavyBulletVessaOrbitMirror ? 500 : 100;
       i32 a = Nk(20), b = Nk(45);
       if (age < 20) { a = Nk(F(age)); b = Nk(45) + (20 - age) * 10; }
       else if (age > late) { a = Nk(F(late + 20 - age)); b = Nk(45) + (age - late) * 5; }
       put(a, b, R(40 * f3, 80, 40 * f3 + 39, 169), an, A2);
       break;
     }
-    case 630: case 631: case 632: {
-      const f32 fa = hb.kind == 630 ? 50.0f : (hb.kind == 631 ? 90.0f : 120.0f);
-      const f32 fb = hb.kind == 630 ? 80.0f : (hb.kind == 631 ? 120.0f : 150.0f);
+    case kHeavyBulletVessaChargeOrbSmall: case kHeavyBulletVessaChargeOrbMedium: case kHeavyBulletVessaChargeOrbLarge: {
+      const f32 fa = hb.kind == kHeavyBulletVessaChargeOrbSmall
+                         ? 50.0f
+                         : (hb.kind == kHeavyBulletVessaChargeOrbMedium ? 90.0f : 120.0f);
+      const f32 fb = hb.kind == kHeavyBulletVessaChargeOrbSmall
+                         ? 80.0f
+                         : (hb.kind == kHeavyBulletVessaChargeOrbMedium ? 120.0f : 150.0f);
       i32 a = Nk(fa), b = Nk(fb);
       if (age < 15) { a = Nk(F(age * 2)); b = Nk(fb) + (15 - age) * 4; }
       put(a, b, R(60 * f3, 0, 60 * f3 + 59, 79), sh, A2);
       break;
     }
-    case 702: case 703: {
+    case kHeavyBulletNylaWaitingShot: case kHeavyBulletNylaWaitingShotSpread: {
       i32 a = Nk(80), b = Nk(30);
       if (age < 20) { a = Nk(F(age * 4)); b = Nk(F((26 - age) * 5)); }
       put(a, b, R(0, 250, 219, 309), sh, A2);
       break;
     }
-    case 710: case 715: case 717: put(Nk(40), Nk(25), R(100, 100, 179, 149), an, A1); break;
-    case 711: put(Nk(25), Nk(20), R(60, 50, 109, 99), an, A1); break;
-    case 712: put(Nk(25), Nk(20), R(0, 100, 49, 149), an, A1); break;
-    case 713: case 716: case 718: put(Nk(40), Nk(20), R(100, 100, 179, 149), an, A1); break;
-    case 720: {
+    case kHeavyBulletNylaLaserHead:
+    case kHeavyBulletNylaLongLaserHead:
+    case kHeavyBulletNylaShortLaserHead: put(Nk(40), Nk(25), R(100, 100, 179, 149), an, A1); break;
+    case kHeavyBulletNylaLaserPieceFirst: put(Nk(25), Nk(20), R(60, 50, 109, 99), an, A1); break;
+    case kHeavyBulletNylaLaserPiece: put(Nk(25), Nk(20), R(0, 100, 49, 149), an, A1); break;
+    case kHeavyBulletNylaLaserRemnant:
+    case kHeavyBulletNylaLongLaserRemnant:
+    case kHeavyBulletNylaShortLaserRemnant: put(Nk(40), Nk(20), R(100, 100, 179, 149), an, A1); break;
+    case kHeavyBulletNylaSlash: {
       const i32 a = age < 15 ? Nk(F((15 - age) * 5 + 110)) : Nk(110);
       i32 b = age < 15 ? Nk(F(age * 2)) : Nk(30);
       LunaRect src = R(0, 250, 219, 309);
@@ -261,7 +274,7 @@ void DrawHeavyBullet(const HeavyBullet& hb) {
       put(a, b, src, sh, A2);
       break;
     }
-    case 721: {
+    case kHeavyBulletNylaSlashFollowThrough: {
       const i32 a = age < 5 ? Nk(F((5 - age) * 15 + 110)) : Nk(110);
       i32 b = age < 5 ? Nk(F(age * 6)) : Nk(30);
       LunaRect src = R(0, 250, 219, 309);
@@ -270,22 +283,22 @@ void DrawHeavyBullet(const HeavyBullet& hb) {
       put(a, b, src, sh, A2);
       break;
     }
-    case 730: {
+    case kHeavyBulletNylaOrbitBlade: {
       i32 b = Nk(80);
       if (age < 10) b = Nk(F(age * 8));
       else if (age > 80) b = TruncToInt(F(100 - age) * k * 4.0f);
       put(Nk(200), b, R(200, 0, 499, 99), an, A2);
       break;
     }
-    case 741: put(Nk(80), Nk(30), R(0, 250, 219, 309), sh, A2); break;
-    case 770: {
+    case kHeavyBulletNylaCurvingLance: put(Nk(80), Nk(30), R(0, 250, 219, 309), sh, A2); break;
+    case kHeavyBulletNylaDriftShot: {
       const i32 b = age > 90 ? (100 - age) * 2 : Nk(20);
       const u32 colour = age > 60 ? Alpha((100 - age) * 6) : 0xFFFFFFFFu;
       put(Nk(40), b, R(0, 50, 59, 74), sh, A2, colour);
       break;
     }
-    case 801: put(Nk(40), Nk(40), R(250, 80, 299, 129), sh, A1); break;
-    case 802: put(Nk(60), Nk(40), R(250, 80, 299, 129), sh, A1); break;
+    case kHeavyBulletQuinOrb: put(Nk(40), Nk(40), R(250, 80, 299, 129), sh, A1); break;
+    case kHeavyBulletQuinGreatOrb: put(Nk(60), Nk(40), R(250, 80, 299, 129), sh, A1); break;
     default: break;
   }
 }
@@ -337,87 +350,95 @@ void DrawEffect(const Effect& e) {
   const i32 c310 = 200 + 100 * (age % 2);
   const i32 c520 = 260 + 80 * ((age / 2) % 2);
   switch (e.kind) {
-    case 10: { const i32 l = 100 * ((age / 2) % 2); put(fx, R(l, 0, l + 99, 99), ks(30), ks(30), W(255)); break; }
-    case 11: { const i32 l = 64 * (age / 6); put(fx, R(l, 100, l + 63, 163), ks(40), ks(40), W(255), LUNA_BLEND_ALPHA); break; }
-    case 21: { const i32 l = 64 * (age / 6); put(fx, R(l, 164, l + 63, 227), ks(40), ks(40), W(255)); break; }
-    case 22: { const i32 l = 64 * (age / 3); put(fx, R(l, 100, l + 63, 163), ks(30), ks(30), W(200), LUNA_BLEND_ALPHA); break; }
-    case 31: case 32: {
-      const i32 l = 64 * (age / 7), t = e.kind == 31 ? 360 : 424;
+    case kEffectSharedFlicker:
+      { const i32 l = 100 * ((age / 2) % 2); put(fx, R(l, 0, l + 99, 99), ks(30), ks(30), W(255)); break; }
+    case kEffectSharedSmoke:
+      { const i32 l = 64 * (age / 6); put(fx, R(l, 100, l + 63, 163), ks(40), ks(40), W(255), LUNA_BLEND_ALPHA); break; }
+    case kEffectSharedExplosion:
+      { const i32 l = 64 * (age / 6); put(fx, R(l, 164, l + 63, 227), ks(40), ks(40), W(255)); break; }
+    case kEffectSharedTrailPuff:
+      { const i32 l = 64 * (age / 3); put(fx, R(l, 100, l + 63, 163), ks(30), ks(30), W(200), LUNA_BLEND_ALPHA); break; }
+    case kEffectSharedImpact: case kEffectSharedImpactAlt: {
+      const i32 l = 64 * (age / 7), t = e.kind == kEffectSharedImpact ? 360 : 424;
       put(ring, R(l, t, l + 63, t + 63), ks(20), ks(40), Alpha(127 + TruncToInt(128.0f * A)));
       break;
     }
-    case 101: case 102: put(item, R(64, 0, 127, 23), kn(60), ks(20), W(255)); break;
-    case 110: {
+    case kEffectMirelaShotTrail:
+    case kEffectMirelaDashShotTrail: put(item, R(64, 0, 127, 23), kn(60), ks(20), W(255)); break;
+    case kEffectMirelaSpecialDashFlash: {
       const u32 v = static_cast<u32>(TruncToInt(A * 255.0f)) & 0xFFu;
       put(item, R(0, 210, 499, 241), TruncToInt(((1.0f - s) * 600.0f + 300.0f) * k), ks(80),
           v << 24 | v << 16 | v << 8 | 0xFFu);
       break;
     }
-    case 111: put(item, R(256, 160, 455, 189), oneMinus(300), ks(80), W(255)); break;
-    case 120: put(item, R(256, 511, 511, 257), ks(120), ks(120), W(255)); break;
-    case 121: put(item, R(256, 256, 511, 511), ks(120), ks(120), W(255)); break;
-    case 130: {
+    case kEffectMirelaHitSlash: put(item, R(256, 160, 455, 189), oneMinus(300), ks(80), W(255)); break;
+    case kEffectMirelaSwirl: put(item, R(256, 511, 511, 257), ks(120), ks(120), W(255)); break;
+    case kEffectMirelaSwirlMirrored: put(item, R(256, 256, 511, 511), ks(120), ks(120), W(255)); break;
+    case kEffectMirelaSpecialWave: {
       const LunaRect src = std::fabs(e.angle) >= kPi / 2.0f ? R(0, 449, 199, 251) : R(0, 250, 199, 449);
       const u32 a = static_cast<u32>(TruncToInt(A * 255.0f)) & 0xFFu;
       put(item, src, ks(250), ks(200), a << 24 | 0xFF00FFu);
       break;
     }
-    case 140: put(item, R(200, 250, 229, 349), ks(15), ks(50), W(255)); break;
-    case 200: putAt(ring, R(240, 0, 439, 199), ks(800), ks(100), W(255), 0); break;
-    case 201: putAt(ring, R(240, 0, 439, 199), ks(600), ks(600), W(200), 0); break;
-    case 202: putAt(item, R(0, 286, 99, 385), ks(500), ks(500), W(200), 0); break;
-    case 310: put(item, R(c310, 0, c310 + 99, 99), ks(160), ks(160), W(odd ? 150 : 80)); break;
-    case 311:
+    case kEffectMirelaHyperMuzzle: put(item, R(200, 250, 229, 349), ks(15), ks(50), W(255)); break;
+    case kEffectTovaHalo: putAt(ring, R(240, 0, 439, 199), ks(800), ks(100), W(255), 0); break;
+    case kEffectTovaRingBloom: putAt(ring, R(240, 0, 439, 199), ks(600), ks(600), W(200), 0); break;
+    case kEffectTovaBallBloom: putAt(item, R(0, 286, 99, 385), ks(500), ks(500), W(200), 0); break;
+    case kEffectEkuBlast: put(item, R(c310, 0, c310 + 99, 99), ks(160), ks(160), W(odd ? 150 : 80)); break;
+    case kEffectEkuBigBlast:
       put(item, R(400, 90, 499, 189), ks(460), ks(460), W(odd ? 80 : 40));
       put(item, R(c310, 0, c310 + 99, 99), ks(400), ks(400), W(odd ? 160 : 100));
       break;
-    case 315: put(item, R(c310, 0, c310 + 99, 99), ks(250), ks(250), W(odd ? 150 : 80)); break;
-    case 320: put(item, R(0, 260, 29, 359), ks(12), ks(40), W(255)); break;
-    case 321: put(item, R(0, 260, 29, 359), ks(30), ks(120), W(255)); break;
-    case 401: put(item, R(0, 140, 29, 239), ks(10), ks(30), W(255)); break;
-    case 410: put(item, R(288, 0, 335, 47), kn(60), ks(20), W(255)); break;
-    case 420: put(item, R(0, 0, 59, 59), kn(20), kn(20), W(200)); break;
-    case 421: put(item, R(0, 240, 127, 367), ks(20), ks(20), W(255)); break;
-    case 501: put(item, R(120, 110, 149, 209), ks(15), ks(50), W(255)); break;
-    case 502: put(item, R(0, 50, 239, 79), kn(150), ks(35), W(255)); break;
-    case 503: put(item, R(0, 270, 199, 299), oneMinus(300), ks(80), W(255)); break;
-    case 510: put(item, R(0, 50, 239, 79), ks(180), ks(70), W(120)); break;
-    case 511: put(item, R(0, 50, 239, 79), ks(240), ks(100), W(120)); break;
-    case 520: put(item, R(c520, 0, c520 + 79, 79), oneMinus(360), ks(160), W(255)); break;
-    case 521:
+    case kEffectEkuSmallBlast: put(item, R(c310, 0, c310 + 99, 99), ks(250), ks(250), W(odd ? 150 : 80)); break;
+    case kEffectEkuShotTrail: put(item, R(0, 260, 29, 359), ks(12), ks(40), W(255)); break;
+    case kEffectEkuShotTrailLarge: put(item, R(0, 260, 29, 359), ks(30), ks(120), W(255)); break;
+    case kEffectRosaliStreak: put(item, R(0, 140, 29, 239), ks(10), ks(30), W(255)); break;
+    case kEffectRosaliShotTrail: put(item, R(288, 0, 335, 47), kn(60), ks(20), W(255)); break;
+    case kEffectRosaliGlow: put(item, R(0, 0, 59, 59), kn(20), kn(20), W(200)); break;
+    case kEffectRosaliBurst: put(item, R(0, 240, 127, 367), ks(20), ks(20), W(255)); break;
+    case kEffectPimStreak: put(item, R(120, 110, 149, 209), ks(15), ks(50), W(255)); break;
+    case kEffectPimSwingFlash: put(item, R(0, 50, 239, 79), kn(150), ks(35), W(255)); break;
+    case kEffectPimHitSlash: put(item, R(0, 270, 199, 299), oneMinus(300), ks(80), W(255)); break;
+    case kEffectPimTrail: put(item, R(0, 50, 239, 79), ks(180), ks(70), W(120)); break;
+    case kEffectPimTrailLarge: put(item, R(0, 50, 239, 79), ks(240), ks(100), W(120)); break;
+    case kEffectPimFireball: put(item, R(c520, 0, c520 + 79, 79), oneMinus(360), ks(160), W(255)); break;
+    case kEffectPimFlame:
       put(item, R(c520, 0, c520 + 79, 79), oneMinus(120), TruncToInt((s + 0.5f) * k * 60.0f), W(100));
       break;
-    case 522:
+    case kEffectPimFlameJet:
       putAt(item, R(c520, 0, c520 + 79, 79), oneMinus(160), TruncToInt((s + 0.5f) * k * 90.0f), W(100),
             -LunaRadianToAngle(kPi / 2.0f));
       break;
-    case 530: put(item, R(260, 80, 419, 239), ks(250), ks(250), W(100)); break;
-    case 610: put(item, R(380, 0, 439, 49), kn(46), kn(15), 0xFFFFFFFFu); break;
-    case 611: put(item, R(380, 0, 439, 49), kn(56), kn(30), 0xFFFFFFFFu); break;
-    case 620: put(ring, trail, ks(8), ks(60), W(255)); break;
-    case 630: put(item, R(180, 50, 279, 79), ks(50), age <= 10 ? kn(20) : kn(F(2 * (20 - age))), 0xFFFFFFFFu); break;
-    case 631: put(item, R(0, 170, 199, 199), oneMinus(300), ks(80), W(255)); break;
-    case 635: case 636:
+    case kEffectPimFireGlow: put(item, R(260, 80, 419, 239), ks(250), ks(250), W(100)); break;
+    case kEffectVessaHomingShotTrail: put(item, R(380, 0, 439, 49), kn(46), kn(15), 0xFFFFFFFFu); break;
+    case kEffectVessaOrbTrail: put(item, R(380, 0, 439, 49), kn(56), kn(30), 0xFFFFFFFFu); break;
+    case kEffectVessaFlare: put(ring, trail, ks(8), ks(60), W(255)); break;
+    case kEffectVessaWave:
+      put(item, R(180, 50, 279, 79), ks(50), age <= 10 ? kn(20) : kn(F(2 * (20 - age))), 0xFFFFFFFFu); break;
+    case kEffectVessaHitSlash: put(item, R(0, 170, 199, 199), oneMinus(300), ks(80), W(255)); break;
+    case kEffectVessaShockwave: case kEffectVessaShockwaveStrong:
       put(item, R(150, 200, 429, 339), ks(100), age <= 10 ? kn(100) : kn(F(7 * (20 - age))), 0xFFFFFFFFu);
       break;
-    case 701: put(item, R(64, 0, 127, 23), kn(60), ks(30), W(255)); break;
-    case 702: put(item, R(64, 24, 127, 47), kn(60), ks(30), W(255)); break;
-    case 711: put(item, R(290, 280, 489, 309), oneMinus(300), ks(80), W(255)); break;
-    case 712: put(item, R(290, 310, 489, 339), oneMinus(300), ks(80), W(255)); break;
-    case 720: put(item, R(220, 310, 289, 489), oneMinus(35), ks(90), W(200)); break;
-    case 730: { const i32 l = 100 * ((age / 2) % 2); put(item, R(l, 150, l + 99, 249), ks(80), ks(80), W(200)); break; }
-    case 741: put(item, R(220, 310, 289, 489), oneMinus(8), ks(25), W(200)); break;
-    case 750: put(item, R(200, 100, 499, 199), ks(50), age <= 10 ? kn(40) : kn(F(2 * (20 - age))), 0xFFFFFFFFu); break;
-    case 760: put(item, R(290, 340, 449, 499), ks(600), ks(600), W(100)); break;
-    case 810: put(item, R(0, 260, 29, 359), ks(20), ks(80), W(255)); break;
-    case 890: {
+    case kEffectNylaShotTrail: put(item, R(64, 0, 127, 23), kn(60), ks(30), W(255)); break;
+    case kEffectNylaWaitingShotTrail: put(item, R(64, 24, 127, 47), kn(60), ks(30), W(255)); break;
+    case kEffectNylaHitSlash: put(item, R(290, 280, 489, 309), oneMinus(300), ks(80), W(255)); break;
+    case kEffectNylaHitSlashAlt: put(item, R(290, 310, 489, 339), oneMinus(300), ks(80), W(255)); break;
+    case kEffectNylaBurst: put(item, R(220, 310, 289, 489), oneMinus(35), ks(90), W(200)); break;
+    case kEffectNylaPulse:
+      { const i32 l = 100 * ((age / 2) % 2); put(item, R(l, 150, l + 99, 249), ks(80), ks(80), W(200)); break; }
+    case kEffectNylaEmitterPuff: put(item, R(220, 310, 289, 489), oneMinus(8), ks(25), W(200)); break;
+    case kEffectNylaWave:
+      put(item, R(200, 100, 499, 199), ks(50), age <= 10 ? kn(40) : kn(F(2 * (20 - age))), 0xFFFFFFFFu); break;
+    case kEffectNylaGlow: put(item, R(290, 340, 449, 499), ks(600), ks(600), W(100)); break;
+    case kEffectQuinStreak: put(item, R(0, 260, 29, 359), ks(20), ks(80), W(255)); break;
+    case kEffectQuinPuff: {
       const f32 a = std::sin(F((7 * age) % 360) * 0.017453292f) * s * k * 20.0f;
       const f32 b = std::cos(F((3 * age) % 360) * 0.017453292f) * s * k * 20.0f;
       const i32 l = 30 * (age % 4);
       putAt(item, R(l, 460, l + 29, 489), TruncToInt(a), TruncToInt(b), W(200), LunaDegreeToAngle((17 * age) % 360));
       break;
     }
-    case 900:
+    case kEffectSharedGraze:
       if (sys) {
         const i32 a = TruncToInt(((1.0f - s) * 40.0f + 60.0f) * k), b = ks(15);
         LunaRect dst, src = R(0, 425, 119, 454);
@@ -425,21 +446,28 @@ void DrawEffect(const Effect& e) {
         sys->Draw(&dst, 0.0f, &src, W(255), LUNA_BLEND_ADD);
       }
       break;
-    case 1000: put(ring, R(240, 0, 439, 199), ks(100), ks(100), W(255)); break;
-    case 1001: case 1002: case 1003: case 1004: case 1005: case 1006: case 1007: case 1008:
+    case kEffectSharedAura: put(ring, R(240, 0, 439, 199), ks(100), ks(100), W(255)); break;
+    case kEffectSharedDashTrail:
+    case kEffectSharedDashTrail2:
+    case kEffectSharedDashTrail3:
+    case kEffectSharedDashTrail4:
+    case kEffectSharedDashTrail5:
+    case kEffectSharedDashTrail6:
+    case kEffectSharedDashTrail7:
+    case kEffectSharedDashTrail8:
       put(ring, trail, ks(15), ks(80), W(255));
       break;
-    case 1100: case 1101: {
+    case kEffectSharedStreak: case kEffectSharedStreakFast: {
       const i32 b = s < 1.0f ? kn(20) : TruncToInt((2.0f - s) * k * 20.0f);
-      put(ring, R(240, 200, 439, 249), ks(e.kind == 1100 ? 100 : 150), b, W(255));
+      put(ring, R(240, 200, 439, 249), ks(e.kind == kEffectSharedStreak ? 100 : 150), b, W(255));
       break;
     }
-    case 1200:
+    case kEffectSharedBurst:
       Put(sys, TruncToInt(e.pos[0]), TruncToInt(e.pos[1]), ks(50), ks(50), R(240, 200, 339, 299), turned, W(255),
           LUNA_BLEND_ADD);
       break;
-    case 1300: put(fx, R(0, 292, 199, 491), ks(600), ks(600), W(255)); break;
-    case 1301: put(fx, R(200, 292, 399, 491), ks(600), ks(600), W(255)); break;
+    case kEffectSharedDefeatGlow: put(fx, R(0, 292, 199, 491), ks(600), ks(600), W(255)); break;
+    case kEffectSharedDefeatBlast: put(fx, R(200, 292, 399, 491), ks(600), ks(600), W(255)); break;
     default: break;
   }
 }

@@ -27,73 +27,74 @@ struct EffectRule {
   u8 special;     // 1: the per-frame rule is written out in Rule()
 };
 
-// Kinds 11 and 21 are clusters and 12 spawns an 11; 1001..1008 share a row.
+// Smoke and explosions are clusters and a smoke puff spawns one smoke; the
+// dash trails share a row.
 const EffectRule kRules[] = {
-    {10, 1, 1, -0.04f, 0.08f, 0, GONE_ALPHA, 0, 0},
-    {11, 1, 1, -0.025f, 0.08f, 0, GONE_ALPHA, 0, 0},
-    {21, 1, 1, -0.025f, 0.08f, 0, GONE_ALPHA, 0, 0},
-    {22, 1, 0.5f, -0.05f, 0.08f, 0, GONE_ALPHA, 0, 0},
-    {31, 1, 1, -0.04f, 0.2f, 0, GONE_ALPHA, 0, 0},
-    {32, 1, 1, -0.04f, 0.2f, 0, GONE_ALPHA, 0, 0},
-    {101, 1, 1, -0.1f, -0.02f, 0, GONE_ALPHA, 0, 0},
-    {102, 1, 1, -0.2f, -0.02f, 0, GONE_ALPHA, 0, 0},
-    {110, 1, 1, -0.02f, -0.08f, 0, GONE_SIZE, 0, 0},
-    {111, 1, 1, -0.01f, -0.05f, 0, GONE_SIZE, 0, 0},
-    {120, 1, 1, -0.1f, 0.1f, 0, GONE_ALPHA, 0, 1},
-    {121, 1, 1, -0.1f, 0.1f, 0, GONE_ALPHA, 0, 1},
-    {130, 1, 1, -0.2f, 0.02f, 0, GONE_ALPHA, 0, 0},
-    {140, 1, 0.5f, -0.04f, 0.2f, 0, GONE_ALPHA, 0, 0},
-    {200, 0, 1, 0.02f, -0.05f, 0, GONE_SIZE, 0, 0},
-    {201, 1, 0, -0.02f, 0, 0, GONE_ALPHA, 0, 1},
-    {202, 1, 0.2f, -0.02f, 0, 0, GONE_ALPHA, 0, 1},
-    {310, 1, 1, 0, 0, 0, GONE_ALPHA, 0, 1},
-    {311, 1, 0.2f, 0, 0, 0, GONE_ALPHA, 0, 1},
-    {315, 1, 1, 0, 0, 0, GONE_ALPHA, 0, 1},
-    {320, 1, 0.5f, -0.04f, 0.2f, 0, GONE_ALPHA, 0, 0},
-    {321, 1, 0.5f, -0.04f, 0.2f, 0, GONE_ALPHA, 0, 0},
-    {401, 1, 0.5f, -0.04f, 0.2f, 0, GONE_ALPHA, 0, 0},
-    {410, 1, 1, -0.1f, -0.02f, 0, GONE_ALPHA, 0, 0},
-    {420, 1, 1, -0.05f, 0, 0, GONE_ALPHA, 0, 0},
-    {421, 1, 0.5f, -0.05f, 0.15f, 0, GONE_ALPHA, 0, 0},
-    {501, 1, 0.5f, -0.04f, 0.2f, 0, GONE_ALPHA, 0, 0},
-    {502, 1, 1, -0.02f, -0.1f, 0, GONE_SIZE, 0, 0},
-    {503, 1, 1, -0.01f, -0.05f, 0, GONE_SIZE, 0, 0},
-    {510, 1, 1, -0.1f, -0.05f, 0, GONE_ALPHA, 0, 0},
-    {511, 1, 1, -0.075f, -0.05f, 0, GONE_ALPHA, 0, 0},
-    {520, 1, 1, -0.05f, -0.05f, 4, GONE_ALPHA, 0, 0},
-    {521, 1, 0.5f, -0.05f, -0.02f, 2, GONE_ALPHA, 0, 0},
-    {522, 1, 0.5f, -0.025f, -0.01f, 3, GONE_ALPHA, 0, 1},
-    {530, 1, 0.5f, -0.02f, 0.02f, 0, GONE_ALPHA, 0, 0},
-    {610, 1, 1, -0.2f, 0, 0, GONE_ALPHA, 0, 0},
-    {611, 1, 1, -0.1f, 0, 0, GONE_ALPHA, 0, 0},
-    {620, 1, 0.5f, -0.02f, 0.12f, 0, GONE_ALPHA, 0, 1},
-    {630, 1, 0, -0.05f, 0, 2, GONE_ALPHA, 0, 1},
-    {631, 1, 1, -0.01f, -0.05f, 0, GONE_SIZE, 0, 0},
-    {635, 1, 0, -0.05f, 0, 10, GONE_ALPHA, 0, 1},
-    {636, 1, 0, -0.05f, 0, 10, GONE_ALPHA, 0, 1},
-    {701, 1, 1, -0.1f, -0.05f, 0, GONE_ALPHA, 0, 0},
-    {702, 1, 1, -0.1f, -0.05f, 0, GONE_ALPHA, 0, 0},
-    {711, 1, 1, -0.01f, -0.05f, 0, GONE_SIZE, 0, 0},
-    {712, 1, 1, -0.01f, -0.05f, 0, GONE_SIZE, 0, 0},
-    {720, 1, 1.5f, -0.05f, 0.25f, 0, GONE_ALPHA, 0, 0},
-    {730, 1, 1, 0, 0, 0, GONE_AGE, 51, 0},
-    {740, 10, 0, 0, 0, 0, GONE_AGE, 31, 1},
-    {741, 1, 1.5f, -0.05f, 0.25f, 0, GONE_ALPHA, 0, 0},
-    {750, 1, 0, -0.05f, 0, 4, GONE_ALPHA, 0, 1},
-    {760, 1, 0.5f, -0.02f, 0.02f, 0, GONE_ALPHA, 0, 0},
-    {810, 1, 0.5f, -0.04f, 0.2f, 0, GONE_ALPHA, 0, 0},
-    {890, 1, 1, -0.02f, -0.01f, 0, GONE_ALPHA, 0, 1},
-    {900, 0, 1, 0, 0, 0, GONE_SIZE, 0, 1},
-    {1000, 1, 0.2f, 0, 0, 0, GONE_ALPHA, 0, 1},
-    {1001, 1, 0.5f, -0.025f, 0.08f, 0, GONE_ALPHA, 0, 1},
-    {1100, 1, 0, -0.05f, 0.1f, 10, GONE_SIZE_UP, 0, 0},
-    {1101, 1, 0, -0.05f, 0.1f, 15, GONE_SIZE_UP, 0, 0},
-    {1200, 1, 0, -0.025f, 0.06f, 0, GONE_ALPHA, 0, 0},
-    {1300, 0, 1, 0.005f, -0.005f, 0, GONE_SIZE, 0, 0},
-    {1301, 1, 0, -0.05f, 0.05f, 0, GONE_ALPHA, 0, 0},
+    {kEffectSharedFlicker, 1, 1, -0.04f, 0.08f, 0, GONE_ALPHA, 0, 0},
+    {kEffectSharedSmoke, 1, 1, -0.025f, 0.08f, 0, GONE_ALPHA, 0, 0},
+    {kEffectSharedExplosion, 1, 1, -0.025f, 0.08f, 0, GONE_ALPHA, 0, 0},
+    {kEffectSharedTrailPuff, 1, 0.5f, -0.05f, 0.08f, 0, GONE_ALPHA, 0, 0},
+    {kEffectSharedImpact, 1, 1, -0.04f, 0.2f, 0, GONE_ALPHA, 0, 0},
+    {kEffectSharedImpactAlt, 1, 1, -0.04f, 0.2f, 0, GONE_ALPHA, 0, 0},
+    {kEffectMirelaShotTrail, 1, 1, -0.1f, -0.02f, 0, GONE_ALPHA, 0, 0},
+    {kEffectMirelaDashShotTrail, 1, 1, -0.2f, -0.02f, 0, GONE_ALPHA, 0, 0},
+    {kEffectMirelaSpecialDashFlash, 1, 1, -0.02f, -0.08f, 0, GONE_SIZE, 0, 0},
+    {kEffectMirelaHitSlash, 1, 1, -0.01f, -0.05f, 0, GONE_SIZE, 0, 0},
+    {kEffectMirelaSwirl, 1, 1, -0.1f, 0.1f, 0, GONE_ALPHA, 0, 1},
+    {kEffectMirelaSwirlMirrored, 1, 1, -0.1f, 0.1f, 0, GONE_ALPHA, 0, 1},
+    {kEffectMirelaSpecialWave, 1, 1, -0.2f, 0.02f, 0, GONE_ALPHA, 0, 0},
+    {kEffectMirelaHyperMuzzle, 1, 0.5f, -0.04f, 0.2f, 0, GONE_ALPHA, 0, 0},
+    {kEffectTovaHalo, 0, 1, 0.02f, -0.05f, 0, GONE_SIZE, 0, 0},
+    {kEffectTovaRingBloom, 1, 0, -0.02f, 0, 0, GONE_ALPHA, 0, 1},
+    {kEffectTovaBallBloom, 1, 0.2f, -0.02f, 0, 0, GONE_ALPHA, 0, 1},
+    {kEffectEkuBlast, 1, 1, 0, 0, 0, GONE_ALPHA, 0, 1},
+    {kEffectEkuBigBlast, 1, 0.2f, 0, 0, 0, GONE_ALPHA, 0, 1},
+    {kEffectEkuSmallBlast, 1, 1, 0, 0, 0, GONE_ALPHA, 0, 1},
+    {kEffectEkuShotTrail, 1, 0.5f, -0.04f, 0.2f, 0, GONE_ALPHA, 0, 0},
+    {kEffectEkuShotTrailLarge, 1, 0.5f, -0.04f, 0.2f, 0, GONE_ALPHA, 0, 0},
+    {kEffectRosaliStreak, 1, 0.5f, -0.04f, 0.2f, 0, GONE_ALPHA, 0, 0},
+    {kEffectRosaliShotTrail, 1, 1, -0.1f, -0.02f, 0, GONE_ALPHA, 0, 0},
+    {kEffectRosaliGlow, 1, 1, -0.05f, 0, 0, GONE_ALPHA, 0, 0},
+    {kEffectRosaliBurst, 1, 0.5f, -0.05f, 0.15f, 0, GONE_ALPHA, 0, 0},
+    {kEffectPimStreak, 1, 0.5f, -0.04f, 0.2f, 0, GONE_ALPHA, 0, 0},
+    {kEffectPimSwingFlash, 1, 1, -0.02f, -0.1f, 0, GONE_SIZE, 0, 0},
+    {kEffectPimHitSlash, 1, 1, -0.01f, -0.05f, 0, GONE_SIZE, 0, 0},
+    {kEffectPimTrail, 1, 1, -0.1f, -0.05f, 0, GONE_ALPHA, 0, 0},
+    {kEffectPimTrailLarge, 1, 1, -0.075f, -0.05f, 0, GONE_ALPHA, 0, 0},
+    {kEffectPimFireball, 1, 1, -0.05f, -0.05f, 4, GONE_ALPHA, 0, 0},
+    {kEffectPimFlame, 1, 0.5f, -0.05f, -0.02f, 2, GONE_ALPHA, 0, 0},
+    {kEffectPimFlameJet, 1, 0.5f, -0.025f, -0.01f, 3, GONE_ALPHA, 0, 1},
+    {kEffectPimFireGlow, 1, 0.5f, -0.02f, 0.02f, 0, GONE_ALPHA, 0, 0},
+    {kEffectVessaHomingShotTrail, 1, 1, -0.2f, 0, 0, GONE_ALPHA, 0, 0},
+    {kEffectVessaOrbTrail, 1, 1, -0.1f, 0, 0, GONE_ALPHA, 0, 0},
+    {kEffectVessaFlare, 1, 0.5f, -0.02f, 0.12f, 0, GONE_ALPHA, 0, 1},
+    {kEffectVessaWave, 1, 0, -0.05f, 0, 2, GONE_ALPHA, 0, 1},
+    {kEffectVessaHitSlash, 1, 1, -0.01f, -0.05f, 0, GONE_SIZE, 0, 0},
+    {kEffectVessaShockwave, 1, 0, -0.05f, 0, 10, GONE_ALPHA, 0, 1},
+    {kEffectVessaShockwaveStrong, 1, 0, -0.05f, 0, 10, GONE_ALPHA, 0, 1},
+    {kEffectNylaShotTrail, 1, 1, -0.1f, -0.05f, 0, GONE_ALPHA, 0, 0},
+    {kEffectNylaWaitingShotTrail, 1, 1, -0.1f, -0.05f, 0, GONE_ALPHA, 0, 0},
+    {kEffectNylaHitSlash, 1, 1, -0.01f, -0.05f, 0, GONE_SIZE, 0, 0},
+    {kEffectNylaHitSlashAlt, 1, 1, -0.01f, -0.05f, 0, GONE_SIZE, 0, 0},
+    {kEffectNylaBurst, 1, 1.5f, -0.05f, 0.25f, 0, GONE_ALPHA, 0, 0},
+    {kEffectNylaPulse, 1, 1, 0, 0, 0, GONE_AGE, 51, 0},
+    {kEffectNylaEmitter, 10, 0, 0, 0, 0, GONE_AGE, 31, 1},
+    {kEffectNylaEmitterPuff, 1, 1.5f, -0.05f, 0.25f, 0, GONE_ALPHA, 0, 0},
+    {kEffectNylaWave, 1, 0, -0.05f, 0, 4, GONE_ALPHA, 0, 1},
+    {kEffectNylaGlow, 1, 0.5f, -0.02f, 0.02f, 0, GONE_ALPHA, 0, 0},
+    {kEffectQuinStreak, 1, 0.5f, -0.04f, 0.2f, 0, GONE_ALPHA, 0, 0},
+    {kEffectQuinPuff, 1, 1, -0.02f, -0.01f, 0, GONE_ALPHA, 0, 1},
+    {kEffectSharedGraze, 0, 1, 0, 0, 0, GONE_SIZE, 0, 1},
+    {kEffectSharedAura, 1, 0.2f, 0, 0, 0, GONE_ALPHA, 0, 1},
+    {kEffectSharedDashTrail, 1, 0.5f, -0.025f, 0.08f, 0, GONE_ALPHA, 0, 1},
+    {kEffectSharedStreak, 1, 0, -0.05f, 0.1f, 10, GONE_SIZE_UP, 0, 0},
+    {kEffectSharedStreakFast, 1, 0, -0.05f, 0.1f, 15, GONE_SIZE_UP, 0, 0},
+    {kEffectSharedBurst, 1, 0, -0.025f, 0.06f, 0, GONE_ALPHA, 0, 0},
+    {kEffectSharedDefeatGlow, 0, 1, 0.005f, -0.005f, 0, GONE_SIZE, 0, 0},
+    {kEffectSharedDefeatBlast, 1, 0, -0.05f, 0.05f, 0, GONE_ALPHA, 0, 0},
 };
 
-constexpr i32 kMaxKind = 1301;
+constexpr i32 kMaxKind = kEffectSharedDefeatBlast;
 
 // Row of each kind, -1 for none; built once, read every frame.
 struct RuleIndex {
@@ -103,7 +104,7 @@ struct RuleIndex {
     for (size_t n = 0; n < sizeof(kRules) / sizeof(kRules[0]); ++n) {
       row[kRules[n].kind] = static_cast<i16>(n);
     }
-    for (i32 k = 1002; k <= 1008; ++k) row[k] = row[1001];
+    for (i32 k = kEffectSharedDashTrail2; k <= kEffectSharedDashTrail8; ++k) row[k] = row[kEffectSharedDashTrail];
   }
 };
 
@@ -132,12 +133,12 @@ void MoveBy(Effect& e, f32 v) {
   e.pos[1] = e.pos[1] + std::sin(e.angle) * v;
 }
 
-// Grows by 0.5 up to 3.0 (kinds 630, 635, 636, 750).
+// Grows by 0.5 up to 3.0 (the waves and shockwaves).
 void GrowToThree(Effect& e) {
   if (e.size < 3.0f) e.size = e.size + 0.5f;
 }
 
-// Kinds 310 and 315: a blast that fades after age 30 and lays hit areas early.
+// Eku's blasts: a blast that fades after age 30 and lays hit areas early.
 void Blast(size_t i, i32 every, bool wide) {
   Effect& e = gEffects[i];
   if (e.age > 30) {
@@ -146,22 +147,22 @@ void Blast(size_t i, i32 every, bool wide) {
   }
   if (e.age < 20 && e.age % every == 0) {
     const Effect c = e;
-    const i32 h = SpawnHitArea(310, c.angle, c.pos, c.owner);
+    const i32 h = SpawnHitArea(kHitAreaEkuBlast, c.angle, c.pos, c.owner);
     if (wide && h >= 0 && static_cast<size_t>(h) < gHitAreas.size()) {
       gHitAreas[static_cast<size_t>(h)].hitShape[2] = 100.0f;
     }
   }
 }
 
-// Kind 311: streaks, growth, the pull on both players, the fade.
-void Pull311(size_t i) {
+// Eku's big blast: streaks, growth, the pull on both players, the fade.
+void EkuPull(size_t i) {
   if (gEffects[i].age < 6) {
     for (int k = 0; k < 6; ++k) {
       const i32 n = RandomInt(0, 100);
       const f32 r = RandomFloat(0.0f, kObjHalfPi);
       // A copy: the streaks are appended to this same list.
       const Effect c = gEffects[i];
-      SpawnEffect(n < 50 ? EFFECT_STREAK : EFFECT_STREAK_FAST,
+      SpawnEffect(n < 50 ? kEffectSharedStreak : kEffectSharedStreakFast,
                   r + static_cast<f32>(k) * 0.25f * kTwoPi, c.pos, c.owner);
     }
   }
@@ -173,9 +174,9 @@ void Pull311(size_t i) {
   if (e.age < 60 && e.age % 5 == 0) {
     const Effect c = e;
     const f32 a0 = std::atan2(gPlayers[1].y - c.pos[1], gPlayers[1].x - c.pos[0]) + kPi;
-    SpawnHitArea(311, a0, c.pos, 0);
+    SpawnHitArea(kHitAreaEkuPull, a0, c.pos, 0);
     const f32 a1 = std::atan2(gPlayers[0].y - c.pos[1], gPlayers[0].x - c.pos[0]) + kPi;
-    SpawnHitArea(311, a1, c.pos, 1);
+    SpawnHitArea(kHitAreaEkuPull, a1, c.pos, 1);
   }
   Effect& f = gEffects[i];
   if (f.age > 60) {
@@ -194,81 +195,81 @@ void Rule(size_t i, const EffectRule& r) {
     return;
   }
   switch (r.kind) {
-    case 120:
-    case 121:
+    case kEffectMirelaSwirl:
+    case kEffectMirelaSwirlMirrored:
       e.alpha = e.alpha - 0.1f;
       e.size = e.size + 0.1f;
-      e.angle = e.angle + (r.kind == 120 ? -0.1f : 0.1f);
+      e.angle = e.angle + (r.kind == kEffectMirelaSwirl ? -0.1f : 0.1f);
       break;
-    case 201:
-    case 202:
+    case kEffectTovaRingBloom:
+    case kEffectTovaBallBloom:
       e.alpha = e.alpha - 0.02f;
       e.size = e.size + (e.size < 0.8f ? 0.1f : 0.05f);
       break;
-    case 310:
+    case kEffectEkuBlast:
       Blast(i, 7, false);
       break;
-    case 315:
+    case kEffectEkuSmallBlast:
       Blast(i, 5, true);
       break;
-    case 311:
-      Pull311(i);
+    case kEffectEkuBigBlast:
+      EkuPull(i);
       break;
-    case 522:
+    case kEffectPimFlameJet:
       e.alpha = e.alpha - 0.025f;
       e.size = e.size - 0.01f;
       MoveBy(e, 3.0f);
       if (e.age == 4) {
         const Effect c = e;
-        SpawnHitArea(530, c.angle, c.pos, c.owner);
+        SpawnHitArea(kHitAreaPimFlame, c.angle, c.pos, c.owner);
       }
       break;
-    case 620:
-    case 1001:
+    case kEffectVessaFlare:
+    case kEffectSharedDashTrail:
       e.alpha = e.alpha + r.dAlpha;
       e.size = e.size + r.dSize;
       e.age = RandomInt(0, 400);
       break;
-    case 630:
-    case 750:
+    case kEffectVessaWave:
+    case kEffectNylaWave:
       e.alpha = e.alpha - 0.05f;
       GrowToThree(e);
       MoveBy(e, r.move);
       break;
-    case 635:
-    case 636: {
+    case kEffectVessaShockwave:
+    case kEffectVessaShockwaveStrong: {
       e.alpha = e.alpha - 0.05f;
       GrowToThree(e);
       if (e.age == 5) {
         const Effect c = e;
-        const i32 h = SpawnHitArea(635, c.angle, c.pos, c.owner);
-        if (c.kind == 636 && h >= 0 && static_cast<size_t>(h) < gHitAreas.size()) {
+        const i32 h = SpawnHitArea(kHitAreaVessaShockwave, c.angle, c.pos, c.owner);
+        if (c.kind == kEffectVessaShockwaveStrong && h >= 0 && static_cast<size_t>(h) < gHitAreas.size()) {
           gHitAreas[static_cast<size_t>(h)].knockSpeed = 14.0f;
         }
       }
       MoveBy(gEffects[i], 10.0f);
       break;
     }
-    case 740:
+    case kEffectNylaEmitter:
       if (e.age % 3 == 0) {
         // A copy: the new Effect goes into this same list.
         const Effect c = e;
-        SpawnEffect(741, c.angle, c.pos, c.owner);
+        SpawnEffect(kEffectNylaEmitterPuff, c.angle, c.pos, c.owner);
       }
       break;
-    case 890:
+    case kEffectQuinPuff:
       e.alpha = e.alpha - 0.02f;
       e.size = e.size - 0.01f;
       MoveBy(e, static_cast<f32>(e.age) * 0.005f);
       break;
-    case 900:
+    case kEffectSharedGraze:
       if (e.age <= 20 && e.alpha < 1.0f) e.alpha = e.alpha + 0.1f;
       if (e.age > 20) {
         e.alpha = e.alpha - 0.05f;
         e.size = e.size - 0.05f;
       }
       break;
-    case 1000: {
+    case kEffectSharedAura: {
       f32 grow = 0.2f - 0.01f * static_cast<f32>(e.age);
       if (grow < 0.01f) grow = 0.01f;
       e.size = e.size + grow;
@@ -303,19 +304,19 @@ i32 SpawnEffect(i32 kind, f32 angle, const f32 pos[2], i32 owner) {
   // The position may point into this list: keep a copy before appending.
   const f32 x = pos[0];
   const f32 y = pos[1];
-  if (kind == 11 || kind == 21) {
+  if (kind == kEffectSharedSmoke || kind == kEffectSharedExplosion) {
     for (i32 k = 0; k < 5; ++k) {
       const f32 r1 = RandomFloat(0.0f, kTwoPi);
       const f32 r2 = RandomFloat(-20.0f, 20.0f);
       const f32 r3 = RandomFloat(-20.0f, 20.0f);
       Append(owner, -5 * k, kind, x + r2, y + r3, r1, 1.0f, 1.0f);
     }
-  } else if (kind == 12) {
-    Append(owner, 0, 11, x, y, RandomFloat(0.0f, kTwoPi), 1.0f, 1.0f);
-  } else if (kind == 22) {
-    Append(owner, 0, 22, x, y, RandomFloat(0.0f, kTwoPi), 1.0f, 0.5f);
+  } else if (kind == kEffectSharedSmokePuff) {
+    Append(owner, 0, kEffectSharedSmoke, x, y, RandomFloat(0.0f, kTwoPi), 1.0f, 1.0f);
+  } else if (kind == kEffectSharedTrailPuff) {
+    Append(owner, 0, kEffectSharedTrailPuff, x, y, RandomFloat(0.0f, kTwoPi), 1.0f, 0.5f);
   } else if (const EffectRule* r = FindRule(kind)) {
-    const f32 a = (kind == 10 || kind == 900) ? 0.0f : angle;
+    const f32 a = (kind == kEffectSharedFlicker || kind == kEffectSharedGraze) ? 0.0f : angle;
     Append(owner, 0, kind, x, y, a, r->alpha, r->size);
   }
   return static_cast<i32>(gEffects.size()) - 1;

@@ -1,11 +1,13 @@
 // Short-lived visual objects. Some kinds spawn hit areas or more effects as
-// they age, kinds 1001 and above are graze segments, and several draw random
-// numbers every frame: the list is part of the deterministic battle state.
+// they age, the dash trails and all kinds after them are graze segments, and
+// several draw random numbers every frame: the list is part of the
+// deterministic battle state.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
+#include "battle/effect_kinds.h"
 #include "core/types.h"
 
 struct Effect {
@@ -19,17 +21,6 @@ struct Effect {
 };
 static_assert(sizeof(Effect) == 32, "Effect layout");
 static_assert(offsetof(Effect, pos) == 12, "Effect layout");
-
-enum : i32 {
-  EFFECT_GRAZE = 900,
-  EFFECT_AURA = 1000,
-  EFFECT_DASH_TRAIL = 1001,
-  EFFECT_STREAK = 1100,
-  EFFECT_STREAK_FAST = 1101,
-  EFFECT_BURST = 1200,
-  EFFECT_DEFEAT_GLOW = 1300,
-  EFFECT_DEFEAT_BLAST = 1301,
-};
 
 extern std::vector<Effect> gEffects;
 

@@ -12,17 +12,17 @@
 struct FighterSkeleton;
 
 struct FighterDescriptor {
-  i32 id;                            // Character 1..8
-  FighterParams params;
-  const FighterSkeleton* skeleton;
-  void (*control)(i32 p);            // one battle frame of player p
-  void (*draw)(i32 p);
-  void (*cpuInput)(u16* pad, i32 p); // the computer's pad word above easy
+  i32 id = 0;                            // Character 1..8
+  FighterParams params = {};
+  const FighterSkeleton* skeleton = nullptr;
+  void (*control)(i32 p) = nullptr;            // one battle frame of player p
+  void (*draw)(i32 p) = nullptr;
+  void (*cpuInput)(u16* pad, i32 p) = nullptr; // the computer's pad word above easy
   // The satellites a fighter owns (null: none): made at battle start,
   // run after both players' control, drawn after both fighters.
-  void (*startSatellites)(i32 p);
-  void (*updateSatellites)(i32 p);
-  void (*drawSatellites)(i32 p);
+  void (*startSatellites)(i32 p) = nullptr;
+  void (*updateSatellites)(i32 p) = nullptr;
+  void (*drawSatellites)(i32 p) = nullptr;
 };
 
 // The row of fighter id; for an id outside 1..8, or before a roster is

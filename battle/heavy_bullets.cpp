@@ -36,48 +36,48 @@ struct HeavyStart {
 #define CIRCLE(r) {0.0f, 0.0f, r}
 #define NONE {0.0f, 0.0f, 0.0f}
 
-// Kind 210's speed is random too (drawn after its shape angle).
+// Tova's falling star has a random speed too (drawn after its shape angle).
 const HeavyStart kStarts[] = {
-    {101, 50, 60, 10, CIRCLE(10), 12, 0, SA_ANGLE, 0},
-    {110, 30, 80, 10, CIRCLE(10), -4, 1, SA_ANGLE, 0},
-    {120, 10, 15, 0, CIRCLE(5), 18, 1, SA_ANGLE, 0},
-    {210, 80, 40, 8, CIRCLE(10), 0, 0, SA_RANDOM, 0},
-    {221, 200, 80, 12, NONE, 18, 0, SA_RANDOM, 0},
-    {222, 200, 80, 12, NONE, 18, 0, SA_RANDOM, 0},
-    {225, 200, 80, 8, NONE, 10, 0, SA_RANDOM, 0.012f},
-    {231, 200, 80, 14, NONE, 20, 0, SA_RANDOM, 0},
-    {232, 200, 80, 14, NONE, 20, 0, SA_RANDOM, 0},
-    {301, 300, 10, 10, CIRCLE(5), 0, 0, SA_ANGLE, 0},
-    {310, 50, 50, 8, CIRCLE(10), 16, 0, SA_ANGLE, 0},
-    {315, 30, 30, 4, CIRCLE(8), 12, 0, SA_ANGLE, 0},
-    {320, 50, 300, 10, CIRCLE(15), 3, 0, SA_ANGLE, 0},
-    {410, 20, 80, 4, CIRCLE(10), 14, 0, SA_ANGLE, 0},
-    {420, 20, 100, 4, CIRCLE(10), 12, 0, SA_ANGLE, 0},
-    {510, 20, 40, 6, CIRCLE(10), 12, 0, SA_ANGLE, 0},
-    {610, 180, 40, 6, NONE, 0, 0, SA_ZERO, 0},
-    {615, 360, 50, 6, NONE, 0, 0, SA_ZERO, 0},
-    {620, 150, 20, 6, RECT(10, 40), 0, 0, SA_ZERO, 0},
-    {621, 150, 20, 6, RECT(10, 40), 0, 0, SA_ZERO, 0},
-    {630, 360, 50, 6, NONE, 0, 0, SA_QUARTER, 0},
-    {631, 360, 50, 6, NONE, 0, 0, SA_QUARTER, 0},
-    {632, 360, 50, 6, NONE, 0, 0, SA_QUARTER, 0},
-    {702, 30, 100, 8, RECT(12, 6), 0, 0, SA_ANGLE, 0},
-    {703, 30, 100, 8, RECT(12, 6), 0, 0, SA_ANGLE, 0},
-    {710, 9999, 120, 0, NONE, 20, 0, SA_ZERO, 0},
-    {715, 9999, 120, 0, NONE, 20, 0, SA_ZERO, 0},
-    {717, 9999, 120, 0, NONE, 20, 0, SA_ZERO, 0},
-    {711, 9999, 20, 6, NONE, 10, 0, SA_ZERO, 0},
-    {712, 9999, 20, 6, NONE, 10, 0, SA_ZERO, 0},
-    {713, 9999, 20, 6, NONE, 10, 0, SA_ZERO, 0},
-    {716, 9999, 20, 6, NONE, 10, 0, SA_ZERO, 0},
-    {718, 9999, 20, 6, NONE, 10, 0, SA_ZERO, 0},
-    {720, 150, 60, 6, RECT(30, 8), -8, 0, SA_ANGLE, 1.0f},
-    {721, 150, 20, 2, RECT(30, 8), 0, 0, SA_ANGLE, 0},
-    {730, 9999, 20, 2, NONE, 0, 0, SA_ANGLE, 0},
-    {741, 120, 60, 6, NONE, 1, 0, SA_ANGLE, 0},
-    {770, 120, 60, 2, NONE, 10, 0, SA_ANGLE, 0},
-    {801, 30, 80, 10, CIRCLE(10), 5, 1, SA_ANGLE, 0},
-    {802, 150, 100, 10, CIRCLE(10), 6, 1, SA_ANGLE, 0},
+    {kHeavyBulletMirelaHomingOrb, 50, 60, 10, CIRCLE(10), 12, 0, SA_ANGLE, 0},
+    {kHeavyBulletMirelaWobbler, 30, 80, 10, CIRCLE(10), -4, 1, SA_ANGLE, 0},
+    {kHeavyBulletMirelaPellet, 10, 15, 0, CIRCLE(5), 18, 1, SA_ANGLE, 0},
+    {kHeavyBulletTovaFallingStar, 80, 40, 8, CIRCLE(10), 0, 0, SA_RANDOM, 0},
+    {kHeavyBulletTovaRotor, 200, 80, 12, NONE, 18, 0, SA_RANDOM, 0},
+    {kHeavyBulletTovaRotorReversed, 200, 80, 12, NONE, 18, 0, SA_RANDOM, 0},
+    {kHeavyBulletTovaBoomerang, 200, 80, 8, NONE, 10, 0, SA_RANDOM, 0.012f},
+    {kHeavyBulletTovaWideRotor, 200, 80, 14, NONE, 20, 0, SA_RANDOM, 0},
+    {kHeavyBulletTovaWideRotorReversed, 200, 80, 14, NONE, 20, 0, SA_RANDOM, 0},
+    {kHeavyBulletEkuStormField, 300, 10, 10, CIRCLE(5), 0, 0, SA_ANGLE, 0},
+    {kHeavyBulletEkuBomb, 50, 50, 8, CIRCLE(10), 16, 0, SA_ANGLE, 0},
+    {kHeavyBulletEkuSmallBomb, 30, 30, 4, CIRCLE(8), 12, 0, SA_ANGLE, 0},
+    {kHeavyBulletEkuRocket, 50, 300, 10, CIRCLE(15), 3, 0, SA_ANGLE, 0},
+    {kHeavyBulletRosaliSpinningOrb, 20, 80, 4, CIRCLE(10), 14, 0, SA_ANGLE, 0},
+    {kHeavyBulletRosaliCurvingOrb, 20, 100, 4, CIRCLE(10), 12, 0, SA_ANGLE, 0},
+    {kHeavyBulletPimBouncer, 20, 40, 6, CIRCLE(10), 12, 0, SA_ANGLE, 0},
+    {kHeavyBulletVessaFloatingOrb, 180, 40, 6, NONE, 0, 0, SA_ZERO, 0},
+    {kHeavyBulletVessaAbsorber, 360, 50, 6, NONE, 0, 0, SA_ZERO, 0},
+    {kHeavyBulletVessaOrbitMirror, 150, 20, 6, RECT(10, 40), 0, 0, SA_ZERO, 0},
+    {kHeavyBulletVessaMirror, 150, 20, 6, RECT(10, 40), 0, 0, SA_ZERO, 0},
+    {kHeavyBulletVessaChargeOrbSmall, 360, 50, 6, NONE, 0, 0, SA_QUARTER, 0},
+    {kHeavyBulletVessaChargeOrbMedium, 360, 50, 6, NONE, 0, 0, SA_QUARTER, 0},
+    {kHeavyBulletVessaChargeOrbLarge, 360, 50, 6, NONE, 0, 0, SA_QUARTER, 0},
+    {kHeavyBulletNylaWaitingShot, 30, 100, 8, RECT(12, 6), 0, 0, SA_ANGLE, 0},
+    {kHeavyBulletNylaWaitingShotSpread, 30, 100, 8, RECT(12, 6), 0, 0, SA_ANGLE, 0},
+    {kHeavyBulletNylaLaserHead, 9999, 120, 0, NONE, 20, 0, SA_ZERO, 0},
+    {kHeavyBulletNylaLongLaserHead, 9999, 120, 0, NONE, 20, 0, SA_ZERO, 0},
+    {kHeavyBulletNylaShortLaserHead, 9999, 120, 0, NONE, 20, 0, SA_ZERO, 0},
+    {kHeavyBulletNylaLaserPieceFirst, 9999, 20, 6, NONE, 10, 0, SA_ZERO, 0},
+    {kHeavyBulletNylaLaserPiece, 9999, 20, 6, NONE, 10, 0, SA_ZERO, 0},
+    {kHeavyBulletNylaLaserRemnant, 9999, 20, 6, NONE, 10, 0, SA_ZERO, 0},
+    {kHeavyBulletNylaLongLaserRemnant, 9999, 20, 6, NONE, 10, 0, SA_ZERO, 0},
+    {kHeavyBulletNylaShortLaserRemnant, 9999, 20, 6, NONE, 10, 0, SA_ZERO, 0},
+    {kHeavyBulletNylaSlash, 150, 60, 6, RECT(30, 8), -8, 0, SA_ANGLE, 1.0f},
+    {kHeavyBulletNylaSlashFollowThrough, 150, 20, 2, RECT(30, 8), 0, 0, SA_ANGLE, 0},
+    {kHeavyBulletNylaOrbitBlade, 9999, 20, 2, NONE, 0, 0, SA_ANGLE, 0},
+    {kHeavyBulletNylaCurvingLance, 120, 60, 6, NONE, 1, 0, SA_ANGLE, 0},
+    {kHeavyBulletNylaDriftShot, 120, 60, 2, NONE, 10, 0, SA_ANGLE, 0},
+    {kHeavyBulletQuinOrb, 30, 80, 10, CIRCLE(10), 5, 1, SA_ANGLE, 0},
+    {kHeavyBulletQuinGreatOrb, 150, 100, 10, CIRCLE(10), 6, 1, SA_ANGLE, 0},
 };
 
 #undef RECT
@@ -179,13 +179,14 @@ void Midpoint(const HeavyBullet& h, f32 out[2]) {
   out[1] = (o.y + h.pos[1]) * 0.5f;
 }
 
-// A laser head's beam pieces behind it: a drawn piece and a Bullet 710.
+// A laser head's beam pieces behind it: a drawn piece and a chain link Bullet.
 void LaserPieces(size_t i, i32 pieceAge) {
   const HeavyBullet h = H(i);
   if (h.age == 0) return;
   const f32 p[2] = {h.pos[0] - 10.0f * std::cos(h.angle), h.pos[1] - 10.0f * std::sin(h.angle)};
-  const i32 n = SpawnHeavyBullet(h.age == 1 ? 711 : 712, h.angle, p, h.owner);
-  const i32 m = SpawnBullet(710, h.angle, h.pos, h.owner);
+  const i32 piece = h.age == 1 ? kHeavyBulletNylaLaserPieceFirst : kHeavyBulletNylaLaserPiece;
+  const i32 n = SpawnHeavyBullet(piece, h.angle, p, h.owner);
+  const i32 m = SpawnBullet(kBulletNylaChainLink, h.angle, h.pos, h.owner);
   if (HeavyBullet* piece = HeavyFromIndex(n)) piece->age = pieceAge;
   if (m >= 0) gBullets[static_cast<size_t>(m)].age = pieceAge;
 }
@@ -201,13 +202,13 @@ void LaserRemnant(size_t i, i32 kind, i32 remnantAge) {
   Erase(i);
 }
 
-// Kinds 716 and the tail of 713: the long beam hit area.
+// The long remnant and the tail of the plain one: the long beam hit area.
 void LongBeam(size_t i) {
   const HeavyBullet h = H(i);
   if (h.age % 30 == 0 && h.age < 90) {
     const f32 back = Back(h);
     const f32 p[2] = {h.pos[0] + 100.0f * std::cos(back), h.pos[1] + 100.0f * std::sin(back)};
-    if (HitArea* a = HitAreaFromIndex(SpawnHitArea(711, back, p, h.owner))) {
+    if (HitArea* a = HitAreaFromIndex(SpawnHitArea(kHitAreaNylaChainBeam, back, p, h.owner))) {
       a->hitShape[0] = BeamLength(h);
       a->hitShape[1] = 10.0f;
       a->knockSpeed = 0.0f;
@@ -216,7 +217,7 @@ void LongBeam(size_t i) {
   }
 }
 
-void Rotor221(size_t i, f32 spin, f32 turn) {
+void TovaRotor(size_t i, f32 spin, f32 turn) {
   HeavyBullet& h = H(i);
   if (h.speed < 40.0f) h.speed = h.speed + 2.0f;
   h.shapeAngle = h.shapeAngle + spin;
@@ -231,7 +232,7 @@ void Rotor221(size_t i, f32 spin, f32 turn) {
   Orbit(i);
 }
 
-void Rotor231(size_t i, f32 spin, f32 turn) {
+void TovaWideRotor(size_t i, f32 spin, f32 turn) {
   HeavyBullet& h = H(i);
   if (h.speed < 80.0f) h.speed = h.speed + 2.0f;
   h.shapeAngle = h.shapeAngle + spin;
@@ -252,13 +253,12 @@ void ZeroShape(HeavyBullet& h) {
   h.hitShape[2] = 0.0f;
 }
 
-// The kind's behaviour; true when the HeavyBullet was erased.
-bool Behave(size_t i) {
+// Each owner's kinds; true when the HeavyBullet was erased.
+bool BehaveMirela(size_t i) {
   HeavyBullet& h = H(i);
   const i32 age = h.age;
   switch (h.kind) {
-    // Mirela
-    case 101:
+    case kHeavyBulletMirelaHomingOrb:
       if (age < 50) {
         if (h.speed > 2.0f) h.speed = h.speed - 0.5f;
         HomeAt(i, 0.02f);
@@ -267,10 +267,10 @@ bool Behave(size_t i) {
         HomeAt(i, 0.015f);
       }
       h.shapeAngle = h.angle;
-      if (age > 50) EffectAt(i, 22);
+      if (age > 50) EffectAt(i, kEffectSharedTrailPuff);
       Move(i);
       return false;
-    case 110:
+    case kHeavyBulletMirelaWobbler:
       if (age % 10 == 0) {
         f32 s = static_cast<f32>(age) * 0.02f;
         if (s > 1.0f) s = 1.0f;
@@ -283,13 +283,21 @@ bool Behave(size_t i) {
       if (h.speed < 12.0f) h.speed = h.speed + 0.5f;
       h.shapeAngle = h.angle;
       Move(i);
-      EffectAt(i, 22);
+      EffectAt(i, kEffectSharedTrailPuff);
       return false;
-    case 120:
+    case kHeavyBulletMirelaPellet:
       Move(i);
       return false;
-    // Tova
-    case 210:
+    default:
+      return false;
+  }
+}
+
+bool BehaveTova(size_t i) {
+  HeavyBullet& h = H(i);
+  const i32 age = h.age;
+  switch (h.kind) {
+    case kHeavyBulletTovaFallingStar:
       TurnAngleToward(&h.angle, -kObjHalfPi, 0.04f);
       if (h.speed < 20.0f) h.speed = h.speed + 0.15f;
       h.shapeAngle = h.shapeAngle + 0.1f;
@@ -297,12 +305,12 @@ bool Behave(size_t i) {
       Move(i);
       if (h.damage < 100 && age > 10) h.damage = 150;
       return false;
-    case 221:
-    case 222:
-      if (h.kind == 221) {
-        Rotor221(i, 0.5f, 0.12f);
+    case kHeavyBulletTovaRotor:
+    case kHeavyBulletTovaRotorReversed:
+      if (h.kind == kHeavyBulletTovaRotor) {
+        TovaRotor(i, 0.5f, 0.12f);
       } else {
-        Rotor221(i, -0.5f, -0.12f);
+        TovaRotor(i, -0.5f, -0.12f);
       }
       if (age == 30) {
         Erase(i);
@@ -310,13 +318,13 @@ bool Behave(size_t i) {
       }
       if (age < 20) {
         if (age % 6 == 0) {
-          Cross(i, 210, 212);
+          Cross(i, kHitAreaTovaRotorFront, kHitAreaTovaRotorSide);
         } else {
-          Cross(i, 211, 213);
+          Cross(i, kHitAreaTovaRotorFrontPicture, kHitAreaTovaRotorSidePicture);
         }
       }
       return false;
-    case 225:
+    case kHeavyBulletTovaBoomerang:
       h.angle = h.angle + h.speedDelta;
       if (h.angle > kPi) h.angle = h.angle - kPi;
       if (h.angle < -kPi) h.angle = h.angle + kPi;
@@ -326,18 +334,18 @@ bool Behave(size_t i) {
       Move(i);
       if (age > 5) {
         if (age % 8 == 0) {
-          Cross(i, 210, 212);
+          Cross(i, kHitAreaTovaRotorFront, kHitAreaTovaRotorSide);
         } else {
-          Cross(i, 211, 213);
+          Cross(i, kHitAreaTovaRotorFrontPicture, kHitAreaTovaRotorSidePicture);
         }
       }
       return false;
-    case 231:
-    case 232:
-      if (h.kind == 231) {
-        Rotor231(i, 0.3f, 0.08f);
+    case kHeavyBulletTovaWideRotor:
+    case kHeavyBulletTovaWideRotorReversed:
+      if (h.kind == kHeavyBulletTovaWideRotor) {
+        TovaWideRotor(i, 0.3f, 0.08f);
       } else {
-        Rotor231(i, -0.3f, -0.08f);
+        TovaWideRotor(i, -0.3f, -0.08f);
       }
       if (age == 70) {
         Erase(i);
@@ -345,16 +353,24 @@ bool Behave(size_t i) {
       }
       if (age > 10 && age < 50) {
         if (age % 6 == 0) {
-          Cross(i, 210, 212);
+          Cross(i, kHitAreaTovaRotorFront, kHitAreaTovaRotorSide);
         } else {
-          Cross(i, 211, 213);
+          Cross(i, kHitAreaTovaRotorFrontPicture, kHitAreaTovaRotorSidePicture);
         }
       }
       return false;
-    // Eku
-    case 301:
+    default:
+      return false;
+  }
+}
+
+bool BehaveEku(size_t i) {
+  HeavyBullet& h = H(i);
+  const i32 age = h.age;
+  switch (h.kind) {
+    case kHeavyBulletEkuStormField:
       if (age >= 20 && age < 400) {
-        const i32 kind = (age / 2) % 2 == 0 ? 301 : 302;
+        const i32 kind = (age / 2) % 2 == 0 ? kHitAreaEkuStorm : kHitAreaEkuStormAlt;
         const f32 a = RandomFloat(-kPi, kPi);
         const HeavyBullet c = H(i);
         HitArea* area = HitAreaFromIndex(SpawnHitArea(kind, a, c.pos, c.owner));
@@ -365,7 +381,7 @@ bool Behave(size_t i) {
         return true;
       }
       return false;
-    case 310:
+    case kHeavyBulletEkuBomb:
       if (age < 20) {
         if (h.speed > 2.0f) h.speed = h.speed - 1.0f;
         HomeAt(i, 0.05f);
@@ -375,43 +391,52 @@ bool Behave(size_t i) {
       }
       h.shapeAngle = h.angle;
       Move(i);
-      EffectAt(i, 22);
+      EffectAt(i, kEffectSharedTrailPuff);
       if (IsOutsideArena(H(i).pos)) {
         ImpactAndErase(i);
         return true;
       }
       return false;
-    case 315:
+    case kHeavyBulletEkuSmallBomb:
       if (age < 20) {
         if (h.speed > 2.0f) h.speed = h.speed - 1.0f;
       } else {
         if (h.speed < 10.0f) h.speed = h.speed + 0.2f;
       }
       Move(i);
-      if (age % 2 == 0) EffectAt(i, 22);
+      if (age % 2 == 0) EffectAt(i, kEffectSharedTrailPuff);
       if (IsOutsideArena(H(i).pos)) {
         ImpactAndErase(i);
         return true;
       }
       return false;
-    case 320: {
+    case kHeavyBulletEkuRocket: {
       if (h.speed < 16.0f) h.speed = h.speed + 0.25f;
       Move(i);
-      EffectAt(i, 22);
+      EffectAt(i, kEffectSharedTrailPuff);
       const HeavyBullet c = H(i);
       const f32 p[2] = {c.pos[0] - 30.0f * std::cos(c.shapeAngle),
                         c.pos[1] - 30.0f * std::sin(c.shapeAngle)};
-      SpawnHitArea((age / 2) % 2 == 0 ? 312 : 313, c.shapeAngle, p, c.owner);
+      const i32 exhaust = (age / 2) % 2 == 0 ? kHitAreaEkuRocketExhaust : kHitAreaEkuRocketExhaustAlt;
+      SpawnHitArea(exhaust, c.shapeAngle, p, c.owner);
       if (IsOutsideArena(c.pos)) {
         ImpactAndErase(i);
         return true;
       }
       return false;
     }
-    // Rosali
-    case 410:
-    case 420:
-      if (h.kind == 410) {
+    default:
+      return false;
+  }
+}
+
+bool BehaveRosali(size_t i) {
+  HeavyBullet& h = H(i);
+  const i32 age = h.age;
+  switch (h.kind) {
+    case kHeavyBulletRosaliSpinningOrb:
+    case kHeavyBulletRosaliCurvingOrb:
+      if (h.kind == kHeavyBulletRosaliSpinningOrb) {
         h.shapeAngle = h.shapeAngle + 0.08f;
         WrapAngleAbove(&h.shapeAngle);
         if (h.speed > 3.0f) h.speed = h.speed - 0.5f;
@@ -422,15 +447,24 @@ bool Behave(size_t i) {
       }
       Move(i);
       if (IsOutsideArena(H(i).pos)) {
-        const i32 group = OwnerSparkColour(H(i).owner, 0) + (H(i).kind == 410 ? 30 : 20);
-        EffectAt(i, 421);
+        const i32 group =
+            OwnerSparkColour(H(i).owner, 0) + (H(i).kind == kHeavyBulletRosaliSpinningOrb ? 30 : 20);
+        EffectAt(i, kEffectRosaliBurst);
         SparksAt(i, group, 6);
         Erase(i);
         return true;
       }
       return false;
-    // Pim
-    case 510:
+    default:
+      return false;
+  }
+}
+
+bool BehavePim(size_t i) {
+  HeavyBullet& h = H(i);
+  const i32 age = h.age;
+  switch (h.kind) {
+    case kHeavyBulletPimBouncer:
       if (age < 10) h.speed = h.speed - 1.0f;
       if (age > 20 && h.speed < 10.0f) h.speed = h.speed + 0.5f;
       Move(i);
@@ -444,8 +478,16 @@ bool Behave(size_t i) {
         h.age = 1000;
       }
       return false;
-    // Vessa
-    case 610:
+    default:
+      return false;
+  }
+}
+
+bool BehaveVessa(size_t i) {
+  HeavyBullet& h = H(i);
+  const i32 age = h.age;
+  switch (h.kind) {
+    case kHeavyBulletVessaFloatingOrb:
       if (age == 30) h.hitShape[2] = 30.0f;
       if (age == 150) h.angle = TowardOpponent(h);
       if (age >= 150 && age < 1000 && h.speed < 12.0f) h.speed = h.speed + 0.5f;
@@ -459,16 +501,16 @@ bool Behave(size_t i) {
       }
       Move(i);
       return false;
-    case 615: {
+    case kHeavyBulletVessaAbsorber: {
       if (age == 30) h.hitShape[2] = 20.0f;
       if (age > 30 && age < 1000) {
         const f32 shape[3] = {0.0f, 0.0f, 20.0f};
         for (size_t j = 0; j < gBullets.size(); ++j) {
           Bullet& b = gBullets[j];
           HeavyBullet& c = H(i);
-          if (b.kind != 612 || b.owner != c.owner) continue;
+          if (b.kind != kBulletVessaOrb || b.owner != c.owner) continue;
           if (!TestHitShapes(c.pos, b.pos, shape, shape, 0.0f, 0.0f)) continue;
-          b.kind = 613;
+          b.kind = kBulletVessaOrbReflected;
           const f32 a = DirectionToPlayer(OpponentOf(c.owner), b.pos[0], b.pos[1]);
           b.angle = a;
           b.shapeAngle = a;
@@ -478,7 +520,7 @@ bool Behave(size_t i) {
           PlaySoundEffect(SE_REFLECT);
         }
         const HeavyBullet c = H(i);
-        if (c.speedDelta > 0.0f) SpawnHitArea(640, TowardOpponent(c), c.pos, c.owner);
+        if (c.speedDelta > 0.0f) SpawnHitArea(kHitAreaVessaAbsorberPulse, TowardOpponent(c), c.pos, c.owner);
       }
       HeavyBullet& c = H(i);
       if (age == 1000) {
@@ -492,7 +534,7 @@ bool Behave(size_t i) {
       Move(i);
       return false;
     }
-    case 620:
+    case kHeavyBulletVessaOrbitMirror:
       if (h.speed < 60.0f) h.speed = h.speed + 3.0f;
       h.angle = h.angle + 0.08f;
       WrapAngleAbove(&h.angle);
@@ -506,7 +548,7 @@ bool Behave(size_t i) {
         return true;
       }
       return false;
-    case 621:
+    case kHeavyBulletVessaMirror:
       if (age == 100) {
         h.hitShape[0] = 0.0f;
         h.hitShape[1] = 0.0f;
@@ -516,10 +558,10 @@ bool Behave(size_t i) {
         return true;
       }
       return false;
-    case 630:
-    case 631:
-    case 632: {
-      const int v = h.kind - 630;
+    case kHeavyBulletVessaChargeOrbSmall:
+    case kHeavyBulletVessaChargeOrbMedium:
+    case kHeavyBulletVessaChargeOrbLarge: {
+      const int v = h.kind - kHeavyBulletVessaChargeOrbSmall;
       static const f32 kRadius[3] = {40.0f, 50.0f, 70.0f};
       static const i32 kDamage[3] = {50, 80, 100};
       static const f32 kGain[3] = {0.5f, 0.3f, 0.2f};
@@ -532,21 +574,29 @@ bool Behave(size_t i) {
       Move(i);
       return false;
     }
-    // Nyla
-    case 702:
-    case 703:
-      if (age >= 20) EffectAt(i, 701);
+    default:
+      return false;
+  }
+}
+
+bool BehaveNyla(size_t i) {
+  HeavyBullet& h = H(i);
+  const i32 age = h.age;
+  switch (h.kind) {
+    case kHeavyBulletNylaWaitingShot:
+    case kHeavyBulletNylaWaitingShotSpread:
+      if (age >= 20) EffectAt(i, kEffectNylaShotTrail);
       if (age == 20) {
         HeavyBullet& c = H(i);
         f32 a = TowardOpponent(c);
-        if (c.kind == 703) a = a + RandomFloat(-0.2f, 0.2f);
+        if (c.kind == kHeavyBulletNylaWaitingShotSpread) a = a + RandomFloat(-0.2f, 0.2f);
         c.angle = a;
         c.shapeAngle = a;
         c.speed = 15.0f;
       }
       Move(i);
       return false;
-    case 710: {
+    case kHeavyBulletNylaLaserHead: {
       LaserPieces(i, 80);
       if (age % 3 == 0) PlaySoundEffect(SE_CHAIN);
       Move(i);
@@ -554,32 +604,32 @@ bool Behave(size_t i) {
         const HeavyBullet c = H(i);
         f32 mid[2];
         Midpoint(c, mid);
-        if (HitArea* a = HitAreaFromIndex(SpawnHitArea(711, Back(c), mid, c.owner))) {
+        if (HitArea* a = HitAreaFromIndex(SpawnHitArea(kHitAreaNylaChainBeam, Back(c), mid, c.owner))) {
           a->hitShape[0] = BeamLength(c);
           a->hitShape[1] = 10.0f;
           if (PlayersClose()) a->knockSpeed = 0.0f;
         }
       }
       if (IsOutsideArena(H(i).pos) || age > 10) {
-        LaserRemnant(i, 713, 80);
+        LaserRemnant(i, kHeavyBulletNylaLaserRemnant, 80);
         return true;
       }
       return false;
     }
-    case 711:
-    case 712:
-    case 718:
+    case kHeavyBulletNylaLaserPieceFirst:
+    case kHeavyBulletNylaLaserPiece:
+    case kHeavyBulletNylaShortLaserRemnant:
       if (age > 100) {
         Erase(i);
         return true;
       }
       return false;
-    case 713: {
+    case kHeavyBulletNylaLaserRemnant: {
       if (age % 3 == 0 && age < 90) {
         const HeavyBullet c = H(i);
         f32 mid[2];
         Midpoint(c, mid);
-        if (HitArea* a = HitAreaFromIndex(SpawnHitArea(711, Back(c), mid, c.owner))) {
+        if (HitArea* a = HitAreaFromIndex(SpawnHitArea(kHitAreaNylaChainBeam, Back(c), mid, c.owner))) {
           a->hitShape[0] = static_cast<f32>(static_cast<i32>(c.speed));
           a->hitShape[1] = 10.0f;
           if (PlayersClose()) a->knockSpeed = 0.0f;
@@ -592,7 +642,7 @@ bool Behave(size_t i) {
       LongBeam(i);
       return false;
     }
-    case 715: {
+    case kHeavyBulletNylaLongLaserHead: {
       LaserPieces(i, 60);
       if (age % 3 == 0) PlaySoundEffect(SE_CHAIN);
       Move(i);
@@ -602,7 +652,7 @@ bool Behave(size_t i) {
         f32 q[2] = {static_cast<f32>(age) * c.speed * 0.25f, 0.0f};
         RotateVector(q, back);
         const f32 p[2] = {c.pos[0] + q[0], c.pos[1] + q[1]};
-        if (HitArea* a = HitAreaFromIndex(SpawnHitArea(711, back, p, c.owner))) {
+        if (HitArea* a = HitAreaFromIndex(SpawnHitArea(kHitAreaNylaChainBeam, back, p, c.owner))) {
           a->hitShape[0] = BeamLength(c);
           a->hitShape[1] = 10.0f;
           a->knockSpeed = 0.0f;
@@ -610,33 +660,33 @@ bool Behave(size_t i) {
         }
       }
       if (age > 10) {
-        LaserRemnant(i, 716, 60);
+        LaserRemnant(i, kHeavyBulletNylaLongLaserRemnant, 60);
         return true;
       }
       return false;
     }
-    case 716:
+    case kHeavyBulletNylaLongLaserRemnant:
       LongBeam(i);
       if (age > 100) {
         Erase(i);
         return true;
       }
       return false;
-    case 717: {
+    case kHeavyBulletNylaShortLaserHead: {
       LaserPieces(i, 40);
       if (age % 3 == 0) {
         PlaySoundEffect(SE_CHAIN);
         const HeavyBullet c = H(i);
-        SpawnHitArea(715, c.angle, c.pos, c.owner);
+        SpawnHitArea(kHitAreaNylaShortLaser, c.angle, c.pos, c.owner);
       }
       Move(i);
       if (age > 10) {
-        LaserRemnant(i, 718, 40);
+        LaserRemnant(i, kHeavyBulletNylaShortLaserRemnant, 40);
         return true;
       }
       return false;
     }
-    case 720:
+    case kHeavyBulletNylaSlash:
       h.speedDelta = RandomFloat(1.0f, 4.0f);
       if (h.speed < 16.0f) h.speed = h.speed + 0.8f;
       Move(i);
@@ -649,7 +699,7 @@ bool Behave(size_t i) {
         return true;
       }
       return false;
-    case 721:
+    case kHeavyBulletNylaSlashFollowThrough:
       if (h.speed < 16.0f) h.speed = h.speed + 0.5f;
       Move(i);
       if (age == 30) {
@@ -661,7 +711,7 @@ bool Behave(size_t i) {
         return true;
       }
       return false;
-    case 730: {
+    case kHeavyBulletNylaOrbitBlade: {
       if (age % 5 == 0 && age >= 10 && age <= 80) {
         h.hitShape[0] = 100.0f;
         h.hitShape[1] = 40.0f;
@@ -683,14 +733,14 @@ bool Behave(size_t i) {
       }
       return false;
     }
-    case 741: {
+    case kHeavyBulletNylaCurvingLance: {
       if (h.speed < 14.0f) h.speed = h.speed + 0.2f;
       if (h.speed < 10.0f) {
         h.angle = h.angle - 0.05f;
         WrapAngleBelow(&h.angle);
         h.shapeAngle = h.angle;
       }
-      EffectAt(i, 701);
+      EffectAt(i, kEffectNylaShotTrail);
       Move(i);
       HeavyBullet& c = H(i);
       if (age == 30) {
@@ -707,7 +757,7 @@ bool Behave(size_t i) {
       }
       return false;
     }
-    case 770:
+    case kHeavyBulletNylaDriftShot:
       if (h.speed > 2.0f) h.speed = h.speed - 0.5f;
       Move(i);
       if (age == 10) h.hitShape[2] = 10.0f;
@@ -716,8 +766,16 @@ bool Behave(size_t i) {
         return true;
       }
       return false;
-    // Quin
-    case 801:
+    default:
+      return false;
+  }
+}
+
+bool BehaveQuin(size_t i) {
+  HeavyBullet& h = H(i);
+  const i32 age = h.age;
+  switch (h.kind) {
+    case kHeavyBulletQuinOrb:
       if (age < 20) {
         if (h.speed > 2.0f) h.speed = h.speed - 0.25f;
       } else if (age < 100) {
@@ -727,7 +785,7 @@ bool Behave(size_t i) {
       H(i).shapeAngle = H(i).angle;
       Move(i);
       return false;
-    case 802:
+    case kHeavyBulletQuinGreatOrb:
       if (age < 100) {
         if (h.speed > 0.5f) h.speed = h.speed - 0.2f;
         HomeAt(i, 0.01f);
@@ -738,12 +796,25 @@ bool Behave(size_t i) {
       } else {
         h.shapeAngle = h.angle;
       }
-      if (age > 100) EffectAt(i, 22);
+      if (age > 100) EffectAt(i, kEffectSharedTrailPuff);
       Move(i);
       return false;
     default:
       return false;
   }
+}
+
+using Behaviour = bool (*)(size_t i);
+
+// By the hundreds of the kind: whose behaviour it is.
+const Behaviour kBehaviourByOwner[] = {nullptr,     BehaveMirela, BehaveTova, BehaveEku, BehaveRosali,
+                                       BehavePim,   BehaveVessa,  BehaveNyla, BehaveQuin};
+
+// The kind's behaviour; true when the HeavyBullet was erased.
+bool Behave(size_t i) {
+  const i32 owner = H(i).kind / 100;
+  if (owner < 1 || owner > 8) return false;
+  return kBehaviourByOwner[owner](i);
 }
 
 }  // namespace
@@ -760,8 +831,8 @@ i32 SpawnHeavyBullet(i32 kind, f32 angle, const f32 pos[2], i32 owner) {
     h.target = OpponentOf(owner);
     h.grazed = 0;
     h.owner = owner;
-    h.vanishOnHit = kind == 730 ? 0 : 1;
-    h.knocksBack = kind == 120 ? 0 : 1;
+    h.vanishOnHit = kind == kHeavyBulletNylaOrbitBlade ? 0 : 1;
+    h.knocksBack = kind == kHeavyBulletMirelaPellet ? 0 : 1;
     h.pos[0] = h.prevPos[0] = h.movedPos[0] = pos[0];
     h.pos[1] = h.prevPos[1] = h.movedPos[1] = pos[1];
     h.angle = angle;
@@ -779,7 +850,7 @@ i32 SpawnHeavyBullet(i32 kind, f32 angle, const f32 pos[2], i32 owner) {
         h.shapeAngle = angle;
         break;
     }
-    h.speed = kind == 210 ? RandomFloat(2.0f, 8.0f) : s->speed;
+    h.speed = kind == kHeavyBulletTovaFallingStar ? RandomFloat(2.0f, 8.0f) : s->speed;
     h.speedDelta = s->speedDelta;
     h.hitShape[0] = s->hitShape[0];
     h.hitShape[1] = s->hitShape[1];
@@ -817,50 +888,50 @@ void SpawnHeavyBulletImpact(i32 index, const f32 hitPos[2]) {
   const i32 primary = OwnerSparkColour(h.owner, 0);
   const i32 secondary = OwnerSparkColour(h.owner, 1);
   switch (h.kind) {
-    case 120:
+    case kHeavyBulletMirelaPellet:
       SpawnSparks(22, 3, 0.0f, hit);
       break;
-    case 210:
-      SpawnEffect(21, 0.0f, h.pos, h.owner);
+    case kHeavyBulletTovaFallingStar:
+      SpawnEffect(kEffectSharedExplosion, 0.0f, h.pos, h.owner);
       SpawnSparks(21, 10, 0.0f, hit);
       PlaySoundEffect(SE_BOMB);
       break;
-    case 301:
-      SpawnEffect(21, 0.0f, h.pos, h.owner);
+    case kHeavyBulletEkuStormField:
+      SpawnEffect(kEffectSharedExplosion, 0.0f, h.pos, h.owner);
       PlaySoundEffect(SE_BOMB);
       break;
-    case 310:
-    case 315:
-      SpawnEffect(310, 0.0f, h.pos, h.owner);
+    case kHeavyBulletEkuBomb:
+    case kHeavyBulletEkuSmallBomb:
+      SpawnEffect(kEffectEkuBlast, 0.0f, h.pos, h.owner);
       PlaySoundEffect(SE_BOMB);
       break;
-    case 320:
-      SpawnEffect(311, 0.0f, h.pos, h.owner);
+    case kHeavyBulletEkuRocket:
+      SpawnEffect(kEffectEkuBigBlast, 0.0f, h.pos, h.owner);
       StartScreenFlash();
       PlaySoundEffect(SE_DON);
       break;
-    case 410:
-    case 420:
-      SpawnEffect(21, 0.0f, h.pos, h.owner);
+    case kHeavyBulletRosaliSpinningOrb:
+    case kHeavyBulletRosaliCurvingOrb:
+      SpawnEffect(kEffectSharedExplosion, 0.0f, h.pos, h.owner);
       SpawnSparks(primary + 20, 10, 0.0f, hit);
       PlaySoundEffect(SE_BOMB);
       break;
-    case 610:
-    case 615:
-      SpawnEffect(31, a, h.pos, h.owner);
+    case kHeavyBulletVessaFloatingOrb:
+    case kHeavyBulletVessaAbsorber:
+      SpawnEffect(kEffectSharedImpact, a, h.pos, h.owner);
       SpawnSparks(primary + 20, 15, 0.0f, hit);
       PlaySoundEffect(SE_DAMAGE);
       break;
-    case 620:
-    case 621:
-      SpawnEffect(31, a, h.pos, h.owner);
+    case kHeavyBulletVessaOrbitMirror:
+    case kHeavyBulletVessaMirror:
+      SpawnEffect(kEffectSharedImpact, a, h.pos, h.owner);
       SpawnSparks(primary + 20, 10, 0.0f, hit);
       PlaySoundEffect(SE_DAMAGE);
       break;
-    case 630:
-    case 631:
-    case 632: {
-      SpawnEffect(31, a, h.pos, h.owner);
+    case kHeavyBulletVessaChargeOrbSmall:
+    case kHeavyBulletVessaChargeOrbMedium:
+    case kHeavyBulletVessaChargeOrbLarge: {
+      SpawnEffect(kEffectSharedImpact, a, h.pos, h.owner);
       SpawnSparks(primary + 20, 10, 0.0f, hit);
       PlaySoundEffect(SE_DAMAGE);
       if (HeavyBullet* r = HeavyFromIndex(SpawnHeavyBullet(h.kind, a, h.pos, h.owner))) {
@@ -868,45 +939,46 @@ void SpawnHeavyBulletImpact(i32 index, const f32 hitPos[2]) {
       }
       break;
     }
-    case 702:
-    case 703:
-      SpawnEffect(31, a, h.pos, h.owner);
+    case kHeavyBulletNylaWaitingShot:
+    case kHeavyBulletNylaWaitingShotSpread:
+      SpawnEffect(kEffectSharedImpact, a, h.pos, h.owner);
       SpawnSparks(primary + 10, 10, a, h.pos);
       PlaySoundEffect(SE_DAMAGE);
       break;
-    case 720:
-      SpawnEffect(31, a, h.pos, h.owner);
+    case kHeavyBulletNylaSlash:
+      SpawnEffect(kEffectSharedImpact, a, h.pos, h.owner);
       SpawnSparks(primary + 20, 15, a, h.pos);
       PlaySoundEffect(SE_DAMAGE);
       break;
-    case 721: {
-      SpawnEffect(711, a + kObjHalfPi, hit, h.owner);
+    case kHeavyBulletNylaSlashFollowThrough: {
+      SpawnEffect(kEffectNylaHitSlash, a + kObjHalfPi, hit, h.owner);
       SpawnSparks(primary + 20, 5, a, h.pos);
       PlaySoundEffect(SE_DAMAGE);
-      if (HeavyBullet* r = HeavyFromIndex(SpawnHeavyBullet(721, a, h.pos, h.owner))) {
+      const i32 n = SpawnHeavyBullet(kHeavyBulletNylaSlashFollowThrough, a, h.pos, h.owner);
+      if (HeavyBullet* r = HeavyFromIndex(n)) {
         r->hitShape[1] = 0.0f;
         r->hitShape[0] = 0.0f;
         r->age = h.age;
       }
       break;
     }
-    case 730:
-      SpawnEffect(32, a, h.pos, h.owner);
+    case kHeavyBulletNylaOrbitBlade:
+      SpawnEffect(kEffectSharedImpactAlt, a, h.pos, h.owner);
       SpawnSparks(secondary + 20, 5, a, h.pos);
       PlaySoundEffect(SE_DAMAGE);
       break;
-    case 741:
-      SpawnEffect(31, a, h.pos, h.owner);
+    case kHeavyBulletNylaCurvingLance:
+      SpawnEffect(kEffectSharedImpact, a, h.pos, h.owner);
       SpawnSparks(primary + 20, 10, a, h.pos);
       PlaySoundEffect(SE_DAMAGE);
       break;
-    case 770:
-      SpawnEffect(31, a, h.pos, h.owner);
+    case kHeavyBulletNylaDriftShot:
+      SpawnEffect(kEffectSharedImpact, a, h.pos, h.owner);
       SpawnSparks(primary + 10, 5, a, h.pos);
       PlaySoundEffect(SE_DAMAGE);
       break;
     default:
-      SpawnEffect(21, 0.0f, h.pos, h.owner);
+      SpawnEffect(kEffectSharedExplosion, 0.0f, h.pos, h.owner);
       SpawnSparks(21, 10, 0.0f, hit);
       PlaySoundEffect(SE_DAMAGE);
       break;

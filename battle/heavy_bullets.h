@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "battle/heavy_bullet_kinds.h"
 #include "core/types.h"
 
 // Plain record, copied by value; explicit pad bytes (kept 0).

@@ -35,64 +35,64 @@ struct HitAreaRow {
 };
 
 const HitAreaRow kHitAreaRows[] = {
-    {10, 10, 600, 50, 0, 30, 4, 0, 0, 0},
-    {11, 11, 0, 0, 80, 110, 2, 0, 0, 0},
-    {101, 101, 0, 0, 60, 120, 2, 0, 0, 0},
-    {102, 102, 0, 0, 60, 120, 2, 0, 0, 0},
-    {110, 110, 160, 70, 0, 500, 4, 0, 0, 0},
-    {120, 120, 60, 10, 0, 65, 4, 0, 0, 0},
-    {121, 120, 60, 10, 0, 85, 12, 0, 0, 0},
-    {122, 122, 80, 20, 0, 85, 12, 0, 0, 0},
-    {130, 130, 150, 150, 0, 85, 5, 0, 0, 0},
-    {201, 201, 0, 0, 0, 30, 8, 0, 0, 0},
-    {202, 202, 0, 0, 0, 0, 0, 0, 0, 0},
-    {203, 203, 0, 0, 180, 1000, 20, 0, 0, 0},
-    {210, 210, 20, 10, 0, 25, 2, 0, 0, 0},
-    {211, 211, 0, 0, 0, 25, 2, 0, 0, 0},
-    {212, 212, 20, 10, 0, 25, 2, 0, 0, 0},
-    {213, 213, 0, 0, 0, 25, 2, 0, 0, 0},
-    {220, 220, 0, 0, 40, 180, 14, 0, 0, 0},
-    {221, 221, 0, 0, 40, 360, 14, 0, 0, 0},
-    {225, 225, 0, 0, 60, 20, 14, 0, 0, 0},
-    {301, 301, 0, 0, 0, 30, 2, 1, 0, ROW_RANDOM_SCALE},
-    {302, 302, 0, 0, 0, 30, 2, 1, 0, ROW_RANDOM_SCALE},
-    {310, 310, 0, 0, 60, 20, 3, 0, 0, ROW_SPARE_DASH},
-    {311, 311, 0, 0, 180, 45, 6, 0, 0, 0},
-    {312, 312, 0, 0, 0, 0, 0, 1, 1, 0},
-    {313, 313, 0, 0, 0, 0, 0, 1, 1, 0},
-    {320, 320, 0, 0, 0, 30, 4, 1, 1, 0},
-    {321, 321, 0, 0, 0, 30, 4, 1, 1, 0},
-    {401, 401, 600, 30, 0, 15, 2, 0, 0, 0},
-    {402, 402, 40, 20, 0, 70, 2, 0, 0, 0},
-    {420, 420, 600, 40, 0, 18, 4, 0, 0, 0},
-    {430, 430, 35, 15, 0, 10, 2, 1, 1, 0},
-    {501, 501, 0, 0, 80, 140, 1, 0, 0, 0},
-    {502, 501, 0, 0, 60, 50, 1, 0, 0, 0},
-    {503, 503, 0, 0, 80, 90, 16, 0, 0, 0},
-    {510, 510, 60, 40, 0, 50, 4, 0, 0, 0},
-    {511, 511, 60, 50, 0, 160, 20, 0, 0, 0},
-    {513, 510, 60, 40, 0, 95, 4, 0, 0, 0},
-    {514, 511, 60, 50, 0, 435, 20, 0, 0, 0},
-    {520, 520, 60, 40, 0, 85, 0, 0, 0, 0},
-    {521, 521, 60, 20, 0, 175, 20, 0, 0, 0},
-    {530, 530, 0, 0, 40, 25, 6, 0, 0, 0},
-    {540, 540, 0, 0, 60, 10, 0, 0, 0, ROW_SPARE_DASH | ROW_NO_KNOCK},
-    {630, 630, 80, 20, 0, 60, 1, 0, 0, 0},
-    {635, 635, 140, 40, 0, 40, 1, 0, 0, 0},
-    {640, 640, 0, 0, 50, 40, 10, 0, 0, ROW_SPARE_DASH},
-    {650, 650, 550, 35, 0, 20, 6, 0, 0, 0},
-    {710, 710, 40, 15, 0, 5, 12, 0, 0, 0},
-    {711, 711, 0, 0, 0, 5, 8, 0, 0, 0},
-    {715, 715, 40, 10, 0, 20, 4, 0, 0, 0},
-    {720, 720, 90, 20, 0, 65, 2, 0, 0, 0},
-    {730, 730, 0, 0, 120, 65, 0, 0, 0, 0},
-    {740, 740, 0, 0, 0, 15, 8, 1, 1, 0},
-    {741, 741, 0, 0, 0, 15, 8, 1, 1, 0},
-    {801, 801, 0, 0, 70, 100, 2, 0, 0, 0},
-    {802, 802, 0, 0, 70, 100, 2, 0, 0, 0},
-    {820, 820, 600, 35, 0, 20, 4, 0, 0, 0},
-    {830, 830, 0, 0, 0, 65, 6, 1, 0, 0},
-    {831, 831, 0, 0, 0, 65, 6, 1, 0, 0},
+    {kHitAreaSharedLaserStrip, kHitAreaSharedLaserStrip, 600, 50, 0, 30, 4, 0, 0, 0},
+    {kHitAreaSharedRoundBlast, kHitAreaSharedRoundBlast, 0, 0, 80, 110, 2, 0, 0, 0},
+    {kHitAreaMirelaStrike, kHitAreaMirelaStrike, 0, 0, 60, 120, 2, 0, 0, 0},
+    {kHitAreaMirelaStrikeFinisher, kHitAreaMirelaStrikeFinisher, 0, 0, 60, 120, 2, 0, 0, 0},
+    {kHitAreaMirelaSpecialDash, kHitAreaMirelaSpecialDash, 160, 70, 0, 500, 4, 0, 0, 0},
+    {kHitAreaMirelaRush, kHitAreaMirelaRush, 60, 10, 0, 65, 4, 0, 0, 0},
+    {kHitAreaMirelaRushLast, kHitAreaMirelaRush, 60, 10, 0, 85, 12, 0, 0, 0},
+    {kHitAreaMirelaRushFollowUp, kHitAreaMirelaRushFollowUp, 80, 20, 0, 85, 12, 0, 0, 0},
+    {kHitAreaMirelaSpecialWave, kHitAreaMirelaSpecialWave, 150, 150, 0, 85, 5, 0, 0, 0},
+    {kHitAreaTovaSpinningBall, kHitAreaTovaSpinningBall, 0, 0, 0, 30, 8, 0, 0, 0},
+    {kHitAreaTovaBallPicture, kHitAreaTovaBallPicture, 0, 0, 0, 0, 0, 0, 0, 0},
+    {kHitAreaTovaNova, kHitAreaTovaNova, 0, 0, 180, 1000, 20, 0, 0, 0},
+    {kHitAreaTovaRotorFront, kHitAreaTovaRotorFront, 20, 10, 0, 25, 2, 0, 0, 0},
+    {kHitAreaTovaRotorFrontPicture, kHitAreaTovaRotorFrontPicture, 0, 0, 0, 25, 2, 0, 0, 0},
+    {kHitAreaTovaRotorSide, kHitAreaTovaRotorSide, 20, 10, 0, 25, 2, 0, 0, 0},
+    {kHitAreaTovaRotorSidePicture, kHitAreaTovaRotorSidePicture, 0, 0, 0, 25, 2, 0, 0, 0},
+    {kHitAreaTovaBurst, kHitAreaTovaBurst, 0, 0, 40, 180, 14, 0, 0, 0},
+    {kHitAreaTovaBurstRecoil, kHitAreaTovaBurstRecoil, 0, 0, 40, 360, 14, 0, 0, 0},
+    {kHitAreaTovaSilentBurst, kHitAreaTovaSilentBurst, 0, 0, 60, 20, 14, 0, 0, 0},
+    {kHitAreaEkuStorm, kHitAreaEkuStorm, 0, 0, 0, 30, 2, 1, 0, ROW_RANDOM_SCALE},
+    {kHitAreaEkuStormAlt, kHitAreaEkuStormAlt, 0, 0, 0, 30, 2, 1, 0, ROW_RANDOM_SCALE},
+    {kHitAreaEkuBlast, kHitAreaEkuBlast, 0, 0, 60, 20, 3, 0, 0, ROW_SPARE_DASH},
+    {kHitAreaEkuPull, kHitAreaEkuPull, 0, 0, 180, 45, 6, 0, 0, 0},
+    {kHitAreaEkuRocketExhaust, kHitAreaEkuRocketExhaust, 0, 0, 0, 0, 0, 1, 1, 0},
+    {kHitAreaEkuRocketExhaustAlt, kHitAreaEkuRocketExhaustAlt, 0, 0, 0, 0, 0, 1, 1, 0},
+    {kHitAreaEkuBeamWide, kHitAreaEkuBeamWide, 0, 0, 0, 30, 4, 1, 1, 0},
+    {kHitAreaEkuBeamNarrow, kHitAreaEkuBeamNarrow, 0, 0, 0, 30, 4, 1, 1, 0},
+    {kHitAreaRosaliLongRay, kHitAreaRosaliLongRay, 600, 30, 0, 15, 2, 0, 0, 0},
+    {kHitAreaRosaliStrike, kHitAreaRosaliStrike, 40, 20, 0, 70, 2, 0, 0, 0},
+    {kHitAreaRosaliRay, kHitAreaRosaliRay, 600, 40, 0, 18, 4, 0, 0, 0},
+    {kHitAreaRosaliSweep, kHitAreaRosaliSweep, 35, 15, 0, 10, 2, 1, 1, 0},
+    {kHitAreaPimPunch, kHitAreaPimPunch, 0, 0, 80, 140, 1, 0, 0, 0},
+    {kHitAreaPimPunchLight, kHitAreaPimPunch, 0, 0, 60, 50, 1, 0, 0, 0},
+    {kHitAreaPimPunchHeavy, kHitAreaPimPunchHeavy, 0, 0, 80, 90, 16, 0, 0, 0},
+    {kHitAreaPimSwing, kHitAreaPimSwing, 60, 40, 0, 50, 4, 0, 0, 0},
+    {kHitAreaPimSwingHeavy, kHitAreaPimSwingHeavy, 60, 50, 0, 160, 20, 0, 0, 0},
+    {kHitAreaPimSwingPowered, kHitAreaPimSwing, 60, 40, 0, 95, 4, 0, 0, 0},
+    {kHitAreaPimSwingHeavyPowered, kHitAreaPimSwingHeavy, 60, 50, 0, 435, 20, 0, 0, 0},
+    {kHitAreaPimTackle, kHitAreaPimTackle, 60, 40, 0, 85, 0, 0, 0, 0},
+    {kHitAreaPimTackleFinisher, kHitAreaPimTackleFinisher, 60, 20, 0, 175, 20, 0, 0, 0},
+    {kHitAreaPimFlame, kHitAreaPimFlame, 0, 0, 40, 25, 6, 0, 0, 0},
+    {kHitAreaPimHeat, kHitAreaPimHeat, 0, 0, 60, 10, 0, 0, 0, ROW_SPARE_DASH | ROW_NO_KNOCK},
+    {kHitAreaVessaStrike, kHitAreaVessaStrike, 80, 20, 0, 60, 1, 0, 0, 0},
+    {kHitAreaVessaShockwave, kHitAreaVessaShockwave, 140, 40, 0, 40, 1, 0, 0, 0},
+    {kHitAreaVessaAbsorberPulse, kHitAreaVessaAbsorberPulse, 0, 0, 50, 40, 10, 0, 0, ROW_SPARE_DASH},
+    {kHitAreaVessaBeam, kHitAreaVessaBeam, 550, 35, 0, 20, 6, 0, 0, 0},
+    {kHitAreaNylaStrike, kHitAreaNylaStrike, 40, 15, 0, 5, 12, 0, 0, 0},
+    {kHitAreaNylaChainBeam, kHitAreaNylaChainBeam, 0, 0, 0, 5, 8, 0, 0, 0},
+    {kHitAreaNylaShortLaser, kHitAreaNylaShortLaser, 40, 10, 0, 20, 4, 0, 0, 0},
+    {kHitAreaNylaSwing, kHitAreaNylaSwing, 90, 20, 0, 65, 2, 0, 0, 0},
+    {kHitAreaNylaSpin, kHitAreaNylaSpin, 0, 0, 120, 65, 0, 0, 0, 0},
+    {kHitAreaNylaBeamWide, kHitAreaNylaBeamWide, 0, 0, 0, 15, 8, 1, 1, 0},
+    {kHitAreaNylaBeamNarrow, kHitAreaNylaBeamNarrow, 0, 0, 0, 15, 8, 1, 1, 0},
+    {kHitAreaQuinStrike, kHitAreaQuinStrike, 0, 0, 70, 100, 2, 0, 0, 0},
+    {kHitAreaQuinStrikeFinisher, kHitAreaQuinStrikeFinisher, 0, 0, 70, 100, 2, 0, 0, 0},
+    {kHitAreaQuinBarrageBeam, kHitAreaQuinBarrageBeam, 600, 35, 0, 20, 4, 0, 0, 0},
+    {kHitAreaQuinGreatRing, kHitAreaQuinGreatRing, 0, 0, 0, 65, 6, 1, 0, 0},
+    {kHitAreaQuinGreatRingAlt, kHitAreaQuinGreatRingAlt, 0, 0, 0, 65, 6, 1, 0, 0},
 };
 
 const HitAreaRow* FindRow(i32 kind) {
@@ -140,7 +140,7 @@ static void BurnEffects(const f32 victim[2], i32 owner, i32 count, i32 ageStep) 
     f32 p[2];
     p[0] = victim[0] + RandomFloat(-15.0f, 15.0f);
     p[1] = victim[1] + RandomFloat(-20.0f, 0.0f);
-    i32 e = SpawnEffect(521, kHalfPi, p, owner);
+    i32 e = SpawnEffect(kEffectPimFlame, kHalfPi, p, owner);
     if (e >= 0) gEffects[e].age = -ageStep * i;
   }
 }
@@ -159,53 +159,62 @@ void SpawnHitAreaImpact(i32 index, const f32 pos[2]) {
   const f32 a = h.angle;
 
   switch (h.kind) {
-    case 10: case 210: case 301: case 302: case 320: case 321:
-    case 401: case 420: case 430: case 650: case 820:
-      SpawnEffect(31, a, pos, o);
+    case kHitAreaSharedLaserStrip:
+    case kHitAreaTovaRotorFront:
+    case kHitAreaEkuStorm:
+    case kHitAreaEkuStormAlt:
+    case kHitAreaEkuBeamWide:
+    case kHitAreaEkuBeamNarrow:
+    case kHitAreaRosaliLongRay:
+    case kHitAreaRosaliRay:
+    case kHitAreaRosaliSweep:
+    case kHitAreaVessaBeam:
+    case kHitAreaQuinBarrageBeam:
+      SpawnEffect(kEffectSharedImpact, a, pos, o);
       SpawnSparks(c1 + 10, 5, a, pos);
       PlaySoundEffect(SE_DAMAGE);
       break;
-    case 101: case 801:
-      SpawnEffect(111, a, pos, o);
+    case kHitAreaMirelaStrike: case kHitAreaQuinStrike:
+      SpawnEffect(kEffectMirelaHitSlash, a, pos, o);
       SpawnSparks(c2 + 10, 10, a, pos);
       PlaySoundEffect(SE_HIT_S);
       break;
-    case 102: case 110: case 122:
-      SpawnEffect(111, a + kQuarterPi, pos, o);
-      SpawnEffect(111, a - kQuarterPi, pos, o);
-      SpawnSparks(c2 + 20, h.kind == 122 ? 20 : 30, a, pos);
+    case kHitAreaMirelaStrikeFinisher: case kHitAreaMirelaSpecialDash: case kHitAreaMirelaRushFollowUp:
+      SpawnEffect(kEffectMirelaHitSlash, a + kQuarterPi, pos, o);
+      SpawnEffect(kEffectMirelaHitSlash, a - kQuarterPi, pos, o);
+      SpawnSparks(c2 + 20, h.kind == kHitAreaMirelaRushFollowUp ? 20 : 30, a, pos);
       PlaySoundEffect(SE_HIT_S2);
       break;
-    case 120: case 130:
-      SpawnEffect(111, RandomFloat(-0.8f, 0.8f) + a + kQuarterPi, pos, o);
+    case kHitAreaMirelaRush: case kHitAreaMirelaSpecialWave:
+      SpawnEffect(kEffectMirelaHitSlash, RandomFloat(-0.8f, 0.8f) + a + kQuarterPi, pos, o);
       SpawnSparks(c2 + 20, 6, a, pos);
       PlaySoundEffect(SE_HIT_S);
       break;
-    case 201:
-      SpawnEffect(31, a, pos, o);
+    case kHitAreaTovaSpinningBall:
+      SpawnEffect(kEffectSharedImpact, a, pos, o);
       SpawnSparks(c2 + 20, 6, a, pos);
       PlaySoundEffect(SE_DAMAGE);
       break;
-    case 203:
+    case kHitAreaTovaNova:
       SpawnSparks(c1 + 20, 30, a, pos);
       PlaySoundEffect(SE_DON);
       break;
-    case 212:
-      SpawnEffect(32, a, pos, o);
+    case kHitAreaTovaRotorSide:
+      SpawnEffect(kEffectSharedImpactAlt, a, pos, o);
       SpawnSparks(c2 + 10, 5, a, pos);
       PlaySoundEffect(SE_DAMAGE);
       break;
-    case 220:
-    case 221: {
+    case kHitAreaTovaBurst:
+    case kHitAreaTovaBurstRecoil: {
       SpawnSparks(22, 10, 0.0f, pos);
-      if (h.kind == 221) {
+      if (h.kind == kHitAreaTovaBurstRecoil) {
         for (i32 i = 0; i < 6; ++i) {
           f32 p[2];
           f32 dx = RandomFloat(-30.0f, 30.0f);
           f32 dy = RandomFloat(-30.0f, 30.0f);
           p[0] = h.pos[0] + dx;
           p[1] = h.pos[1] + dy;
-          i32 e = SpawnEffect(21, a, p, o);
+          i32 e = SpawnEffect(kEffectSharedExplosion, a, p, o);
           if (e >= 0) gEffects[e].age = -5 * i;
         }
       }
@@ -213,9 +222,9 @@ void SpawnHitAreaImpact(i32 index, const f32 pos[2]) {
       f32 vp[2] = {victim.x, victim.y};
       for (i32 i = 0; i < 6; ++i) {
         f32 ang = RandomFloat(-0.3f, 0.3f) + static_cast<f32>(i) * (1.0f / 6.0f) * kTwoPi;
-        SpawnEffect(1100, ang, vp, o);
+        SpawnEffect(kEffectSharedStreak, ang, vp, o);
       }
-      if (h.kind == 220) {
+      if (h.kind == kHitAreaTovaBurst) {
         PlaySoundEffect(SE_HIT);
       } else {
         PlayerRecord& me = gPlayers[o];
@@ -230,39 +239,39 @@ void SpawnHitAreaImpact(i32 index, const f32 pos[2]) {
       }
       break;
     }
-    case 225: case 312: case 313:
+    case kHitAreaTovaSilentBurst: case kHitAreaEkuRocketExhaust: case kHitAreaEkuRocketExhaustAlt:
       break;
-    case 310: case 830: case 831:
+    case kHitAreaEkuBlast: case kHitAreaQuinGreatRing: case kHitAreaQuinGreatRingAlt:
       SpawnSparks(c1 + 10, 5, a, pos);
       PlaySoundEffect(SE_DAMAGE);
       break;
-    case 311: {
+    case kHitAreaEkuPull: {
       const PlayerRecord& victim = gPlayers[1 - o];
       f32 vp[2] = {victim.x, victim.y};
-      SpawnEffect(21, a, vp, o);
+      SpawnEffect(kEffectSharedExplosion, a, vp, o);
       SpawnSparks(21, 4, 0.0f, pos);
       PlaySoundEffect(SE_DAMAGE);
       break;
     }
-    case 402:
-      SpawnEffect(31, a, pos, o);
+    case kHitAreaRosaliStrike:
+      SpawnEffect(kEffectSharedImpact, a, pos, o);
       SpawnSparks(c1 + 20, 8, a, pos);
       PlaySoundEffect(SE_DAMAGE);
       break;
-    case 501:
-    case 503: {
-      if (h.kind == 501) {
-        SpawnEffect(503, a, pos, o);
+    case kHitAreaPimPunch:
+    case kHitAreaPimPunchHeavy: {
+      if (h.kind == kHitAreaPimPunch) {
+        SpawnEffect(kEffectPimHitSlash, a, pos, o);
       } else {
-        SpawnEffect(503, a + kQuarterPi, pos, o);
-        SpawnEffect(503, a - kQuarterPi, pos, o);
+        SpawnEffect(kEffectPimHitSlash, a + kQuarterPi, pos, o);
+        SpawnEffect(kEffectPimHitSlash, a - kQuarterPi, pos, o);
       }
       SpawnSparks(c1 + 10, 10, a, pos);
-      PlaySoundEffect(h.kind == 501 ? SE_HIT : SE_HIT_F);
+      PlaySoundEffect(h.kind == kHitAreaPimPunch ? SE_HIT : SE_HIT_F);
       if (gPlayers[o].fighterMode >= 1) {
         const PlayerRecord& victim = gPlayers[1 - o];
         f32 vp[2] = {victim.x, victim.y};
-        if (h.kind == 501)
+        if (h.kind == kHitAreaPimPunch)
           BurnEffects(vp, o, 4, 4);
         else
           BurnEffects(vp, o, 5, 3);
@@ -270,89 +279,89 @@ void SpawnHitAreaImpact(i32 index, const f32 pos[2]) {
       }
       break;
     }
-    case 510:
-      SpawnEffect(503, RandomFloat(kFifthPi, kFourFifthsPi) + a, pos, o);
+    case kHitAreaPimSwing:
+      SpawnEffect(kEffectPimHitSlash, RandomFloat(kFifthPi, kFourFifthsPi) + a, pos, o);
       SpawnSparks(c1 + 10, 6, a, pos);
       PlaySoundEffect(SE_HIT);
       break;
-    case 511:
-      SpawnEffect(503, a + kQuarterPi, pos, o);
-      SpawnEffect(503, a - kQuarterPi, pos, o);
+    case kHitAreaPimSwingHeavy:
+      SpawnEffect(kEffectPimHitSlash, a + kQuarterPi, pos, o);
+      SpawnEffect(kEffectPimHitSlash, a - kQuarterPi, pos, o);
       SpawnSparks(c1 + 20, 15, a, pos);
       PlaySoundEffect(SE_HIT_F);
       break;
-    case 520:
+    case kHitAreaPimTackle:
       SpawnSparks(c1 + 10, 4, a, pos);
       PlaySoundEffect(SE_HIT);
       break;
-    case 521: {
+    case kHitAreaPimTackleFinisher: {
       SpawnSparks(c1 + 20, 16, a, pos);
       f32 hp[2] = {h.pos[0], h.pos[1]};
-      SpawnEffect(21, a, hp, o);
+      SpawnEffect(kEffectSharedExplosion, a, hp, o);
       PlaySoundEffect(SE_DON);
       break;
     }
-    case 530:
+    case kHitAreaPimFlame:
       SpawnSparks(c1 + 20, 6, a, pos);
       PlaySoundEffect(SE_DAMAGE);
       break;
-    case 540: {
+    case kHitAreaPimHeat: {
       f32 p[2];
       p[0] = pos[0] + RandomFloat(-10.0f, 10.0f);
       p[1] = pos[1] + RandomFloat(-20.0f, 0.0f);
-      SpawnEffect(521, kHalfPi, p, o);
+      SpawnEffect(kEffectPimFlame, kHalfPi, p, o);
       gPlayers[1 - o].heat += 0.2f;
       PlaySoundEffect(SE_FIRE);
       break;
     }
-    case 630:
-      SpawnEffect(631, RandomFloat(kFifthPi, kFourFifthsPi) + a, pos, o);
+    case kHitAreaVessaStrike:
+      SpawnEffect(kEffectVessaHitSlash, RandomFloat(kFifthPi, kFourFifthsPi) + a, pos, o);
       SpawnSparks(c1 + 10, 6, a, pos);
       PlaySoundEffect(SE_HIT_S);
       break;
-    case 635:
-      SpawnEffect(631, RandomFloat(kFifthPi, kFourFifthsPi) + a, pos, o);
-      SpawnEffect(631, RandomFloat(kFifthPi, kFourFifthsPi) + a, pos, o);
+    case kHitAreaVessaShockwave:
+      SpawnEffect(kEffectVessaHitSlash, RandomFloat(kFifthPi, kFourFifthsPi) + a, pos, o);
+      SpawnEffect(kEffectVessaHitSlash, RandomFloat(kFifthPi, kFourFifthsPi) + a, pos, o);
       SpawnSparks(c1 + 10, 6, a, pos);
       PlaySoundEffect(SE_HIT_S2);
       break;
-    case 640:
-      SpawnEffect(31, a, pos, o);
+    case kHitAreaVessaAbsorberPulse:
+      SpawnEffect(kEffectSharedImpact, a, pos, o);
       SpawnSparks(c1 + 20, 5, a, pos);
       PlaySoundEffect(SE_DAMAGE);
       break;
-    case 710:
+    case kHitAreaNylaStrike:
       SpawnSparks(c1 + 10, 8, a, pos);
       break;
-    case 711: case 715:
-      SpawnEffect(712, RandomFloat(kFifthPi, kFourFifthsPi) + a, pos, o);
+    case kHitAreaNylaChainBeam: case kHitAreaNylaShortLaser:
+      SpawnEffect(kEffectNylaHitSlashAlt, RandomFloat(kFifthPi, kFourFifthsPi) + a, pos, o);
       PlaySoundEffect(SE_DAMAGE);
       break;
-    case 720:
-      SpawnEffect(711, RandomFloat(kFifthPi, kFourFifthsPi) + a, pos, o);
+    case kHitAreaNylaSwing:
+      SpawnEffect(kEffectNylaHitSlash, RandomFloat(kFifthPi, kFourFifthsPi) + a, pos, o);
       SpawnSparks(c1 + 10, 6, a, pos);
       PlaySoundEffect(SE_HIT_S);
       break;
-    case 730:
+    case kHitAreaNylaSpin:
       SpawnSparks(c1 + 20, 6, a, pos);
-      SpawnEffect(711, RandomFloat(-3.1415927f, 3.1415927f), pos, o);
+      SpawnEffect(kEffectNylaHitSlash, RandomFloat(-3.1415927f, 3.1415927f), pos, o);
       PlaySoundEffect(SE_HIT_S2);
       break;
-    case 740:
+    case kHitAreaNylaBeamWide:
       SpawnSparks(c1 + 20, 4, a, pos);
       PlaySoundEffect(SE_DAMAGE);
       break;
-    case 741:
+    case kHitAreaNylaBeamNarrow:
       SpawnSparks(c2 + 20, 4, a, pos);
       PlaySoundEffect(SE_DAMAGE);
       break;
-    case 802:
-      SpawnEffect(111, a, pos, o);
+    case kHitAreaQuinStrikeFinisher:
+      SpawnEffect(kEffectMirelaHitSlash, a, pos, o);
       SpawnSparks(c2 + 20, 30, a, pos);
       PlaySoundEffect(SE_HIT_S2);
       break;
     default:
-      SpawnEffect(31, a, pos, o);
+      SpawnEffect(kEffectSharedImpact, a, pos, o);
       SpawnSparks(14, 10, a, pos);
       break;
   }
@@ -368,32 +377,34 @@ void DrawHitAreas() {
     i32 alpha = 255;
     const f32 ks = k * h.scale;
     switch (h.kind) {
-      case 202: fa = ks * 120.0f; fb = ks * 120.0f; src = {0, 96, 159, 255}; break;
-      case 210: case 211: fa = k * 30.0f; fb = k * 30.0f; src = {47, 0, 1, 47}; break;
-      case 212: case 213: fa = k * 30.0f; fb = k * 30.0f; src = {95, 0, 49, 47}; break;
-      case 301: fa = ks * 140.0f; fb = ks * 140.0f; src = {200, 100, 299, 199}; break;
-      case 302: fa = ks * 140.0f; fb = ks * 140.0f; src = {300, 100, 399, 199}; break;
-      case 312: fa = k * 40.0f; fb = ks * 25.0f; src = {400, 190, 479, 229}; alpha = 150; break;
-      case 313: fa = k * 35.0f; fb = k * 35.0f; src = {400, 190, 479, 229}; alpha = 200; break;
-      case 320:
+      case kHitAreaTovaBallPicture: fa = ks * 120.0f; fb = ks * 120.0f; src = {0, 96, 159, 255}; break;
+      case kHitAreaTovaRotorFront:
+      case kHitAreaTovaRotorFrontPicture: fa = k * 30.0f; fb = k * 30.0f; src = {47, 0, 1, 47}; break;
+      case kHitAreaTovaRotorSide:
+      case kHitAreaTovaRotorSidePicture: fa = k * 30.0f; fb = k * 30.0f; src = {95, 0, 49, 47}; break;
+      case kHitAreaEkuStorm: fa = ks * 140.0f; fb = ks * 140.0f; src = {200, 100, 299, 199}; break;
+      case kHitAreaEkuStormAlt: fa = ks * 140.0f; fb = ks * 140.0f; src = {300, 100, 399, 199}; break;
+      case kHitAreaEkuRocketExhaust: fa = k * 40.0f; fb = ks * 25.0f; src = {400, 190, 479, 229}; alpha = 150; break;
+      case kHitAreaEkuRocketExhaustAlt: fa = k * 35.0f; fb = k * 35.0f; src = {400, 190, 479, 229}; alpha = 200; break;
+      case kHitAreaEkuBeamWide:
         fa = k * 1200.0f; fb = ks * 160.0f; src = {0, 200, 299, 229};
         if (!TruncInt(h.alpha * 200.0f, &alpha)) alpha = 0;
         break;
-      case 321:
+      case kHitAreaEkuBeamNarrow:
         fa = k * 1200.0f; fb = ks * 140.0f; src = {0, 230, 299, 259};
         if (!TruncInt(h.alpha * 250.0f, &alpha)) alpha = 0;
         break;
-      case 430: fa = k * 150.0f; fb = ks * 40.0f; src = {130, 240, 429, 319}; break;
-      case 740:
+      case kHitAreaRosaliSweep: fa = k * 150.0f; fb = ks * 40.0f; src = {130, 240, 429, 319}; break;
+      case kHitAreaNylaBeamWide:
         fa = k * 1200.0f; fb = ks * 160.0f; src = {220, 200, 469, 239};
         if (!TruncInt(h.alpha * 200.0f, &alpha)) alpha = 0;
         break;
-      case 741:
+      case kHitAreaNylaBeamNarrow:
         fa = k * 1200.0f; fb = ks * 140.0f; src = {220, 240, 469, 279};
         if (!TruncInt(h.alpha * 250.0f, &alpha)) alpha = 0;
         break;
-      case 830: fa = ks * 400.0f; fb = ks * 400.0f; src = {0, 360, 99, 459}; break;
-      case 831: fa = ks * 400.0f; fb = ks * 400.0f; src = {100, 360, 199, 459}; break;
+      case kHitAreaQuinGreatRing: fa = ks * 400.0f; fb = ks * 400.0f; src = {0, 360, 99, 459}; break;
+      case kHitAreaQuinGreatRingAlt: fa = ks * 400.0f; fb = ks * 400.0f; src = {100, 360, 199, 459}; break;
       default: continue;
     }
     LunaTexture* tex = gItemTexture[h.owner & 1];

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "battle/hit_area_kinds.h"
 #include "core/types.h"
 
 struct HitArea {

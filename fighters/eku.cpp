@@ -1,6 +1,7 @@
 // Eku: her row of the roster. Until her own actions are built she runs the
 // shared states with her values: choosing an action (SHOT, SUB, the gauge
 // specials) does nothing yet, her half special works.
+#include "battle/effects.h"
 #include "battle/fighter.h"
 #include "core/game.h"
 #include "fighters/eku.h"
@@ -12,7 +13,7 @@ namespace {
 const FighterSkeleton kSkeleton = {
     .charId = CHAR_EKU,
     .inlineDashHeat = 0.2f,
-    .trailEffect = 1002,
+    .trailEffect = kEffectSharedDashTrail2,
     .hyperState = EKU_FULL_BEAM,
     .specialState = EKU_BEAM,
     .specialChoices = {{KEY_SUB, EKU_BLAST}, {KEY_DASH, EKU_HEAVY_SPRAY}, {KEY_ALT, EKU_ORB_CROSS}},

@@ -8,12 +8,6 @@
 #include "core/audio.h"
 #include "core/mathutil.h"
 
-namespace {
-constexpr i32 kEffectStreak = 1100;
-constexpr i32 kEffectStreakFast = 1101;
-
-}  // namespace
-
 void MotionStep(i32 p) {
   PlayerRecord& r = Me(p);
   const f32 speed = static_cast<f32>(r.moveSpeed);
@@ -132,7 +126,7 @@ void StreakBurst(i32 p) {
     const f32 angle = RandomFloat(0.0f, kPi / 2.0f) + static_cast<f32>(i) * 0.25f * kTwoPi;
     f32 pos[2];
     Position(p, pos);
-    SpawnEffect(roll < 50 ? kEffectStreak : kEffectStreakFast, angle, pos, p);
+    SpawnEffect(roll < 50 ? kEffectSharedStreak : kEffectSharedStreakFast, angle, pos, p);
   }
 }
 

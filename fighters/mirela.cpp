@@ -44,7 +44,7 @@ bool HandBoxTouches(i32 p, f32 halfWidth, f32 halfHeight) {
 }
 
 void SpecialStart(i32 p, i32 invincible) {
-  SpawnOwnEffect(1000, 0.0f, p);
+  SpawnOwnEffect(kEffectSharedAura, 0.0f, p);
   StartScreenFlash();
   Me(p).invincibleTimer = invincible;
 }
@@ -84,7 +84,7 @@ void Shot(i32 p, f32 facing) {
   if (Me(p).stateTimer == 10 && KeyExactlyHeld(Keys(p), KEY_SHOT)) Me(p).state = MIRELA_CHARGE_SHOT;
   if (Me(p).stateTimer == 14) {
     AutoAimReaim(p);
-    SpawnOwnBullet(101, p);
+    SpawnOwnBullet(kBulletMirelaShot, p);
     PlaySoundEffect(SE_SHOOT00);
   }
 }
@@ -100,7 +100,7 @@ void DashShot(i32 p, f32 facing) {
   const i32 t = Me(p).stateTimer;
   if (t == 5 || t == 12 || t == 19) {
     AutoAimReaimOrPad(p, facing);
-    SpawnOwnBullet(102, p);
+    SpawnOwnBullet(kBulletMirelaDashShot, p);
     PlaySoundEffect(SE_SHOOT00);
   }
   const f32 dir = PadDirectionAngle(&Keys(p));
@@ -119,12 +119,12 @@ void ChargeShot(i32 p, f32 facing) {
     AimAtOpponent(p);
   }
   if (t >= 0 && t < 25 && shotUp) {
-    SpawnOwnBullet(101, p);
+    SpawnOwnBullet(kBulletMirelaShot, p);
     PlaySoundEffect(SE_SHOOT00);
     Me(p).stateTimer = 100;
   }
   if (Me(p).stateTimer >= 30 && Me(p).stateTimer < 40 && shotUp) {
-    SpawnOwnBullet(103, p);
+    SpawnOwnBullet(kBulletMirelaChargeShot, p);
     PlaySoundEffect(SE_SHOOT00);
     Me(p).stateTimer = 100;
   }
@@ -148,7 +148,7 @@ void Strike(i32 p, f32 facing) {
   if (Me(p).stateTimer == 10) {
     Me(p).moveSpeed = 0.0;
     const f32 aim = Me(p).aim;
-    SpawnOwnHitArea(101, std::fabs(aim) <= kHalfPi ? aim + 0.5f : aim - 0.5f, p);
+    SpawnOwnHitArea(kHitAreaMirelaStrike, std::fabs(aim) <= kHalfPi ? aim + 0.5f : aim - 0.5f, p);
     PlaySoundEffect(SE_SWING);
   }
 }
@@ -161,7 +161,7 @@ void Strike2(i32 p, f32 facing) {
   if (Me(p).stateTimer == 8) {
     Me(p).moveSpeed = 0.0;
     const f32 aim = Me(p).aim;
-    if (HitArea* h = SpawnOwnHitArea(101, std::fabs(aim) <= kHalfPi ? aim - 0.5f : aim + 0.5f, p)) {
+    if (HitArea* h = SpawnOwnHitArea(kHitAreaMirelaStrike, std::fabs(aim) <= kHalfPi ? aim - 0.5f : aim + 0.5f, p)) {
       h->knockSpeed = 2.0f;
       h->damage = 40;
     }
@@ -176,7 +176,7 @@ void Strike3(i32 p, f32 facing) {
   }
   if (Me(p).stateTimer == 8) {
     Me(p).moveSpeed = 0.0;
-    if (HitArea* h = SpawnOwnHitArea(102, Me(p).aim, p)) {
+    if (HitArea* h = SpawnOwnHitArea(kHitAreaMirelaStrikeFinisher, Me(p).aim, p)) {
       h->knockSpeed = 16.0f;
       h->damage = 120;
     }
@@ -188,14 +188,14 @@ void FarStrike(i32 p, f32 facing) {
   if (Me(p).stateTimer == 6) {
     Me(p).moveSpeed = 0.0;
     const f32 aim = Me(p).aim;
-    if (HitArea* h = SpawnOwnHitArea(101, aim, p)) {
+    if (HitArea* h = SpawnOwnHitArea(kHitAreaMirelaStrike, aim, p)) {
       h->knockSpeed = 0.0f;
       h->hitShape[2] = 120.0f;
       h->damage = 160;
     }
-    SpawnOwnEffect(std::fabs(aim) <= kHalfPi ? 121 : 120, aim, p);
+    SpawnOwnEffect(std::fabs(aim) <= kHalfPi ? kEffectMirelaSwirlMirrored : kEffectMirelaSwirl, aim, p);
     PlaySoundEffect(SE_SWING);
-    SpawnOwnBullet(121, p);
+    SpawnOwnBullet(kBulletMirelaFarStrikeWave, p);
   }
 }
 
@@ -210,8 +210,8 @@ void SubShot(i32 p, f32 facing) {
     f32 pos[2];
     Position(p, pos);
     const f32 aim = Me(p).aim;
-    SpawnHeavyBullet(101, aim + side * r, pos, p);
-    SpawnOwnEffect(620, aim, p);
+    SpawnHeavyBullet(kHeavyBulletMirelaHomingOrb, aim + side * r, pos, p);
+    SpawnOwnEffect(kEffectVessaFlare, aim, p);
     PlaySoundEffect(SE_BURST);
   }
 }
@@ -225,8 +225,8 @@ void SubBarrage(i32 p, f32 facing) {
     const f32 py = Me(p).y + RandomFloat(-40.0f, 40.0f);
     const f32 point[2] = {px, py};
     const f32 aim = Me(p).aim;
-    SpawnHeavyBullet(110, aim, point, p);
-    SpawnEffect(620, aim, point, p);
+    SpawnHeavyBullet(kHeavyBulletMirelaWobbler, aim, point, p);
+    SpawnEffect(kEffectVessaFlare, aim, point, p);
     if (t % 6 == 0) PlaySoundEffect(SE_BURST);
   }
 }
@@ -238,14 +238,14 @@ void SpecialLaser(i32 p, f32 facing) {
   }
   if (Me(p).stateTimer >= 0 && Me(p).stateTimer <= 4) StreakBurst(p);
   if (Me(p).stateTimer == 5) {
-    AppendLaser(p, 110);
+    AppendLaser(p, kBulletMirelaLaser);
     Me(p).moveSpeed = 0.0;
   }
   const i32 t = Me(p).stateTimer;
   if (t >= 25 && t <= 60 && t % 5 == 0) {
     f32 point[2];
     PointAlong(p, 25.0f, 0.0f, Me(p).aim, point);
-    SpawnEffect(620, Me(p).aim, point, p);
+    SpawnEffect(kEffectVessaFlare, Me(p).aim, point, p);
   }
 }
 
@@ -266,12 +266,12 @@ void SpecialDash(i32 p, f32 facing) {
       const f32 dir = PadDirectionAngle(&Keys(p));
       r.aim = dir > kTwoPi ? facing : dir;
     }
-    SpawnOwnHitArea(110, Me(p).aim, p);
-    SpawnOwnEffect(110, Me(p).aim, p);
+    SpawnOwnHitArea(kHitAreaMirelaSpecialDash, Me(p).aim, p);
+    SpawnOwnEffect(kEffectMirelaSpecialDashFlash, Me(p).aim, p);
     PlaySoundEffect(SE_FLASH);
   }
   const i32 t = Me(p).stateTimer;
-  if (t >= 15 && t <= 30 && t % 3 == 0) SpawnOwnEffect(1001, Me(p).aim, p);
+  if (t >= 15 && t <= 30 && t % 3 == 0) SpawnOwnEffect(kEffectSharedDashTrail, Me(p).aim, p);
 }
 
 void Rush(i32 p, f32 facing) {
@@ -289,9 +289,9 @@ void Rush(i32 p, f32 facing) {
   }
   if (r.stateTimer >= 11 && r.stateTimer <= 19 && HandBoxTouches(p, 60.0f, 40.0f)) r.moveSpeed = 4.0;
   const i32 t = r.stateTimer;
-  if (t == 12 || t == 15 || t == 18 || t == 21 || t == 24) SpawnOwnHitArea(120, Me(p).aim, p);
-  if (t == 27) SpawnOwnHitArea(121, Me(p).aim, p);
-  if (t == 12 || t == 16 || t == 20 || t == 24) SpawnOwnEffect(1001, Me(p).aim, p);
+  if (t == 12 || t == 15 || t == 18 || t == 21 || t == 24) SpawnOwnHitArea(kHitAreaMirelaRush, Me(p).aim, p);
+  if (t == 27) SpawnOwnHitArea(kHitAreaMirelaRushLast, Me(p).aim, p);
+  if (t == 12 || t == 16 || t == 20 || t == 24) SpawnOwnEffect(kEffectSharedDashTrail, Me(p).aim, p);
 }
 
 void RushFollowUp(i32 p, f32 facing) {
@@ -304,11 +304,11 @@ void RushFollowUp(i32 p, f32 facing) {
   }
   if (r.stateTimer >= 11 && r.stateTimer <= 24 && HandBoxTouches(p, 40.0f, 40.0f)) {
     r.moveSpeed = 4.0;
-    SpawnOwnHitArea(122, Me(p).aim, p);
+    SpawnOwnHitArea(kHitAreaMirelaRushFollowUp, Me(p).aim, p);
     Me(p).stateTimer = 25;
   }
   const i32 t = Me(p).stateTimer;
-  if (t == 12 || t == 16 || t == 20 || t == 24) SpawnOwnEffect(1001, Me(p).aim, p);
+  if (t == 12 || t == 16 || t == 20 || t == 24) SpawnOwnEffect(kEffectSharedDashTrail, Me(p).aim, p);
 }
 
 void SpecialShot(i32 p, f32 facing) {
@@ -319,7 +319,7 @@ void SpecialShot(i32 p, f32 facing) {
   if (Me(p).stateTimer >= 0 && Me(p).stateTimer <= 4) StreakBurst(p);
   if (Me(p).stateTimer == 15) {
     AutoAimReaim(p);
-    SpawnOwnBullet(120, p);
+    SpawnOwnBullet(kBulletMirelaSpecialWave, p);
     PlaySoundEffect(SE_SWING_H);
   }
 }
@@ -333,13 +333,13 @@ void Hyper(i32 p, f32 facing) {
   if (Me(p).stateTimer >= 0 && Me(p).stateTimer <= 49) StreakBurst(p);
   if (Me(p).stateTimer == 10) {
     AimAtOpponent(p);
-    AppendLaser(p, 114);
+    AppendLaser(p, kBulletMirelaHyperBeam);
     const f32 offsets[4] = {-kSixthPi, -kQuarterPi, kSixthPi, kQuarterPi};
     for (const f32 o : offsets) {
       const PlayerRecord& r = Me(p);
       const f32 a = r.aim + o;
       const f32 point[2] = {r.x + std::cos(a) * 625.0f, r.y + std::sin(a) * 625.0f};
-      const i32 i = SpawnBullet(115, a, point, p);
+      const i32 i = SpawnBullet(kBulletMirelaHyperSideBeam, a, point, p);
       if (i >= 0 && static_cast<size_t>(i) < gBullets.size()) gBullets[static_cast<size_t>(i)].angle = o;
     }
   }
@@ -348,11 +348,11 @@ void Hyper(i32 p, f32 facing) {
     const f32 aim = Me(p).aim;
     f32 point[2];
     PointAlong(p, 25.0f, 0.0f, aim, point);
-    SpawnEffect(140, aim, point, p);
+    SpawnEffect(kEffectMirelaHyperMuzzle, aim, point, p);
     PointAlong(p, 30.0f, 0.0f, aim - kSixthPi, point);
-    SpawnEffect(140, aim - kSixthPi, point, p);
+    SpawnEffect(kEffectMirelaHyperMuzzle, aim - kSixthPi, point, p);
     PointAlong(p, 30.0f, 0.0f, aim + kSixthPi, point);
-    SpawnEffect(140, aim + kSixthPi, point, p);
+    SpawnEffect(kEffectMirelaHyperMuzzle, aim + kSixthPi, point, p);
   }
 }
 
@@ -402,7 +402,7 @@ void FollowUps(i32 p, i32 state) {
 void RunLaserBeams(i32 p) {
   size_t i = 0;
   while (i < gBullets.size()) {
-    if (gBullets[i].kind != 110 || gBullets[i].owner != p) {
+    if (gBullets[i].kind != kBulletMirelaLaser || gBullets[i].owner != p) {
       ++i;
       continue;
     }
@@ -410,7 +410,7 @@ void RunLaserBeams(i32 p) {
     if (age >= 0) {
       if (age % 4 == 0 && age >= 15 && age < 60) {
         const Bullet b = gBullets[i];
-        const i32 h = SpawnHitArea(10, b.shapeAngle, b.pos, b.owner);
+        const i32 h = SpawnHitArea(kHitAreaSharedLaserStrip, b.shapeAngle, b.pos, b.owner);
         if (h >= 0 && static_cast<size_t>(h) < gHitAreas.size()) {
           gHitAreas[static_cast<size_t>(h)].hitShape[1] = 60.0f;
           gHitAreas[static_cast<size_t>(h)].damage = 60;
@@ -508,7 +508,7 @@ namespace {
 constexpr FighterSkeleton kSkeleton = {
     .charId = CHAR_MIRELA,
     .inlineDashHeat = 0.25f,
-    .trailEffect = 1001,
+    .trailEffect = kEffectSharedDashTrail,
     .hyperState = MIRELA_HYPER,
     .specialState = MIRELA_SPECIAL_LASER,
     .specialChoices = {{KEY_SUB, MIRELA_SPECIAL_SHOT}, {KEY_ALT, MIRELA_SPECIAL_DASH}},

@@ -15,7 +15,7 @@ namespace {
 void QuinPuff(i32 p, f32 angle, i32 ageLo, i32 ageHi) {
   f32 pos[2];
   Position(p, pos);
-  const i32 e = SpawnEffect(890, angle, pos, p);
+  const i32 e = SpawnEffect(kEffectQuinPuff, angle, pos, p);
   const i32 age = RandomInt(ageLo, ageHi);
   if (e >= 0 && static_cast<size_t>(e) < gEffects.size()) gEffects[static_cast<size_t>(e)].age = age;
 }
@@ -34,7 +34,7 @@ void QuinDefeatPuffs(i32 p) {
 const FighterSkeleton kSkeleton = {
     .charId = CHAR_QUIN,
     .inlineDashHeat = 0.25f,
-    .trailEffect = 1002,
+    .trailEffect = kEffectSharedDashTrail2,
     .hyperState = QUIN_HYPER,
     .specialState = QUIN_SPECIAL_BARRAGE,
     .specialChoices = {{KEY_ALT, QUIN_SPECIAL_COMBO}, {KEY_SUB, QUIN_SPECIAL_SPRAY}},

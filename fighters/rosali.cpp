@@ -1,6 +1,7 @@
 // Rosali: her row of the roster. Until her own actions are built she runs the
 // shared states with her values: choosing an action (SHOT, SUB, the gauge
 // specials) does nothing yet, her half special works.
+#include "battle/effects.h"
 #include "battle/fighter.h"
 #include "core/game.h"
 #include "fighters/mirela.h"
@@ -35,7 +36,7 @@ void RosaliStartSatellites(i32 p) {
 const FighterSkeleton kSkeleton = {
     .charId = CHAR_ROSALI,
     .inlineDashHeat = 0.25f,
-    .trailEffect = 1002,
+    .trailEffect = kEffectSharedDashTrail2,
     .hyperState = ROSALI_HYPER,
     .specialState = ROSALI_RAY_BARRAGE,
     .specialChoices = {{KEY_ALT, ROSALI_FLANK}, {KEY_DASH, ROSALI_VOLLEY_RAY}, {KEY_SUB, ROSALI_CROSS}},

@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr i32 kEffectAura = 1000;
-constexpr i32 kEffectDefeatGlow = 1300;
-constexpr i32 kEffectDefeatBlast = 1301;
-
 const FighterParams& ParamsOf(const PlayerRecord& r) { return FighterOf(r.charId).params; }
 
 // The gauge specials; they lead only into the fighter's own actions.
@@ -120,7 +116,7 @@ void HitStun(i32 p, const FighterSkeleton& s, f32 facing) {
     if (s.counterStops) r.moveSpeed = 0.0;
     r.canAct = 0;
     const f32 pos[2] = {r.x, r.y};
-    SpawnEffect(kEffectAura, 0.0f, pos, p);
+    SpawnEffect(kEffectSharedAura, 0.0f, pos, p);
     PlayerRecord& me = gPlayers[p];
     me.invincibleTimer = 60;
     PlaySoundEffect(SE_SHIELD);
@@ -181,9 +177,9 @@ void HalfSpecial(i32 p, const FighterSkeleton& s, f32 facing) {
 void Defeat(i32 p, const FighterSkeleton& s) {
   PlayerRecord& r = gPlayers[p];
   const f32 pos[2] = {r.x, r.y};
-  if (r.stateTimer == 0) SpawnEffect(kEffectDefeatGlow, 0.0f, pos, p);
+  if (r.stateTimer == 0) SpawnEffect(kEffectSharedDefeatGlow, 0.0f, pos, p);
   if (r.stateTimer == 180) {
-    SpawnEffect(kEffectDefeatBlast, 0.0f, pos, p);
+    SpawnEffect(kEffectSharedDefeatBlast, 0.0f, pos, p);
     SpawnSparks(27, 50, 0.0f, pos);
     PlaySoundEffect(SE_DEAD);
     if (s.afterDefeatBlast) s.afterDefeatBlast(p);

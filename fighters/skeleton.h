@@ -13,34 +13,34 @@ struct SpecialChoice {
 };
 
 struct FighterSkeleton {
-  i32 charId;
-  f32 inlineDashHeat;        // heat of the dash pressed in neutral or dash
-  i32 trailEffect;           // dash trail Effect kind
-  i32 hyperState;            // 3.0 special
-  i32 specialState;          // 1.0 special with no modifier
-  SpecialChoice specialChoices[3];  // tested in order, the last true one wins
-  i32 specialChoiceCount;
-  i32 halfSpecialSparkOffset;
-  i32 halfSpecialInvincible;
-  bool counterStops;         // the shield counter also sets moveSpeed 0
-  DashStarter hitDash;
-  DashStarter shieldDash;
-  DashStarter blownDash;
-  DashStarter halfSpecialDash;
-  void (*selectAction)(i32 p);
+  i32 charId = 0;
+  f32 inlineDashHeat = 0.0f;     // heat of the dash pressed in neutral or dash
+  i32 trailEffect = 0;           // dash trail Effect kind
+  i32 hyperState = 0;            // 3.0 special
+  i32 specialState = 0;          // 1.0 special with no modifier
+  SpecialChoice specialChoices[3] = {};  // tested in order, the last true one wins
+  i32 specialChoiceCount = 0;
+  i32 halfSpecialSparkOffset = 0;
+  i32 halfSpecialInvincible = 0;
+  bool counterStops = false;         // the shield counter also sets moveSpeed 0
+  DashStarter hitDash = nullptr;
+  DashStarter shieldDash = nullptr;
+  DashStarter blownDash = nullptr;
+  DashStarter halfSpecialDash = nullptr;
+  void (*selectAction)(i32 p) = nullptr;
   // The fighter's own action states; null while they are not built. Without
   // them the gauge specials, which only lead into actions, stay shut.
-  void (*actionHandler)(i32 p, f32 facing);
+  void (*actionHandler)(i32 p, f32 facing) = nullptr;
   // Tova's half special chooses an action before it looks at DASH.
-  bool halfSpecialSelectsFirst;
+  bool halfSpecialSelectsFirst = false;
   // Steps some fighters add to the shared ones (null: none): after the dash
   // press of the walk and dash step, after the trail of the sustained dash,
   // between the walk's motion and the action selection, and after the
   // defeat blast.
-  void (*afterDashPress)(i32 p);
-  void (*afterDashTrail)(i32 p);
-  void (*afterWalkMotion)(i32 p);
-  void (*afterDefeatBlast)(i32 p);
+  void (*afterDashPress)(i32 p) = nullptr;
+  void (*afterDashTrail)(i32 p) = nullptr;
+  void (*afterWalkMotion)(i32 p) = nullptr;
+  void (*afterDefeatBlast)(i32 p) = nullptr;
 };
 
 // The row of fighter charId; Mirela's for an id outside 1..8.

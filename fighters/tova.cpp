@@ -1,6 +1,7 @@
 // Tova: her row of the roster. Until her own actions are built she runs the
 // shared states with her values: choosing an action (SHOT, SUB, the gauge
 // specials) does nothing yet, her half special works.
+#include "battle/effects.h"
 #include "battle/fighter.h"
 #include "core/game.h"
 #include "fighters/mirela.h"
@@ -12,7 +13,7 @@ namespace {
 const FighterSkeleton kSkeleton = {
     .charId = CHAR_TOVA,
     .inlineDashHeat = 0.25f,
-    .trailEffect = 1002,
+    .trailEffect = kEffectSharedDashTrail2,
     .hyperState = TOVA_HYPER,
     .specialState = TOVA_SPECIAL_RINGS,
     .specialChoices = {{KEY_ALT, TOVA_SPECIAL_FAN}, {KEY_DASH, TOVA_SPECIAL_SCATTER}, {KEY_SUB, TOVA_SPECIAL_VORTEX}},

@@ -1,6 +1,7 @@
 // Vessa: her row of the roster. Until her own actions are built she runs the
 // shared states with her values: choosing an action (SHOT, SUB, the gauge
 // specials) does nothing yet, her half special works.
+#include "battle/effects.h"
 #include "battle/fighter.h"
 #include "core/game.h"
 #include "fighters/mirela.h"
@@ -12,7 +13,7 @@ namespace {
 const FighterSkeleton kSkeleton = {
     .charId = CHAR_VESSA,
     .inlineDashHeat = 0.25f,
-    .trailEffect = 1002,
+    .trailEffect = kEffectSharedDashTrail2,
     .hyperState = VESSA_RAIN,
     .specialState = VESSA_WALL_VOLLEY,
     .specialChoices = {{KEY_ALT, VESSA_BARRAGE}, {KEY_DASH, VESSA_MINEFIELD}, {KEY_SUB, VESSA_WALL_RING}},
