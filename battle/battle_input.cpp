@@ -11,7 +11,6 @@
 #include "battle/player.h"
 #include "core/game.h"
 #include "core/replay.h"
-#include "kit/kit_internal.h"
 #include "kit/luna.h"
 
 namespace {
@@ -49,8 +48,8 @@ bool WaitSocket(i32 ms) {
 // Dispatches window events without counting a frame; true when the program
 // is to quit.
 bool PumpAndCheckQuit() {
-  kit::PumpPlatformEvents();
-  return kit::QuitRequested();
+  LunaPumpEvents();
+  return LunaQuitRequested() != 0;
 }
 
 void DropLink() {

@@ -17,7 +17,7 @@
 #include "core/datafiles.h"
 #include "core/scenes.h"
 #include "core/transition.h"
-#include "kit/kit_internal.h"
+#include "kit/luna.h"
 
 MenuPadExchange gMenuPads;
 
@@ -283,8 +283,8 @@ void ReceiveMenuPad() {
   i32 timeouts = 0;
   Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kMenuPadWaitMs);
   while (!have) {
-    kit::PumpPlatformEvents();
-    if (kit::QuitRequested()) break;
+    LunaPumpEvents();
+    if (LunaQuitRequested()) break;
     const i32 left = MillisecondsLeft(deadline);
     if (left == 0) {
       if (++timeouts >= kMenuPadTries) {

@@ -403,6 +403,8 @@ int32_t LunaMessagePump() {
   return 1;
 }
 
+void LunaPumpEvents() { PumpPlatformEvents(); }
+int32_t LunaQuitRequested() { return QuitRequested() ? 1 : 0; }
 void LunaRequestQuit() { Loop().quit = true; }
 int32_t LunaIsActive() { return (Loop().scripted || Loop().active) ? 1 : 0; }
 int64_t LunaFrameCount() { return Loop().frames; }
