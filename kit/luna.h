@@ -336,7 +336,6 @@ int64_t LunaFrameCount();
 
 // The program folder, without a trailing separator.
 const char* LunaGetProgramFolder();
-void LunaSetCurrentDirToProgramFolder();
 // A game path ('\' separators, Shift-JIS) as a path of this system.
 std::string LunaResolvePath(const char* path);
 FILE* LunaOpenFile(const char* path, const char* mode);
