@@ -1,25 +1,18 @@
 #include "battle/battle_input.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "battle/battle_scene.h"
 #include "battle/cpu_opponent.h"
 #include "battle/player.h"
 #include "core/game.h"
 #include "core/replay.h"
-#include "kit/kit_internal.h"
 #include "kit/luna.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// How often a wait looks at the window (Escape must still quit).
-constexpr i32 kPumpSliceMs = 10;
 
 void SendControl(i16 code, i32 argument) {
   NetPacket packet{code, static_cast<u16>(argument), 0};
@@ -31,26 +24,11 @@ void SendInput(i32 frame, PadWord word) {
   SendNetPacket(&packet, 6);
 }
 
-i32 MillisecondsLeft(Clock::time_point deadline) {
-  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left > 0 ? static_cast<i32>(left) : 0;
-}
-
-// Waits up to ms for the socket to become readable; true when it is.
-bool WaitSocket(i32 ms) {
-  if (gNet.socket < 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    return false;
-  }
-  pollfd p{gNet.socket, POLLIN, 0};
-  return poll(&p, 1, ms) > 0 && (p.revents & POLLIN) != 0;
-}
-
 // Dispatches window events without counting a frame; true when the program
 // is to quit.
 bool PumpAndCheckQuit() {
-  kit::PumpPlatformEvents();
-  return kit::QuitRequested();
+  LunaPumpEvents();
+  return LunaQuitRequested() != 0;
 }
 
 void DropLink() {
@@ -85,12 +63,13 @@ void ExchangeRemoteWord(i32 p, i32 frame, i32 delay) {
   i32 timeouts = 0;
   Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kExchangeTryMs);
   for (;;) {
-    if (PumpAndCheckQuit()) {
+    NetPacket packet{};
+    const NetWaitResult waited = WaitNetPacket(&packet, deadline);
+    if (waited == NET_WAIT_QUIT) {
       DropLink();
       return;
     }
-    i32 left = MillisecondsLeft(deadline);
-    if (left == 0) {
+    if (waited == NET_WAIT_TIMEOUT) {
       // A try ends a second after it began whatever else arrived meanwhile.
       SendControl(NET_RESEND, wanted);
       LunaLog("NT_COMMAND_WRECK");
@@ -101,9 +80,6 @@ void ExchangeRemoteWord(i32 p, i32 frame, i32 delay) {
       deadline = Clock::now() + std::chrono::milliseconds(kExchangeTryMs);
       continue;
     }
-    if (!WaitSocket(std::min(left, kPumpSliceMs))) continue;
-    NetPacket packet{};
-    if (!ReceiveNetPacket(&packet, 6, 0)) continue;
 
     const i32 packetFrame = packet.frame;
     if (packetFrame == wanted) {
@@ -260,19 +236,13 @@ bool RunReadyHandshake() {
   // One more of the peer's ready packets may follow; its first input word
   // may come instead and is kept for the first exchange.
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kExchangeTryMs);
-  for (;;) {
-    if (PumpAndCheckQuit()) {
-      DropLink();
-      return false;
-    }
-    i32 left = MillisecondsLeft(deadline);
-    if (left == 0) break;
-    if (!WaitSocket(std::min(left, kPumpSliceMs))) continue;
-    NetPacket packet{};
-    if (!ReceiveNetPacket(&packet, 6, 0)) continue;
-    if (packet.frame != NET_READY) StoreEarlyPacket(packet, -1);
-    break;
+  NetPacket packet{};
+  const NetWaitResult waited = WaitNetPacket(&packet, deadline);
+  if (waited == NET_WAIT_QUIT) {
+    DropLink();
+    return false;
   }
+  if (waited == NET_WAIT_PACKET && packet.frame != NET_READY) StoreEarlyPacket(packet, -1);
   WriteNetLog("[Situation]:Game Start\n");
   return true;
 }

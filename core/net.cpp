@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const char kLogFile[] = "NetLog.txt";
+
+// How often a wait looks at the window.
+constexpr i32 kPumpSliceMs = 10;
 
 // Resolves a host name (first IPv4 address) or dotted text; false when neither.
 bool ResolvePeer(const char* host, in_addr* out) {
@@ -170,4 +174,21 @@ void WriteNetLog(const char* line) {
   if (!gNet.log || !line) return;
   fputs(line, gNet.log);
   fflush(gNet.log);
+}
+
+NetWaitResult WaitNetPacket(NetPacket* packet, Clock::time_point deadline) {
+  for (;;) {
+    LunaPumpEvents();
+    if (LunaQuitRequested()) return NET_WAIT_QUIT;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return NET_WAIT_TIMEOUT;
+    const i32 slice = std::min(static_cast<i32>(left), kPumpSliceMs);
+    if (gNet.socket < 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(slice));
+      continue;
+    }
+    pollfd p{gNet.socket, POLLIN, 0};
+    if (poll(&p, 1, slice) <= 0 || (p.revents & POLLIN) == 0) continue;
+    if (ReceiveNetPacket(packet, 6, 0)) return NET_WAIT_PACKET;
+  }
 }

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/time.h>
 
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -64,6 +65,17 @@ bool ReceiveNetPacket(u8* buffer, i32 length, u32 waitSeconds);
 bool PollNetPacket(u8* buffer, i32 length, u32 checkPending);
 // Writes line (with its own line end) while the log is open.
 void WriteNetLog(const char* line);
+
+enum NetWaitResult {
+  NET_WAIT_PACKET,   // a datagram from the peer is in the packet
+  NET_WAIT_TIMEOUT,  // the deadline passed first
+  NET_WAIT_QUIT,     // the program is to quit
+};
+// Waits until deadline for one datagram from the peer. The window's events are
+// pumped before every 10 ms slice so that Escape or a closing window ends the
+// wait at once, before the deadline is looked at. Without a socket the slices
+// are slept through. Datagrams from elsewhere are dropped and the wait goes on.
+NetWaitResult WaitNetPacket(NetPacket* packet, std::chrono::steady_clock::time_point deadline);
 
 inline bool SendNetPacket(const NetPacket* packet, i32 length) {
   return SendNetPacket(reinterpret_cast<const u8*>(packet), length);

@@ -2,20 +2,22 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "core/datafiles.h"
 #include "core/game.h"
 #include "core/mathutil.h"
 #include "kit/luna.h"
 
-// The file is the header's memory image and little-endian words.
-static_assert(std::endian::native == std::endian::little);
+// The format's ranges are the game's own numbers.
+static_assert(kReplayCharacterFirst == CHAR_MIRELA && kReplayCharacterLast == CHAR_QUIN);
+static_assert(kReplayStageFirst == STAGE_SKY && kReplayStageLast == STAGE_SEAL);
+static_assert(kReplayModeFirst == MODE_PRACTICE && kReplayModeLast == MODE_ARCADE);
+static_assert(kReplayDifficultyFirst == DIFFICULTY_EASY && kReplayDifficultyLast == DIFFICULTY_HARD);
 
 ReplayRecord gReplay;
 
@@ -26,15 +28,10 @@ const char kReplayDefaultComment[27] =
 
 namespace {
 
-constexpr size_t kHeaderSize = sizeof(ReplayHeader);
-constexpr size_t kFrameSize = 4;
-
 bool FileExists(const char* gamePath) {
   struct stat st;
   return stat(LunaResolvePath(gamePath).c_str(), &st) == 0;
 }
-
-bool InRange(i32 v, i32 lo, i32 hi) { return v >= lo && v <= hi; }
 
 } // namespace
 
@@ -110,29 +107,8 @@ bool WriteReplayFile(const char* path, bool playback, i32 winnerSide, i32 winner
   h.noTimeLimit = (gConfig.noTimeLimit != 0 && h.mode != MODE_NETWORK) ? 1 : 0;
 
   // The two sequences grow together; should one lag, only whole pairs go out.
-  const size_t frames = std::min(gReplay.words[0].size(), gReplay.words[1].size());
-  std::vector<u8> bytes(kHeaderSize + frames * kFrameSize);
-  memcpy(bytes.data(), &h, kHeaderSize);
-  u8* out = bytes.data() + kHeaderSize;
-  for (size_t i = 0; i < frames; ++i) {
-    const u16 w0 = gReplay.words[0][i];
-    const u16 w1 = gReplay.words[1][i];
-    out[0] = static_cast<u8>(w0);
-    out[1] = static_cast<u8>(w0 >> 8);
-    out[2] = static_cast<u8>(w1);
-    out[3] = static_cast<u8>(w1 >> 8);
-    out += kFrameSize;
-  }
+  const std::vector<u8> bytes = EncodeReplay(gReplay);
   return LunaWriteFileAtomic(path, bytes.data(), bytes.size());
-}
-
-bool ReplayHeaderPlayable(const ReplayHeader& h) {
-  for (i32 p = 0; p < 2; ++p) {
-    if (!InRange(h.character[p], CHAR_MIRELA, CHAR_QUIN)) return false;
-    if (!InRange(h.colour[p], 0, 1)) return false;
-  }
-  return InRange(h.stage, STAGE_SKY, STAGE_SEAL) && InRange(h.mode, MODE_PRACTICE, MODE_ARCADE) &&
-         InRange(h.difficulty, DIFFICULTY_EASY, DIFFICULTY_HARD) && InRange(h.winnerSide, 0, 1);
 }
 
 i32 ReadReplayFile(const char* path) {
@@ -144,32 +120,21 @@ i32 ReadReplayFile(const char* path) {
   if (f == nullptr) {
     return -1;
   }
-  ReplayHeader header;
-  const bool whole = fread(&header, 1, kHeaderSize, f) == kHeaderSize;
-  std::vector<u8> frames;
-  if (whole) {
-    u8 chunk[65536];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) {
-      frames.insert(frames.end(), chunk, chunk + n);
-    }
+  std::vector<u8> bytes;
+  u8 chunk[65536];
+  size_t n;
+  while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + n);
   }
   const bool readError = ferror(f) != 0;
   fclose(f);
-  if (!whole || readError || frames.size() % kFrameSize != 0 || !ReplayHeaderPlayable(header)) {
+  // Decoded aside: a refused file leaves gReplay's header as it was.
+  ReplayRecord read;
+  if (readError || !DecodeReplay(bytes.data(), bytes.size(), &read)) {
     return -1;
   }
-
-  header.versionText[sizeof header.versionText - 1] = '\0';
-  header.comment[sizeof header.comment - 1] = '\0';
-  gReplay.header = header;
-  const size_t count = frames.size() / kFrameSize;
-  gReplay.words[0].resize(count);
-  gReplay.words[1].resize(count);
-  for (size_t i = 0; i < count; ++i) {
-    const u8* p = frames.data() + i * kFrameSize;
-    gReplay.words[0][i] = static_cast<u16>(p[0] | (p[1] << 8));
-    gReplay.words[1][i] = static_cast<u16>(p[2] | (p[3] << 8));
-  }
+  gReplay.header = read.header;
+  gReplay.words[0].swap(read.words[0]);
+  gReplay.words[1].swap(read.words[1]);
   return 0;
 }

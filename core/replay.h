@@ -1,55 +1,10 @@
-// Replay files: a 1112-byte header with everything that fixes a battle, then
-// both players' pad words of every frame, little-endian, to the end of the
-// file. Shared with the comment editor, so this header stays free of the kit.
+// The game's replays: the record of the battle being played or recorded,
+// replay names and dates, and files saved and loaded through the kit. The
+// file format itself is in core/replayfile.
 #pragma once
 
-#include <cstddef>
-#include <vector>
-
+#include "core/replayfile/replay_format.h"
 #include "core/types.h"
-
-enum : u32 { REPLAY_FORMAT_NUMBER = 2103 };
-
-struct ReplayHeader {
-  u32 formatNumber;       // REPLAY_FORMAT_NUMBER
-  char versionText[20];   // zero-terminated build label
-  i32 character[2];       // Character of player 1 and player 2
-  i32 colour[2];          // colour variant 0 or 1
-  i32 winnerSide;         // 0 player 1 won, 1 player 2 won
-  i32 stage;              // Stage
-  i32 mode;               // GameMode 0..4
-  i32 difficulty;         // Difficulty
-  i32 damage;             // the winner's best combo damage
-  i32 hits;               // and its hit count
-  i32 randomSeed;
-  char comment[1024];     // Shift-JIS, LF line breaks, zero-terminated
-  i8 dateDigits[12];      // local time of saving, one decimal digit a byte
-  // 0: recorded with the time limit in force (every older file holds 0),
-  // 1: recorded with ConfigData.noTimeLimit set.
-  u8 noTimeLimit;
-  u8 reserved[7];
-};
-static_assert(sizeof(ReplayHeader) == 1112);
-static_assert(offsetof(ReplayHeader, versionText) == 4);
-static_assert(offsetof(ReplayHeader, character) == 24);
-static_assert(offsetof(ReplayHeader, colour) == 32);
-static_assert(offsetof(ReplayHeader, winnerSide) == 40);
-static_assert(offsetof(ReplayHeader, stage) == 44);
-static_assert(offsetof(ReplayHeader, mode) == 48);
-static_assert(offsetof(ReplayHeader, difficulty) == 52);
-static_assert(offsetof(ReplayHeader, damage) == 56);
-static_assert(offsetof(ReplayHeader, hits) == 60);
-static_assert(offsetof(ReplayHeader, randomSeed) == 64);
-static_assert(offsetof(ReplayHeader, comment) == 68);
-static_assert(offsetof(ReplayHeader, dateDigits) == 1092);
-static_assert(offsetof(ReplayHeader, noTimeLimit) == 1104);
-
-// The header byte for byte as in the file, and the pad words of both players
-// (index = battle frame); both sequences always have the same length.
-struct ReplayRecord {
-  ReplayHeader header;
-  std::vector<u16> words[2];
-};
 
 extern ReplayRecord gReplay;
 
@@ -94,7 +49,3 @@ bool WriteReplayFile(const char* path, bool playback, i32 winnerSide, i32 winner
 // former content. The texts are zero-terminated in memory afterwards. The
 // caller copies the fighters, colours and stage into the battle's state.
 i32 ReadReplayFile(const char* path);
-
-// The checks ReadReplayFile makes on a header: fighters 1..8, colours 0..1,
-// stage 0..8, mode 0..4, difficulty 0..2, winner side 0..1.
-bool ReplayHeaderPlayable(const ReplayHeader& header);

@@ -4,28 +4,20 @@
 // the exchange's receive frame, so both logics see identical key states.
 #include "frontend/net_select.h"
 
-#include <poll.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "battle/battle_scene.h"
 #include "battle/player.h"
 #include "core/audio.h"
 #include "core/datafiles.h"
 #include "core/transition.h"
-#include "kit/kit_internal.h"
 
 MenuPadExchange gMenuPads;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// How often a wait looks at the window, so that Escape still quits.
-constexpr i32 kPumpSliceMs = 10;
 
 bool Pressed(i32 p, i32 key) { return gPadStates[p][key] == KEYSTATE_PRESSED; }
 bool EitherPressed(i32 key) { return Pressed(0, key) || Pressed(1, key); }
@@ -189,20 +181,6 @@ bool SentWord(u16 exchange, PadWord* word) {
   return false;
 }
 
-i32 MillisecondsLeft(Clock::time_point deadline) {
-  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left > 0 ? i32(left) : 0;
-}
-
-bool WaitSocket(i32 ms) {
-  if (gNet.socket < 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    return false;
-  }
-  pollfd p{gNet.socket, POLLIN, 0};
-  return poll(&p, 1, ms) > 0 && (p.revents & POLLIN) != 0;
-}
-
 }  // namespace
 
 i32 LocalMenuSlot() { return gLocalPlayer == 1 ? 1 : 0; }
@@ -282,10 +260,10 @@ void ReceiveMenuPad() {
   i32 timeouts = 0;
   Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kMenuPadWaitMs);
   while (!have) {
-    kit::PumpPlatformEvents();
-    if (kit::QuitRequested()) break;
-    const i32 left = MillisecondsLeft(deadline);
-    if (left == 0) {
+    NetPacket packet{};
+    const NetWaitResult waited = WaitNetPacket(&packet, deadline);
+    if (waited == NET_WAIT_QUIT) break;
+    if (waited == NET_WAIT_TIMEOUT) {
       if (++timeouts >= kMenuPadTries) {
         gLinkUp = 0;
         break;
@@ -294,9 +272,6 @@ void ReceiveMenuPad() {
       deadline = Clock::now() + std::chrono::milliseconds(kMenuPadWaitMs);
       continue;
     }
-    if (!WaitSocket(std::min(left, kPumpSliceMs))) continue;
-    NetPacket packet{};
-    if (!ReceiveNetPacket(&packet, 6, 0)) continue;
     if (packet.frame == NET_MENU_PAD || packet.frame == NET_RESEND) m.peerLinked = 1;
     if (packet.frame == NET_MENU_PAD) {
       if (packet.copy == wanted) {

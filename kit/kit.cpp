@@ -44,7 +44,6 @@ struct LoopState {
   bool active = true;
   int64_t frames = 0;
   int64_t frameLimit = -1;
-  std::string programFolder;       // UTF-8, absolute
   std::string programFolderSjis;   // as the game sees it
   uint64_t nextFrameTicks = 0;
   bool keys[256] = {};
@@ -225,7 +224,6 @@ void ReadEnvironment() {
 bool StartDevices() {
   Settings& st = GetSettings();
   LoopState& s = Loop();
-  s.programFolder = st.home;
   s.programFolderSjis = LunaUtf8ToSjis(st.home.c_str());
   if (LunaSjisToUtf8(s.programFolderSjis.c_str()) != st.home) s.programFolderSjis = ".";
   if (chdir(st.home.c_str()) != 0) fprintf(stderr, "velkyra: cannot enter %s\n", st.home.c_str());
@@ -403,6 +401,8 @@ int32_t LunaMessagePump() {
   return 1;
 }
 
+void LunaPumpEvents() { PumpPlatformEvents(); }
+int32_t LunaQuitRequested() { return QuitRequested() ? 1 : 0; }
 void LunaRequestQuit() { Loop().quit = true; }
 int32_t LunaIsActive() { return (Loop().scripted || Loop().active) ? 1 : 0; }
 int64_t LunaFrameCount() { return Loop().frames; }
@@ -443,12 +443,6 @@ const char* LunaGetProgramFolder() {
   LoopState& s = Loop();
   if (s.programFolderSjis.empty()) return ".";
   return s.programFolderSjis.c_str();
-}
-
-void LunaSetCurrentDirToProgramFolder() {
-  if (!Loop().programFolder.empty() && chdir(Loop().programFolder.c_str()) != 0) {
-    // The folder vanished under us; files then resolve against wherever we are.
-  }
 }
 
 std::string LunaResolvePath(const char* path) {

@@ -324,6 +324,11 @@ void LunaSetBootMessages(int32_t on);
 // Dispatches pending events (the key hook runs here), waits for the next
 // frame time; 0 once the window is closing.
 int32_t LunaMessagePump();
+// Dispatches pending window events (the key hook runs here) without waiting
+// or counting a frame: for waits that must still see Escape and a closing window.
+void LunaPumpEvents();
+// 1 once the program is to quit (window closed, quit requested, frame limit).
+int32_t LunaQuitRequested();
 void LunaRequestQuit();
 int32_t LunaIsActive();
 // Frames pumped so far (the scripted input and frame limit count these).
@@ -331,7 +336,6 @@ int64_t LunaFrameCount();
 
 // The program folder, without a trailing separator.
 const char* LunaGetProgramFolder();
-void LunaSetCurrentDirToProgramFolder();
 // A game path ('\' separators, Shift-JIS) as a path of this system.
 std::string LunaResolvePath(const char* path);
 FILE* LunaOpenFile(const char* path, const char* mode);

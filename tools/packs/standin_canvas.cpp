@@ -293,11 +293,6 @@ Box Inset(const Box& b, int by) { return Box{b.left + by, b.top + by, b.right - 
 
 Canvas::Canvas(int width, int height) : width_(width), height_(height), pixels_(size_t(width) * height, 0) {}
 
-uint32_t Canvas::Get(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  return pixels_[size_t(y) * width_ + x];
-}
-
 void Canvas::Put(int x, int y, const Colour& c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   pixels_[size_t(y) * width_ + x] = ToArgb(c);

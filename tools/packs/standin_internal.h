@@ -36,9 +36,7 @@ class Canvas {
   Canvas(int width, int height);
   int Width() const { return width_; }
   int Height() const { return height_; }
-  const std::vector<uint32_t>& Pixels() const { return pixels_; }
   std::vector<uint32_t> TakePixels() { return std::move(pixels_); }
-  uint32_t Get(int x, int y) const;
 
   void Put(int x, int y, const Colour& c);
   // Source-over with the coverage scaling the source alpha.
