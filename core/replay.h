@@ -44,8 +44,9 @@ bool WriteReplayFile(const char* path, bool playback, i32 winnerSide, i32 winner
                      i32 winnerHits);
 
 // Loads a replay file into gReplay: 0 on success, -1 when it cannot be opened,
-// is shorter than a header, holds a setting the game cannot play or a partial
-// frame. On failure both frame sequences are empty and the header keeps its
+// is shorter than a header or holds a setting the game cannot play. Frames
+// are read while a whole 4-byte pair follows; 1 to 3 trailing bytes are
+// ignored. On failure both frame sequences are empty and the header keeps its
 // former content. The texts are zero-terminated in memory afterwards. The
 // caller copies the fighters, colours and stage into the battle's state.
 i32 ReadReplayFile(const char* path);

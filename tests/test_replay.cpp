@@ -331,16 +331,11 @@ TEST_F(ReplayTest, UnreadableFilesLeaveTheHeaderAndEmptyTheFrames) {
   EXPECT_TRUE(gReplay.words[0].empty());
   EXPECT_EQ(0, memcmp(&gReplay.header, &good, sizeof good));
 
-  // Truncated header, partial frames.
+  // Truncated header.
   expectRejected({}, "empty file");
   auto shortHeader = ValidFile(0);
   shortHeader.resize(1111);
   expectRejected(shortHeader, "1111 bytes");
-  for (size_t extra : {1u, 2u, 3u}) {
-    auto b = ValidFile(5);
-    b.resize(b.size() + extra, 0);
-    expectRejected(b, "trailing " + std::to_string(extra));
-  }
 
   // Settings the game cannot play.
   struct Field {

@@ -146,16 +146,12 @@ TEST(ReplayFormat, DecodeTerminatesTheTextsAndChecksNoFormatNumber) {
   EXPECT_TRUE(EncodeReplay(r) == expected);
 }
 
-TEST(ReplayFormat, ShortOrCutImagesAreRefusedAndTouchNothing) {
+TEST(ReplayFormat, ShortImagesAreRefusedAndTouchNothing) {
   struct Case {
     size_t size;
     const char* what;
   };
-  const Case cases[] = {
-      {0, "empty"}, {1, "one byte"}, {1111, "header less a byte"},
-      {1113, "a byte of a frame"}, {1114, "half a frame"}, {1115, "three bytes of a frame"},
-      {1112 + 4 * 5 + 1, "five frames and a byte"}, {1112 + 4 * 5 + 3, "five frames and three bytes"},
-  };
+  const Case cases[] = {{0, "empty"}, {1, "one byte"}, {1111, "header less a byte"}};
   const std::vector<u8> whole = ValidImage(6);
   for (const Case& c : cases) {
     std::vector<u8> b(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.size));
@@ -166,11 +162,23 @@ TEST(ReplayFormat, ShortOrCutImagesAreRefusedAndTouchNothing) {
   ReplayRecord r = Sentinel();
   EXPECT_FALSE(DecodeReplay(nullptr, 0, &r));
   ExpectSame(r, Sentinel(), "no bytes");
-  // The whole-frame lengths around them are accepted.
+}
+
+// Frames are read while a whole pair follows; 1 to 3 bytes after the last
+// whole pair are ignored (1112 + 4n + 2 bytes give n frames).
+TEST(ReplayFormat, TrailingBytesAfterTheLastWholePairAreIgnored) {
+  const std::vector<u8> whole = ValidImage(6);
   for (size_t frames : {0u, 5u, 6u}) {
-    std::vector<u8> b(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(1112 + 4 * frames));
-    EXPECT_TRUE(DecodeReplay(b.data(), b.size(), &r)) << frames;
-    EXPECT_EQ(r.words[0].size(), frames);
+    for (size_t extra : {0u, 1u, 2u, 3u}) {
+      if (frames == 6 && extra > 0) continue;
+      const size_t size = 1112 + 4 * frames + extra;
+      std::vector<u8> b(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+      ReplayRecord r = Sentinel();
+      ASSERT_TRUE(DecodeReplay(b.data(), b.size(), &r)) << size;
+      ASSERT_EQ(r.words[0].size(), frames) << size;
+      ASSERT_EQ(r.words[1].size(), frames) << size;
+      for (size_t i = 0; i < frames; ++i) EXPECT_EQ(r.words[1][i], U16At(whole, 1112 + 4 * i + 2)) << i;
+    }
   }
 }
 

@@ -340,6 +340,26 @@ TEST_F(Title, AReplayThatCannotBeReadIsNotPlayedBack) {
   EXPECT_EQ(Sounds(), std::vector<std::string>{Se(SE_ERROR)});
 }
 
+// A replay whose last frame pair is cut (1112 + 4n + 2 bytes) plays its n
+// whole frames: the list offers it and choosing it starts the playback.
+TEST_F(Title, AReplayWithTrailingBytesIsListedAndPlayed) {
+  WriteReplay("a.rpl", REPLAY_FORMAT_NUMBER, MODE_VERSUS, sizeof(ReplayHeader) + 4 * 3 + 2);
+  ExitTitleScene();
+  InitTitleScene();
+  gTransition.busy = 0;
+  gTitle.state = 10;
+  gTitle.cursor = 2;
+  Step({KEY_SHOT});
+  ASSERT_EQ(gTitle.state, 30);
+  ASSERT_EQ(gTitle.replayHeaders.size(), 1u);
+  Sounds();
+  Step({KEY_SHOT});
+  EXPECT_NE(gTitle.action, 0);
+  EXPECT_EQ(gReplay.words[0].size(), 3u);
+  EXPECT_EQ(gReplay.words[1].size(), 3u);
+  for (const std::string& s : Sounds()) EXPECT_NE(s, Se(SE_ERROR));
+}
+
 TEST_F(Title, FadesRiseInTheirStatesAndRowsKeepTheirStagger) {
   gTitle.state = 40;
   for (int i = 0; i < 5; ++i) Step({});

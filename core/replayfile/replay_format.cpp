@@ -46,7 +46,7 @@ bool ReplayHeaderPlayable(const ReplayHeader& h) {
 }
 
 bool DecodeReplay(const u8* bytes, size_t size, ReplayRecord* record) {
-  if (bytes == nullptr || size < kHeaderSize || (size - kHeaderSize) % kFrameSize != 0) {
+  if (bytes == nullptr || size < kHeaderSize) {
     return false;
   }
   ReplayHeader header;

@@ -64,8 +64,9 @@ struct ReplayRecord {
 std::vector<u8> EncodeReplay(const ReplayRecord& record);
 
 // Reads a file image into record: false, with record untouched, when it is
-// shorter than a header, ends in a partial frame or holds a header that
-// ReplayHeaderPlayable refuses. The format number is not checked. On success
+// shorter than a header or holds a header that ReplayHeaderPlayable refuses.
+// Frames are read while a whole 4-byte pair follows; 1 to 3 trailing bytes
+// are ignored. The format number is not checked. On success
 // the last byte of each text is 0, whatever the file held there.
 bool DecodeReplay(const u8* bytes, size_t size, ReplayRecord* record);
 
