@@ -45,7 +45,7 @@ void DrawParticles(i32 t) {
       h = static_cast<i32>(static_cast<f32>(200 - t) * 0.6f);
     } else {
       const i32 d = ((3 * i + t) * 10) % 360;
-      h = 20 - static_cast<i32>(static_cast<f32>(std::cos(static_cast<f32>(d) * 0.017453293f)) * -10.0f);
+      h = 20 - static_cast<i32>(CosTimes(static_cast<f32>(d) * 0.017453293f, -10.0f));
     }
     LunaRect src;
     if (q.variant == 0) SetRect(&src, 0, 64, 63, 127);
@@ -53,15 +53,15 @@ void DrawParticles(i32 t) {
     DrawCell(gBlackTexture, static_cast<i32>(q.x - static_cast<f32>(h)), static_cast<i32>(q.y - static_cast<f32>(h)),
              static_cast<i32>(q.x + static_cast<f32>(h)), static_cast<i32>(q.y + static_cast<f32>(h)), src, 100);
 
-    f32 target = static_cast<f32>(std::atan2(static_cast<double>(240.0f - q.y), static_cast<double>(320.0f - q.x)));
+    f32 target = AngleOf(240.0f - q.y, 320.0f - q.x);
     f32 speed = 10.0f;
     if (t > 150) {
       target = target + kPi;
       speed = 18.0f;
     }
     TurnAngleToward(&q.heading, target, 0.12f);
-    q.x = q.x + static_cast<f32>(std::cos(q.heading)) * speed;
-    q.y = q.y + static_cast<f32>(std::sin(q.heading)) * speed;
+    q.x = q.x + CosTimes(q.heading, speed);
+    q.y = q.y + SinTimes(q.heading, speed);
     ++i;
   }
 }
@@ -145,8 +145,8 @@ void StartAnnouncement(i32 kind) {
     q.heading = RandomFloat(-kPi, kPi);
     const f32 angle = static_cast<f32>(i) * 0.2617994f;
     q.variant = i & 1;
-    q.x = RandomFloat(800.0f, 1200.0f) * static_cast<f32>(std::cos(angle));
-    q.y = RandomFloat(800.0f, 1200.0f) * static_cast<f32>(std::sin(angle));
+    q.x = CosTimes(angle, RandomFloat(800.0f, 1200.0f));
+    q.y = SinTimes(angle, RandomFloat(800.0f, 1200.0f));
     a.particles.push_back(q);
   }
 }

@@ -256,8 +256,8 @@ bool BehaveMirela(size_t i) {
       if (age > 50) {
         const PlayerRecord& o = PlayerOf(bb.owner);
         const f32 a = static_cast<f32>(100 - age) * 0.02f * bb.angle + o.aim;
-        bb.pos[0] = o.x + 625.0f * std::cos(a);
-        bb.pos[1] = o.y + 625.0f * std::sin(a);
+        bb.pos[0] = o.x + CosTimes(a, 625.0f);
+        bb.pos[1] = o.y + SinTimes(a, 625.0f);
         bb.shapeAngle = a;
       }
       if (age == 20) PlaySoundEffect(SE_RAY);
@@ -376,8 +376,8 @@ bool BehaveRosali(size_t i) {
       if (age % 5 == 0 && age < 20) {
         HitAreaAt(i, kHitAreaRosaliLongRay);
         Bullet& bb = B(i);
-        bb.prevPos[0] = bb.pos[0] - 600.0f * std::cos(bb.shapeAngle);
-        bb.prevPos[1] = bb.pos[1] - 600.0f * std::sin(bb.shapeAngle);
+        bb.prevPos[0] = bb.pos[0] - CosTimes(bb.shapeAngle, 600.0f);
+        bb.prevPos[1] = bb.pos[1] - SinTimes(bb.shapeAngle, 600.0f);
         bb.grazed = 0;
       }
       if (age > 40) return Erase(i);
@@ -423,7 +423,7 @@ bool BehavePim(size_t i) {
         const f32 a = RandomFloat(-kPi, kPi);
         const f32 r = RandomFloat(0.0f, 60.0f);
         const Bullet bb = B(i);
-        const f32 p[2] = {bb.pos[0] + r * std::cos(a), bb.pos[1] + r * std::sin(a)};
+        const f32 p[2] = {bb.pos[0] + CosTimes(a, r), bb.pos[1] + SinTimes(a, r)};
         SpawnEffect(kEffectPimFlame, kObjHalfPi, p, bb.owner);
       }
       if (age > 30 && age < 350 && age % 12 == 0) {
@@ -530,8 +530,8 @@ bool BehaveNyla(size_t i) {
         WrapAngleAbove(&b.angle);
       }
       const PlayerRecord& o = PlayerOf(b.owner);
-      b.pos[0] = o.x + 100.0f * std::cos(b.angle);
-      b.pos[1] = o.y + 100.0f * std::sin(b.angle);
+      b.pos[0] = o.x + CosTimes(b.angle, 100.0f);
+      b.pos[1] = o.y + SinTimes(b.angle, 100.0f);
       if (age == 100) return Erase(i);
       return false;
     }
@@ -585,8 +585,8 @@ bool BehaveNyla(size_t i) {
       b.angle = b.angle + b.speedDelta;
       const PlayerRecord& o = PlayerOf(b.owner);
       const f32 fa = static_cast<f32>(age);
-      b.pos[0] = o.x + std::cos(b.angle) * fa * 0.125f * 75.0f;
-      b.pos[1] = o.y + std::sin(b.angle) * fa * 0.125f * 75.0f;
+      b.pos[0] = o.x + CosTimes(b.angle, fa) * 0.125f * 75.0f;
+      b.pos[1] = o.y + SinTimes(b.angle, fa) * 0.125f * 75.0f;
       if (age > 25) return Erase(i);
       return false;
     }
@@ -703,8 +703,8 @@ void UpdateBullets() {
     b.prevPos[1] = b.pos[1];
     if (Behave(i)) continue;
     Bullet& m = gBullets[i];
-    m.pos[0] = m.pos[0] + std::cos(m.angle) * m.speed;
-    m.pos[1] = m.pos[1] + std::sin(m.angle) * m.speed;
+    m.pos[0] = m.pos[0] + CosTimes(m.angle, m.speed);
+    m.pos[1] = m.pos[1] + SinTimes(m.angle, m.speed);
     m.movedPos[0] = m.pos[0];
     m.movedPos[1] = m.pos[1];
     if (m.speed != 0.0f && IsOutsideSquare(m.pos)) {

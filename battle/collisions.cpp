@@ -22,12 +22,12 @@ constexpr f32 kGaugeCap = 3.0f;
 
 void MakeRectangle(LunaPolygon* poly, const f32 pos[2], const f32 shape[3], f32 angle) {
   const f32 w = shape[0], h = shape[1];
-  const f32 c = std::cos(angle), s = std::sin(angle);
+  const f64 c = Cos(angle), s = Sin(angle);
   const f32 corners[4][2] = {{-w, -h}, {w, -h}, {w, h}, {-w, h}};
   for (i32 i = 0; i < 4; ++i) {
     const f32 x = corners[i][0], y = corners[i][1];
-    poly->points[i].x = (x * c - y * s) + pos[0];
-    poly->points[i].y = (x * s + y * c) + pos[1];
+    poly->points[i].x = (Times(c, x) - Times(s, y)) + pos[0];
+    poly->points[i].y = (Times(s, x) + Times(c, y)) + pos[1];
   }
   poly->points[4] = poly->points[0];
   poly->count = 5;
@@ -279,7 +279,7 @@ void CheckGrazes() {
     const Effect& fx = gEffects[e];
     if (fx.kind < kEffectSharedDashTrail || !(fx.alpha >= 0.2f)) continue;
     const f32 h = 50.0f * fx.size;
-    const f32 hs = h * std::sin(fx.angle), hc = h * std::cos(fx.angle);
+    const f32 hs = SinTimes(fx.angle, h), hc = CosTimes(fx.angle, h);
     const f32 end1[2] = {fx.pos[0] + hs, fx.pos[1] - hc};
     const f32 end2[2] = {fx.pos[0] - hs, fx.pos[1] + hc};
     const i32 o = fx.owner;

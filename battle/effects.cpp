@@ -129,8 +129,8 @@ void Append(i32 owner, i32 age, i32 kind, f32 x, f32 y, f32 angle, f32 alpha, f3
 }
 
 void MoveBy(Effect& e, f32 v) {
-  e.pos[0] = e.pos[0] + std::cos(e.angle) * v;
-  e.pos[1] = e.pos[1] + std::sin(e.angle) * v;
+  e.pos[0] = e.pos[0] + CosTimes(e.angle, v);
+  e.pos[1] = e.pos[1] + SinTimes(e.angle, v);
 }
 
 // Grows by 0.5 up to 3.0 (the waves and shockwaves).
@@ -173,9 +173,9 @@ void EkuPull(size_t i) {
   }
   if (e.age < 60 && e.age % 5 == 0) {
     const Effect c = e;
-    const f32 a0 = std::atan2(gPlayers[1].y - c.pos[1], gPlayers[1].x - c.pos[0]) + kPi;
+    const f32 a0 = AngleOf(gPlayers[1].y - c.pos[1], gPlayers[1].x - c.pos[0]) + kPi;
     SpawnHitArea(kHitAreaEkuPull, a0, c.pos, 0);
-    const f32 a1 = std::atan2(gPlayers[0].y - c.pos[1], gPlayers[0].x - c.pos[0]) + kPi;
+    const f32 a1 = AngleOf(gPlayers[0].y - c.pos[1], gPlayers[0].x - c.pos[0]) + kPi;
     SpawnHitArea(kHitAreaEkuPull, a1, c.pos, 1);
   }
   Effect& f = gEffects[i];

@@ -114,15 +114,15 @@ void HomeAt(size_t i, f32 s) {
 
 void Move(size_t i) {
   HeavyBullet& h = H(i);
-  h.pos[0] = h.pos[0] + std::cos(h.angle) * h.speed;
-  h.pos[1] = h.pos[1] + std::sin(h.angle) * h.speed;
+  h.pos[0] = h.pos[0] + CosTimes(h.angle, h.speed);
+  h.pos[1] = h.pos[1] + SinTimes(h.angle, h.speed);
 }
 
 void Orbit(size_t i) {
   HeavyBullet& h = H(i);
   const PlayerRecord& o = PlayerOf(h.owner);
-  h.pos[0] = o.x + std::cos(h.angle) * h.speed;
-  h.pos[1] = o.y + std::sin(h.angle) * h.speed;
+  h.pos[0] = o.x + CosTimes(h.angle, h.speed);
+  h.pos[1] = o.y + SinTimes(h.angle, h.speed);
 }
 
 void EffectAt(size_t i, i32 kind) {
@@ -183,7 +183,7 @@ void Midpoint(const HeavyBullet& h, f32 out[2]) {
 void LaserPieces(size_t i, i32 pieceAge) {
   const HeavyBullet h = H(i);
   if (h.age == 0) return;
-  const f32 p[2] = {h.pos[0] - 10.0f * std::cos(h.angle), h.pos[1] - 10.0f * std::sin(h.angle)};
+  const f32 p[2] = {h.pos[0] - CosTimes(h.angle, 10.0f), h.pos[1] - SinTimes(h.angle, 10.0f)};
   const i32 piece = h.age == 1 ? kHeavyBulletNylaLaserPieceFirst : kHeavyBulletNylaLaserPiece;
   const i32 n = SpawnHeavyBullet(piece, h.angle, p, h.owner);
   const i32 m = SpawnBullet(kBulletNylaChainLink, h.angle, h.pos, h.owner);
@@ -207,7 +207,7 @@ void LongBeam(size_t i) {
   const HeavyBullet h = H(i);
   if (h.age % 30 == 0 && h.age < 90) {
     const f32 back = Back(h);
-    const f32 p[2] = {h.pos[0] + 100.0f * std::cos(back), h.pos[1] + 100.0f * std::sin(back)};
+    const f32 p[2] = {h.pos[0] + CosTimes(back, 100.0f), h.pos[1] + SinTimes(back, 100.0f)};
     if (HitArea* a = HitAreaFromIndex(SpawnHitArea(kHitAreaNylaChainBeam, back, p, h.owner))) {
       a->hitShape[0] = BeamLength(h);
       a->hitShape[1] = 10.0f;
@@ -415,8 +415,8 @@ bool BehaveEku(size_t i) {
       Move(i);
       EffectAt(i, kEffectSharedTrailPuff);
       const HeavyBullet c = H(i);
-      const f32 p[2] = {c.pos[0] - 30.0f * std::cos(c.shapeAngle),
-                        c.pos[1] - 30.0f * std::sin(c.shapeAngle)};
+      const f32 p[2] = {c.pos[0] - CosTimes(c.shapeAngle, 30.0f),
+                        c.pos[1] - SinTimes(c.shapeAngle, 30.0f)};
       const i32 exhaust = (age / 2) % 2 == 0 ? kHitAreaEkuRocketExhaust : kHitAreaEkuRocketExhaustAlt;
       SpawnHitArea(exhaust, c.shapeAngle, p, c.owner);
       if (IsOutsideArena(c.pos)) {
@@ -469,11 +469,11 @@ bool BehavePim(size_t i) {
       if (age > 20 && h.speed < 10.0f) h.speed = h.speed + 0.5f;
       Move(i);
       if (age < 1000 && IsOutsideArena(h.pos)) {
-        const f32 a = std::atan2(h.pos[1], h.pos[0]);
+        const f32 a = AngleOf(h.pos[1], h.pos[0]);
         h.angle = (a - h.angle) + (a + kPi);
         WrapAngleF(&h.angle);
-        h.pos[0] = 375.0f * std::cos(a);
-        h.pos[1] = 375.0f * std::sin(a);
+        h.pos[0] = CosTimes(a, 375.0f);
+        h.pos[1] = SinTimes(a, 375.0f);
         h.shapeAngle = h.angle;
         h.age = 1000;
       }
@@ -725,8 +725,8 @@ bool BehaveNyla(size_t i) {
         WrapAngleBelow(&h.angle);
       }
       const PlayerRecord& o = PlayerOf(h.owner);
-      h.pos[0] = o.x + 100.0f * std::cos(h.angle);
-      h.pos[1] = o.y + 100.0f * std::sin(h.angle);
+      h.pos[0] = o.x + CosTimes(h.angle, 100.0f);
+      h.pos[1] = o.y + SinTimes(h.angle, 100.0f);
       if (age == 100) {
         Erase(i);
         return true;

@@ -230,7 +230,7 @@ void SpawnHitAreaImpact(i32 index, const f32 pos[2]) {
         PlayerRecord& me = gPlayers[o];
         me.state = PSTATE_HIT;
         me.stateTimer = 0;
-        f64 away = std::atan2(static_cast<f64>(me.y - h.pos[1]), static_cast<f64>(me.x - h.pos[0]));
+        f64 away = Atan2(me.y - h.pos[1], me.x - h.pos[0]);
         me.aim = static_cast<f32>(away);
         me.moveAngle = away;
         me.moveSpeed = 10.0;

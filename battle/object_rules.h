@@ -27,7 +27,7 @@ inline i32 OwnerSparkColour(i32 owner, i32 e) {
 // Direction from (x, y) to player p, as one float.
 inline f32 DirectionToPlayer(i32 p, f32 x, f32 y) {
   const PlayerRecord& pl = PlayerOf(p);
-  return std::atan2(pl.y - y, pl.x - x);
+  return AngleOf(pl.y - y, pl.x - x);
 }
 
 inline bool IsOutsideArena(const f32 pos[2]) {

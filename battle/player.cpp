@@ -5,6 +5,7 @@
 
 #include "battle/fighter.h"
 #include "core/game.h"
+#include "core/mathutil.h"
 
 PlayerRecord gPlayers[2];
 
@@ -93,9 +94,9 @@ void UpdatePlayer(i32 p) {
   // The control may have changed anything of the record; read it afresh.
   PlayerRecord& q = gPlayers[p];
   if (q.x * q.x + q.y * q.y > kArenaRadiusSquared) {
-    const double a = std::atan2(static_cast<double>(q.y), static_cast<double>(q.x));
-    q.x = static_cast<f32>(375.0 * std::cos(a));
-    q.y = static_cast<f32>(375.0 * std::sin(a));
+    const f64 a = Atan2(q.y, q.x);
+    q.x = CosTimes(a, 375.0f);
+    q.y = SinTimes(a, 375.0f);
   }
   if (q.heat > 3.0f) q.heat = 3.0f;
 }

@@ -59,8 +59,8 @@ void UpdateSparks() {
   for (size_t i = 0; i < gSparks.size(); ++i) {
     Spark& s = gSparks[i];
     s.age += 1;
-    s.pos[0] += std::cos(s.angle) * s.speed;
-    s.pos[1] += std::sin(s.angle) * s.speed;
+    s.pos[0] += CosTimes(s.angle, s.speed);
+    s.pos[1] += SinTimes(s.angle, s.speed);
     if (s.kind >= 100 && s.kind <= 107) {
       s.alpha -= 0.02f;
       s.scale -= 0.02f;

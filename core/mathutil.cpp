@@ -48,8 +48,8 @@ f32 NegateAngle(f32 angle) { return angle * -1.0f; }
 
 void RotateVector(f32 v[2], f64 angle) {
   // Sine and cosine at full precision; every product and sum rounds to float.
-  const f64 c = std::cos(angle);
-  const f64 s = std::sin(angle);
+  const f64 c = Cos(angle);
+  const f64 s = Sin(angle);
   const f32 x = v[0];
   const f32 y = v[1];
   const f32 xc = static_cast<f32>(x * c);

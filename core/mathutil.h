@@ -5,7 +5,26 @@
 // runtime generator rather than the host's rand().
 #pragma once
 
+#include <cmath>
+
 #include "core/types.h"
+
+// Battle trigonometry. Sines, cosines and arctangents are taken at full
+// precision; a product of one with a single-precision value is rounded once
+// to single precision; an angle kept in a float field is the full-precision
+// result rounded once. Battle code uses these and never the float overloads
+// (std::cos(float), std::sin(float), std::atan2(float, float), cosf, sinf,
+// atan2f), which round the sine first and part from the rule by one unit in
+// the last place on some angles.
+inline f64 Cos(f64 angle) { return std::cos(angle); }
+inline f64 Sin(f64 angle) { return std::sin(angle); }
+inline f64 Atan2(f64 y, f64 x) { return std::atan2(y, x); }
+// v times a full-precision sine or cosine, rounded once.
+inline f32 Times(f64 trig, f32 v) { return static_cast<f32>(trig * static_cast<f64>(v)); }
+inline f32 CosTimes(f64 angle, f32 v) { return Times(Cos(angle), v); }
+inline f32 SinTimes(f64 angle, f32 v) { return Times(Sin(angle), v); }
+// The direction of (dx, dy) as a float angle.
+inline f32 AngleOf(f32 dy, f32 dx) { return static_cast<f32>(Atan2(dy, dx)); }
 
 // Single-precision pi and 2 pi; the double wrap widens these same values.
 constexpr f32 kPi = 3.14159274f;

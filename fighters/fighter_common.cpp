@@ -11,8 +11,8 @@
 void MotionStep(i32 p) {
   PlayerRecord& r = Me(p);
   const f32 speed = static_cast<f32>(r.moveSpeed);
-  const f32 dx = static_cast<f32>(std::cos(r.moveAngle)) * speed;
-  const f32 dy = static_cast<f32>(std::sin(r.moveAngle)) * speed;
+  const f32 dx = CosTimes(r.moveAngle, speed);
+  const f32 dy = SinTimes(r.moveAngle, speed);
   r.x = r.x + dx;
   r.y = r.y + dy;
 }
@@ -74,7 +74,7 @@ HitArea* SpawnOwnHitArea(i32 kind, f32 angle, i32 p) {
 void AimAtOpponent(i32 p) {
   PlayerRecord& r = Me(p);
   const PlayerRecord& o = Foe(p);
-  r.aim = std::atan2(o.y - r.y, o.x - r.x);
+  r.aim = AngleOf(o.y - r.y, o.x - r.x);
 }
 
 void AutoAimReaim(i32 p) {

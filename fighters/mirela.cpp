@@ -67,8 +67,8 @@ void AppendLaser(i32 p, i32 kind) {
   b.owner = p;
   b.vanishOnHit = 1;
   b.knocksBack = 1;
-  const f32 x = r.x + std::cos(r.aim) * 625.0f;
-  const f32 y = r.y + std::sin(r.aim) * 625.0f;
+  const f32 x = r.x + CosTimes(r.aim, 625.0f);
+  const f32 y = r.y + SinTimes(r.aim, 625.0f);
   b.pos[0] = b.prevPos[0] = b.movedPos[0] = x;
   b.pos[1] = b.prevPos[1] = b.movedPos[1] = y;
   b.angle = r.aim;
@@ -338,7 +338,7 @@ void Hyper(i32 p, f32 facing) {
     for (const f32 o : offsets) {
       const PlayerRecord& r = Me(p);
       const f32 a = r.aim + o;
-      const f32 point[2] = {r.x + std::cos(a) * 625.0f, r.y + std::sin(a) * 625.0f};
+      const f32 point[2] = {r.x + CosTimes(a, 625.0f), r.y + SinTimes(a, 625.0f)};
       const i32 i = SpawnBullet(kBulletMirelaHyperSideBeam, a, point, p);
       if (i >= 0 && static_cast<size_t>(i) < gBullets.size()) gBullets[static_cast<size_t>(i)].angle = o;
     }

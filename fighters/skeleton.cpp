@@ -126,7 +126,7 @@ void HitStun(i32 p, const FighterSkeleton& s, f32 facing) {
       o.state = PSTATE_BLOWN;
       o.stateTimer = 0;
       o.canAct = 0;
-      o.aim = std::atan2(dy, dx);
+      o.aim = AngleOf(dy, dx);
       o.moveSpeed = 12.0;
       o.moveAngle = static_cast<f64>(o.aim);
       const f32 opos[2] = {o.x, o.y};

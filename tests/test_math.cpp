@@ -241,6 +241,35 @@ TEST(Angles, NegateAndKitConversions) {
   EXPECT_EQ(LunaRadianToAngle(NegateAngle(3.14159274f / 2.0f)), 49152);
 }
 
+// The battle's trigonometry: full-precision sine, cosine and arctangent, each
+// product with a float rounded once. The float overloads round the sine
+// first; the search shows that the two part on real angles, the table pins
+// the values measured where they do.
+TEST(Trigonometry, ProductsAndAnglesRoundOnceFromFullPrecision) {
+  i32 partedCos = 0, partedAtan = 0;
+  for (i32 i = 1; i <= 2000 && (partedCos == 0 || partedAtan == 0); ++i) {
+    const f32 a = static_cast<f32>(i) * 0.000628318f;
+    const f32 v = 12.2f;
+    const f32 viaFloat = std::cos(a) * v;
+    if (viaFloat != CosTimes(a, v)) ++partedCos;
+    const f32 y = 248.31006f + static_cast<f32>(i), x = 345.81665f;
+    if (std::atan2(x, y) != AngleOf(x, y)) ++partedAtan;
+  }
+  EXPECT_GT(partedCos, 0);
+  EXPECT_GT(partedAtan, 0);
+
+  struct Row {
+    f32 got, want;
+  };
+  const Row rows[] = {
+      {CosTimes(0.000628318, 12.2f), 12.199996948f},
+      {12.2f * static_cast<f32>(std::cos(0.000628318)), 12.199997902f},  // the rounding the rule forbids
+      {AngleOf(345.81665f, 248.31006f), 0.94806558f},
+      {SinTimes(0.5, 375.0f), static_cast<f32>(std::sin(0.5) * 375.0)},
+  };
+  for (const Row& r : rows) EXPECT_EQ(Bits(r.got), Bits(r.want)) << r.got << " vs " << r.want;
+}
+
 TEST(Vectors, RotateIsCounterClockwiseFromTheOldValues) {
   f32 v[2] = {1.0f, 0.0f};
   RotateVector(v, 3.14159265358979 / 2.0);

@@ -10,6 +10,7 @@
 #include "battle/battle_scene.h"
 #include "battle/player.h"
 #include "core/game.h"
+#include "fighters/fighter_common.h"
 
 namespace {
 class PlayerTest : public ::testing::Test {
@@ -176,6 +177,24 @@ TEST_F(PlayerTest, RecordKeepsItsSatellitesApart) {
   EXPECT_EQ(gPlayers[1].satellites.size(), 1u);
   gPlayers[1].satellites.erase(0);
   EXPECT_TRUE(gPlayers[1].satellites.empty());
+}
+
+// The motion step and the aim at the opponent take their cosine, sine and
+// arctangent at full precision and round each product once: on these values
+// the float overloads land one unit away.
+TEST_F(PlayerTest, MotionAndAimUseFullPrecisionTrigonometry) {
+  PlayerRecord& me = gPlayers[0];
+  me.x = me.y = 0.0f;
+  me.moveAngle = 0.000628318;
+  me.moveSpeed = 12.2;
+  MotionStep(0);
+  EXPECT_EQ(me.x, 12.199996948f);
+
+  me.x = me.y = 0.0f;
+  gPlayers[1].x = 248.31006f;
+  gPlayers[1].y = 345.81665f;
+  AimAtOpponent(0);
+  EXPECT_EQ(me.aim, 0.94806558f);
 }
 
 // A copied or a fresh record holds a list of its own: writing it never
