@@ -12,6 +12,7 @@
 #include "battle/pause_menu.h"
 #include "battle/player.h"
 #include "battle/sparks.h"
+#include "core/draw_cells.h"
 #include "core/game.h"
 #include "core/mathutil.h"
 #include "core/net.h"
@@ -229,21 +230,12 @@ void DrawBattleScene() {
     DrawHeavyBullets();
     DrawBullets();
     DrawHitAreas();
-    if (afterimage && gBattleTarget) {
-      LunaRect dst, src;
-      SetRect(&dst, 0, 0, 640, 480);
-      SetRect(&src, 0, 0, 640, 480);
-      gBattleTarget->DrawRotated(&dst, 0.0f, &src, 0, 0xC8FFFFFF, LUNA_BLEND_ALPHA);
-    }
+    if (afterimage) DrawCellTurned(gBattleTarget, 0, 0, 640, 480, 0, 0, 640, 480, 0, 0xC8FFFFFF);
     DrawBattleHud();
     DrawAnnouncement();
     DrawPauseMenu();
-    if (gGameMode == MODE_NETWORK && !gLinkUp && gBattleTextures[0]) {
-      LunaRect dst, src;
-      SetRect(&src, 150, 455, 389, 484);
-      SetRect(&dst, 200, 225, 440, 255);
-      gBattleTextures[0]->Draw(&dst, 0.0f, &src, 0xFFFFFFFF, LUNA_BLEND_ALPHA);
-    }
+    if (gGameMode == MODE_NETWORK && !gLinkUp)
+      DrawCell(gBattleTextures[0], 200, 225, 440, 255, 150, 455, 389, 484, 0xFFFFFFFF);
     DrawTransition();
     LunaEndScene();
   }

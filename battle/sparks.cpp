@@ -6,6 +6,7 @@
 
 #include "battle/battle_draw.h"
 #include "battle/battle_scene.h"
+#include "core/draw_cells.h"
 #include "core/game.h"
 #include "core/mathutil.h"
 #include "kit/luna.h"
@@ -101,14 +102,12 @@ void DrawSparks() {
     if (!TruncInt((s.pos[0] - cam.centreX) * invW * 640.0f + 320.0f, &sx)) continue;
     if (!TruncInt(240.0f - (s.pos[1] - cam.centreY) / cam.height * 480.0f, &sy)) continue;
     if (!TruncInt(k * s.scale * 10.0f, &half)) continue;
-    const LunaRect dst{sx - half, sy - half, sx + half, sy + half};
     const i32 column = ((s.age / 2) % 8 + 8) % 8;
     const i32 row = s.kind == 107 ? ((s.age % 7) + 7) % 7 : s.kind - 100;
-    const LunaRect src{24 * column, 24 * row, 24 * column + 23, 24 * row + 23};
+    const LunaRect src = CellRect(24 * column, 24 * row, 24 * column + 23, 24 * row + 23);
     i32 a = 0;
     TruncInt(s.alpha * 255.0f, &a);
-    const u32 colour = (static_cast<u32>(a) << 24) | 0xFFFFFFu;
-    tex->DrawRotated(&dst, 0.0f, &src, LunaRadianToAngle(s.angle), colour, LUNA_BLEND_ADD);
+    DrawCellAround(tex, sx, sy, half, half, src, LunaRadianToAngle(s.angle), Alpha(a), LUNA_BLEND_ADD);
   }
 }
 
@@ -123,9 +122,5 @@ void DrawScreenFlashes() {
       --i;
     }
   }
-  if (alpha >= 1 && gBlackTexture) {
-    const LunaRect src{0, 0, 29, 29};
-    const LunaRect dst{0, 0, 640, 480};
-    gBlackTexture->Draw(&dst, 0.0f, &src, (static_cast<u32>(alpha) << 24) | 0xFFFFFFu, LUNA_BLEND_ALPHA);
-  }
+  if (alpha >= 1) DrawCell(gBlackTexture, 0, 0, 640, 480, 0, 0, 29, 29, Alpha(alpha));
 }
