@@ -39,11 +39,11 @@ void DrawMainMenu() {
   LunaTexture* t = gTitle.menuTexture;
   const i32 dim = i32(100.0f * m);
   for (i32 i = 0; i < 5; ++i) {
-    const i32 a = (gTitle.state == 10 && gTitle.cursor == i) ? 255 : dim;
+    const i32 a = (gTitle.state == TITLE_STATE_MAIN && gTitle.cursor == i) ? 255 : dim;
     DrawItem(t, x, 160 + 40 * i, 90, 0, 30 * i, 179, 30 * i + 29, a);
   }
   if (gSystemData.extraOpen != 0) {
-    const i32 a = (gTitle.state == 10 && gTitle.cursor == 5) ? 255 : dim;
+    const i32 a = (gTitle.state == TITLE_STATE_MAIN && gTitle.cursor == 5) ? 255 : dim;
     DrawItem(t, x, 370, 90, 180, 120, 359, 149, a);
   }
   const i32 cx = 620 - i32(100.0f * m);
@@ -61,7 +61,7 @@ void DrawVersusMenu() {
   const i32 x = 600 - i32(50.0f * v);
   LunaTexture* t = gTitle.menuTexture;
   for (i32 i = 0; i < 4; ++i) {
-    const i32 a = (gTitle.state == 20 && gTitle.cursor == i) ? 255 : i32(100.0f * v);
+    const i32 a = (gTitle.state == TITLE_STATE_VERSUS && gTitle.cursor == i) ? 255 : i32(100.0f * v);
     DrawItem(t, x, 180 + 40 * i, 90, 180, 30 * i, 359, 30 * i + 29, a);
   }
   const i32 c = gTitle.cursor;
@@ -77,7 +77,7 @@ void DrawExtraMenu() {
     const i32 y = 100 + 40 * i;
     const i32 v = GalleryOpen(i + 1) ? i + 1 : 11;
     const i32 sl = (v % 2) * 128, st = (v / 2) * 40;
-    const i32 a = (gTitle.state == 60 && gTitle.cursor == i) ? 255 : i32(100.0f * e);
+    const i32 a = (gTitle.state == TITLE_STATE_EXTRA && gTitle.cursor == i) ? 255 : i32(100.0f * e);
     if (a == 255) DrawCell(plate, x - 60, y - 16, x + 68, y + 24, sl, st, sl + 127, st + 39, 0x3F000000);
     DrawCell(plate, x - 64, y - 20, x + 64, y + 20, sl, st, sl + 127, st + 39, Alpha(a));
   }
@@ -96,7 +96,7 @@ void DrawArcadeMenu() {
   LunaTexture* t = gTitle.menuTexture;
   for (i32 i = 0; i < 3; ++i) {
     const i32 y = 180 + 60 * i;
-    const i32 a = (gTitle.state == 70 && gTitle.cursor == i) ? 255 : i32(100.0f * r);
+    const i32 a = (gTitle.state == TITLE_STATE_ARCADE && gTitle.cursor == i) ? 255 : i32(100.0f * r);
     DrawItem(t, x, y, 60, 360, 30 * i, 479, 30 * i + 29, a);
   }
   DrawCaption(t, 580 - i32(100.0f * r), 125, 0, 400, 249, 419, r);
