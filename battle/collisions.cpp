@@ -9,6 +9,7 @@
 #include "battle/effects.h"
 #include "battle/heavy_bullets.h"
 #include "battle/hit_areas.h"
+#include "battle/hit_codes.h"
 #include "battle/player.h"
 #include "battle/sparks.h"
 #include "core/audio.h"
@@ -47,7 +48,7 @@ struct Hitter {
   f32 angle;
   f32 knockSpeed;
   u8 knocksBack;
-  i32 codeBase;  // 1000 Bullet, 2000 HeavyBullet, 3000 HitArea
+  HitCodeBase list;
 };
 
 // Steps 1 to 9 of the hit rule; returns nothing, the caller runs the impact.
@@ -63,11 +64,11 @@ void ApplyHit(i32 k, const Hitter& o) {
     victim.moveSpeed = static_cast<f64>(o.knockSpeed);
   }
   i32 d = o.damage + static_cast<i32>(static_cast<f32>(o.damage) * victim.heat);
-  victim.lastHitCode = o.kind + o.codeBase;
+  victim.lastHitCode = HitCode(o.list, o.kind);
   if (gDifficulty == DIFFICULTY_HARD && k == 0) d += o.damage;
   victim.life -= d;
   if (attacker.invincibleTimer == 0)
-    attacker.gauge += (o.codeBase == 3000 && o.kind == 201) ? 0.01f : 0.05f;
+    attacker.gauge += (o.list == HIT_CODE_HIT_AREA && o.kind == 201) ? 0.01f : 0.05f;
   victim.gauge += 0.01f;
   if (victim.comboTimer >= 0) victim.comboTimer = -1;
   if (attacker.comboTimer < 0) {
@@ -245,7 +246,7 @@ void CollideBulletsWithPlayer(i32 k) {
     const Bullet& b = gBullets[i];
     if (b.owner == k) continue;
     if (!TouchesPlayer(k, b.pos, b.hitShape, b.shapeAngle)) continue;
-    ApplyHit(k, Hitter{b.kind, b.damage, b.angle, b.knockSpeed, b.knocksBack, 1000});
+    ApplyHit(k, Hitter{b.kind, b.damage, b.angle, b.knockSpeed, b.knocksBack, HIT_CODE_BULLET});
     const f32 at[2] = {gPlayers[k].x, gPlayers[k].y};
     SpawnBulletImpact(static_cast<i32>(i), at);
     if (gBullets[i].vanishOnHit) {
@@ -260,7 +261,7 @@ void CollideHeavyBulletsWithPlayer(i32 k) {
     const HeavyBullet& hb = gHeavyBullets[i];
     if (hb.owner == k) continue;
     if (!TouchesPlayer(k, hb.pos, hb.hitShape, hb.shapeAngle)) continue;
-    ApplyHit(k, Hitter{hb.kind, hb.damage, hb.angle, hb.knockSpeed, hb.knocksBack, 2000});
+    ApplyHit(k, Hitter{hb.kind, hb.damage, hb.angle, hb.knockSpeed, hb.knocksBack, HIT_CODE_HEAVY_BULLET});
     const f32 at[2] = {gPlayers[k].x, gPlayers[k].y};
     SpawnHeavyBulletImpact(static_cast<i32>(i), at);
     if (gHeavyBullets[i].vanishOnHit) {
@@ -276,7 +277,7 @@ void CollideHitAreasWithPlayer(i32 k) {
     if (h.owner == k) continue;
     if (h.spareDash == 1 && gPlayers[k].state == PSTATE_DASH) continue;
     if (!TouchesPlayer(k, h.pos, h.hitShape, h.angle)) continue;
-    ApplyHit(k, Hitter{h.kind, h.damage, h.angle, h.knockSpeed, h.knocksBack, 3000});
+    ApplyHit(k, Hitter{h.kind, h.damage, h.angle, h.knockSpeed, h.knocksBack, HIT_CODE_HIT_AREA});
     const f32 at[2] = {gPlayers[k].x, gPlayers[k].y};
     SpawnHitAreaImpact(static_cast<i32>(i), at);
   }

@@ -13,6 +13,7 @@
 #include "battle/effects.h"
 #include "battle/heavy_bullets.h"
 #include "battle/hit_areas.h"
+#include "battle/hit_codes.h"
 #include "battle/player.h"
 #include "battle/sparks.h"
 #include "core/game.h"
@@ -60,7 +61,7 @@ struct Crowd {
       r.x = p == 0 ? -100.0f : 100.0f;
       r.life = r.shownLife = r.maxLife = 6000;
       r.hitShape[2] = 8.0f;
-      r.lastHitCode = -1;
+      r.lastHitCode = HIT_CODE_NONE;
       r.comboDamage = -1;
       r.comboHits = -1;
       r.satellites.owner = p;

@@ -7,6 +7,7 @@
 #include "battle/effects.h"
 #include "battle/heavy_bullets.h"
 #include "battle/hit_areas.h"
+#include "battle/hit_codes.h"
 #include "battle/player.h"
 #include "battle/sparks.h"
 #include "core/game.h"
@@ -31,7 +32,7 @@ inline void ResetFightingBattle(i32 char1, i32 char2, i32 mode) {
     r.hitShape[2] = 8.0f;
     r.canAct = 1;
     r.autoAim = 1;
-    r.lastHitCode = -1;
+    r.lastHitCode = HIT_CODE_NONE;
     r.comboDamage = -1;
     r.comboHits = -1;
     r.satellites.owner = p;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "battle/battle_end.h"
+#include "battle/hit_codes.h"
 #include "battle/player.h"
 #include "core/game.h"
 
@@ -24,7 +25,7 @@ class PlayerTest : public ::testing::Test {
       r.charId = CHAR_EKU;
       r.active = 1;
       r.life = r.shownLife = r.maxLife = 6000;
-      r.lastHitCode = -1;
+      r.lastHitCode = HIT_CODE_NONE;
     }
   }
 };
