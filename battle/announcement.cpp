@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/battle_scene.h"
+#include "battle/battle_textures.h"
 #include "core/draw_cells.h"
 #include "core/game.h"
 #include "core/mathutil.h"
@@ -71,6 +72,7 @@ void DrawIncomingLetters(f32 step, i32 heightBase, i32 alpha) {
   const i32 n = static_cast<i32>(a.letters.size());
   const i32 cy = static_cast<i32>(a.centreY);
   const i32 top = WordTop(a.kind);
+  LunaTexture* letters = gBattleTextures[BATTLE_TEXTURE_MESSAGE];
   for (i32 j = 0; j < n; ++j) {
     f32& progress = a.letters[j];
     progress = progress + step;
@@ -80,8 +82,8 @@ void DrawIncomingLetters(f32 step, i32 heightBase, i32 alpha) {
     const i32 o = 50 - static_cast<i32>(v * 50.0f);
     const i32 sj = (j % 2 == 0) ? -1 : 1;
     const i32 left = static_cast<i32>(a.centreX) + 1 - (n / 2) * 45 - (n % 2) * 23 + 45 * j;
-    DrawCell(gBattleTextures[4], left, cy + sj * o - hh, left + 44, cy + sj * o + hh, 45 * j, top, 45 * j + 44,
-             top + 59, Alpha(alpha));
+    DrawCell(letters, left, cy + sj * o - hh, left + 44, cy + sj * o + hh, 45 * j, top, 45 * j + 44, top + 59,
+             Alpha(alpha));
   }
 }
 
@@ -90,6 +92,7 @@ void DrawLeavingLetters() {
   const i32 n = static_cast<i32>(a.letters.size());
   const i32 cy = static_cast<i32>(a.centreY);
   const i32 top = WordTop(a.kind);
+  LunaTexture* letters = gBattleTextures[BATTLE_TEXTURE_MESSAGE];
   for (i32 j = 0; j < n; ++j) {
     f32& progress = a.letters[j];
     progress = progress + 0.2f;
@@ -103,8 +106,7 @@ void DrawLeavingLetters() {
     if (alpha < 0) alpha = 0;
     if (alpha > 255) alpha = 255;
     const i32 left = static_cast<i32>(a.centreX) + 1 - (n / 2) * 45 - (n % 2) * 23 + 45 * j;
-    DrawCell(gBattleTextures[4], left, cy - o - hh, left + 44, cy - o + hh, 45 * j, top, 45 * j + 44, top + 59,
-             Alpha(alpha));
+    DrawCell(letters, left, cy - o - hh, left + 44, cy - o + hh, 45 * j, top, 45 * j + 44, top + 59, Alpha(alpha));
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "battle/announcement.h"
 #include "battle/battle_scene.h"
+#include "battle/battle_textures.h"
 #include "battle/hit_areas.h"
 #include "battle/pause_menu.h"
 #include "battle/player.h"
@@ -24,6 +25,7 @@ FrameSet gActionFrames[2];
 LunaTexture* gItemTexture[2] = {};
 LunaTexture* gRingTexture[2] = {};
 StageObjects gStageObjects;
+static_assert(sizeof gBattleTextures / sizeof gBattleTextures[0] == BATTLE_TEXTURE_COUNT);
 
 namespace {
 struct FighterPictures {
@@ -235,7 +237,7 @@ void DrawBattleScene() {
     DrawAnnouncement();
     DrawPauseMenu();
     if (gGameMode == MODE_NETWORK && !gLinkUp)
-      DrawCell(gBattleTextures[0], 200, 225, 440, 255, 150, 455, 389, 484, 0xFFFFFFFF);
+      DrawCell(gBattleTextures[BATTLE_TEXTURE_SYSTEM], 200, 225, 440, 255, 150, 455, 389, 484, 0xFFFFFFFF);
     DrawTransition();
     LunaEndScene();
   }

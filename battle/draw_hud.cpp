@@ -4,6 +4,7 @@
 
 #include "battle/battle_scene.h"
 #include "battle/battle_draw.h"
+#include "battle/battle_textures.h"
 #include "battle/player.h"
 #include "core/draw_cells.h"
 #include "core/mathutil.h"
@@ -160,8 +161,8 @@ void DrawCombo(LunaTexture* sys, const PlayerRecord& pl, i32 p) {
 }
 
 void DrawPlayerHud(i32 p) {
-  LunaTexture* sys = gBattleTextures[0];
-  LunaTexture* plate = gBattleTextures[3];
+  LunaTexture* sys = gBattleTextures[BATTLE_TEXTURE_SYSTEM];
+  LunaTexture* plate = gBattleTextures[BATTLE_TEXTURE_NAME_PLATE];
   const PlayerRecord& pl = gPlayers[p];
   const HudPlace& pc = kPlaces[p];
   const i32 c = pl.charId;
@@ -190,7 +191,7 @@ void DrawPlayerHud(i32 p) {
 }
 
 void DrawTimer() {
-  LunaTexture* sys = gBattleTextures[0];
+  LunaTexture* sys = gBattleTextures[BATTLE_TEXTURE_SYSTEM];
   i32 t = gTimeLeft;
   if (t < 0) t = 0;
   const u32 g = t < 10 ? 150u : 255u;

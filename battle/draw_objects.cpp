@@ -5,6 +5,7 @@
 
 #include "battle/battle_draw.h"
 #include "battle/battle_scene.h"
+#include "battle/battle_textures.h"
 #include "battle/bullets.h"
 #include "battle/effects.h"
 #include "battle/heavy_bullets.h"
@@ -280,7 +281,7 @@ void DrawHeavyBullet(const HeavyBullet& hb) {
 // ---------------------------------------------------------------- effects
 
 void DrawPlayerRing(i32 p) {
-  LunaTexture* sys = gBattleTextures[0];
+  LunaTexture* sys = gBattleTextures[BATTLE_TEXTURE_SYSTEM];
   const PlayerRecord& pl = gPlayers[p];
   const f32 k = BattleZoom();
   const i32 sx = WorldToScreenX(pl.x), sy = WorldToScreenY(pl.y);
@@ -306,8 +307,8 @@ void DrawEffect(const Effect& e) {
   const i32 sx = WorldToScreenX(e.pos[0]), sy = WorldToScreenY(e.pos[1]);
   LunaTexture* item = ItemOf(e.owner);
   LunaTexture* ring = RingOf(e.owner);
-  LunaTexture* sys = gBattleTextures[0];
-  LunaTexture* fx = gBattleTextures[1];
+  LunaTexture* sys = gBattleTextures[BATTLE_TEXTURE_SYSTEM];
+  LunaTexture* fx = gBattleTextures[BATTLE_TEXTURE_EFFECT];
   const i32 turned = Turn(e.angle);
   auto W = [&](f32 n) { return Alpha(TruncToInt(A * n)) ; };
   auto ks = [&](f32 n) { return TruncToInt(k * s * n); };   // k×s×n

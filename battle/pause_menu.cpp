@@ -1,6 +1,7 @@
 #include "battle/pause_menu.h"
 
 #include "battle/battle_scene.h"
+#include "battle/battle_textures.h"
 #include "battle/player.h"
 #include "core/audio.h"
 #include "core/draw_cells.h"
@@ -89,11 +90,12 @@ void DrawPauseMenu() {
   const i32 a = static_cast<i32>(alpha * 255.0f);
   const u32 dim = Alpha(a / 3);
   const i32 s = static_cast<i32>(-50.0f * (1.0f - alpha));
+  LunaTexture* items = gBattleTextures[BATTLE_TEXTURE_SYSTEM];
   for (i32 i = 0; i < 3; ++i) {
     const i32 y = 180 + 60 * i;
     DrawCell(gBlackTexture, 0, y - 25, 640, y + 25, 0, 0, 30, 30, dim);
     const i32 x = i == 1 ? 320 - s : 320 + s;
     const u32 colour = i == gPauseMenu.cursor ? Alpha(a) : dim;
-    DrawCell(gBattleTextures[0], x - 100, y - 20, x + 100, y + 20, 0, 240 + 40 * i, 200, 280 + 40 * i, colour);
+    DrawCell(items, x - 100, y - 20, x + 100, y + 20, 0, 240 + 40 * i, 200, 280 + 40 * i, colour);
   }
 }

@@ -6,6 +6,7 @@
 
 #include "battle/battle_draw.h"
 #include "battle/battle_scene.h"
+#include "battle/battle_textures.h"
 #include "core/draw_cells.h"
 #include "core/game.h"
 #include "core/mathutil.h"
@@ -91,7 +92,7 @@ i32 ScreenFlashAlpha() {
 }
 
 void DrawSparks() {
-  LunaTexture* tex = gBattleTextures[2];
+  LunaTexture* tex = gBattleTextures[BATTLE_TEXTURE_PARTICLE];
   if (!tex) return;
   const BattleCamera& cam = gBattleCamera;
   const f32 invW = 1.0f / cam.width;

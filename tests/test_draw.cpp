@@ -14,6 +14,7 @@
 #include "battle/effects.h"
 #include "battle/heavy_bullets.h"
 #include "battle/battle_draw.h"
+#include "battle/battle_textures.h"
 #include "battle/sparks.h"
 #include "core/mathutil.h"
 #include "core/net.h"
@@ -61,8 +62,8 @@ class DrawTest : public harness::BattleTest {
     }
     gPlayers[0].x = -100.0f;
     gPlayers[1].x = 100.0f;
-    gBattleTextures[0] = Named("system");
-    gBattleTextures[3] = Named("name_plate");
+    gBattleTextures[BATTLE_TEXTURE_SYSTEM] = Named("system");
+    gBattleTextures[BATTLE_TEXTURE_NAME_PLATE] = Named("name_plate");
     Camera(640.0f, 0.0f, 0.0f);
   }
   void TearDown() override {
@@ -360,7 +361,7 @@ TEST_F(DrawTest, EffectsPickTheirPictureAndSkipDormantOnes) {
   Camera(640.0f, 0.0f, 0.0f);
   gPlayers[0].x = gPlayers[1].x = 0.0f;
   LunaTexture* fx = Named("effect");
-  gBattleTextures[1] = fx;
+  gBattleTextures[BATTLE_TEXTURE_EFFECT] = fx;
   Effect e{};
   e.alpha = 1.0f;
   e.size = 1.0f;
@@ -388,7 +389,7 @@ TEST_F(DrawTest, EffectsPickTheirPictureAndSkipDormantOnes) {
   ASSERT_EQ(plain.size(), 1u);
   EXPECT_EQ(plain[0].picture, "system");
   EXPECT_TRUE(SameRect(plain[0].src, 0, 425, 119, 454));
-  gBattleTextures[1] = nullptr;
+  gBattleTextures[BATTLE_TEXTURE_EFFECT] = nullptr;
   fx->Release();
 }
 
