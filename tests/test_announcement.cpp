@@ -104,7 +104,9 @@ TEST_F(AnnouncementTest, DecidingCallsLast201DrawsAndReplaceTheStartCall) {
     while (gAnnouncement.active && draws < 1000) {
       DrawAnnouncement();
       ++draws;
-      if (draws == 200) EXPECT_EQ(gAnnouncement.timer, 200);
+      if (draws == 200) {
+        EXPECT_EQ(gAnnouncement.timer, 200);
+      }
     }
     EXPECT_EQ(draws, 201);
   }

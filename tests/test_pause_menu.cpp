@@ -137,7 +137,9 @@ TEST_F(PauseMenuTest, ChoicesLeaveTheBattleByTheirExit) {
     EXPECT_EQ(gScene, c.scene);
     EXPECT_EQ(gSceneInit, 1);
     EXPECT_EQ(gWinCount[0] + gWinCount[1], 0);
-    if (c.exit == EXIT_TITLE) EXPECT_EQ(gTitleEntry, 4);
+    if (c.exit == EXIT_TITLE) {
+      EXPECT_EQ(gTitleEntry, 4);
+    }
   }
   // The retried battle starts afresh.
   Start(MODE_VERSUS, CHAR_EKU, CHAR_PIM, STAGE_FOREST);
