@@ -113,10 +113,9 @@ void DrawSparks() {
 }
 
 void DrawScreenFlashes() {
-  i32 alpha = 0;
+  // Taken before the ages move: the frame shows the ages it found.
+  const i32 alpha = ScreenFlashAlpha();
   for (size_t i = 0; i < gScreenFlashes.size(); ++i) {
-    const i32 s = FlashStrength(gScreenFlashes[i]);
-    if (s > alpha) alpha = s;
     if (!gPaused) gScreenFlashes[i] += 1;
     if (gScreenFlashes[i] > 100) {
       gScreenFlashes.erase(gScreenFlashes.begin() + static_cast<std::ptrdiff_t>(i));
