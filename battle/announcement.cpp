@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "battle/battle_scene.h"
+#include "battle/battle_textures.h"
+#include "core/draw_cells.h"
 #include "core/game.h"
 #include "core/mathutil.h"
 #include "kit/luna.h"
@@ -20,20 +22,7 @@ void SetLetters(const f32 (&values)[N]) {
   gAnnouncement.letters.assign(values, values + N);
 }
 
-u32 White(i32 alpha) { return (static_cast<u32>(alpha) << 24) | 0xFFFFFFu; }
-
-void DrawCell(LunaTexture* texture, i32 l, i32 t, i32 r, i32 b, const LunaRect& src, i32 alpha) {
-  if (!texture) return;
-  LunaRect dst;
-  SetRect(&dst, l, t, r, b);
-  texture->Draw(&dst, 0.0f, &src, White(alpha), LUNA_BLEND_ALPHA);
-}
-
-void DrawBand(i32 alpha) {
-  LunaRect src;
-  SetRect(&src, 0, 0, 30, 30);
-  DrawCell(gBlackTexture, 0, 190, 640, 300, src, alpha);
-}
+void DrawBand(i32 alpha) { DrawCell(gBlackTexture, 0, 190, 640, 300, 0, 0, 30, 30, Alpha(alpha)); }
 
 void DrawParticles(i32 t) {
   i32 i = 0;
@@ -47,11 +36,11 @@ void DrawParticles(i32 t) {
       const i32 d = ((3 * i + t) * 10) % 360;
       h = 20 - static_cast<i32>(CosTimes(static_cast<f32>(d) * 0.017453293f, -10.0f));
     }
-    LunaRect src;
-    if (q.variant == 0) SetRect(&src, 0, 64, 63, 127);
-    else SetRect(&src, 64, 64, 127, 127);
-    DrawCell(gBlackTexture, static_cast<i32>(q.x - static_cast<f32>(h)), static_cast<i32>(q.y - static_cast<f32>(h)),
-             static_cast<i32>(q.x + static_cast<f32>(h)), static_cast<i32>(q.y + static_cast<f32>(h)), src, 100);
+    const LunaRect src = q.variant == 0 ? CellRect(0, 64, 63, 127) : CellRect(64, 64, 127, 127);
+    const f32 fh = static_cast<f32>(h);
+    const LunaRect dst = CellRect(static_cast<i32>(q.x - fh), static_cast<i32>(q.y - fh), static_cast<i32>(q.x + fh),
+                                  static_cast<i32>(q.y + fh));
+    DrawCell(gBlackTexture, dst, src, Alpha(100));
 
     f32 target = AngleOf(240.0f - q.y, 320.0f - q.x);
     f32 speed = 10.0f;
@@ -83,6 +72,7 @@ void DrawIncomingLetters(f32 step, i32 heightBase, i32 alpha) {
   const i32 n = static_cast<i32>(a.letters.size());
   const i32 cy = static_cast<i32>(a.centreY);
   const i32 top = WordTop(a.kind);
+  LunaTexture* letters = gBattleTextures[BATTLE_TEXTURE_MESSAGE];
   for (i32 j = 0; j < n; ++j) {
     f32& progress = a.letters[j];
     progress = progress + step;
@@ -92,9 +82,8 @@ void DrawIncomingLetters(f32 step, i32 heightBase, i32 alpha) {
     const i32 o = 50 - static_cast<i32>(v * 50.0f);
     const i32 sj = (j % 2 == 0) ? -1 : 1;
     const i32 left = static_cast<i32>(a.centreX) + 1 - (n / 2) * 45 - (n % 2) * 23 + 45 * j;
-    LunaRect src;
-    SetRect(&src, 45 * j, top, 45 * j + 44, top + 59);
-    DrawCell(gBattleTextures[4], left, cy + sj * o - hh, left + 44, cy + sj * o + hh, src, alpha);
+    DrawCell(letters, left, cy + sj * o - hh, left + 44, cy + sj * o + hh, 45 * j, top, 45 * j + 44, top + 59,
+             Alpha(alpha));
   }
 }
 
@@ -103,6 +92,7 @@ void DrawLeavingLetters() {
   const i32 n = static_cast<i32>(a.letters.size());
   const i32 cy = static_cast<i32>(a.centreY);
   const i32 top = WordTop(a.kind);
+  LunaTexture* letters = gBattleTextures[BATTLE_TEXTURE_MESSAGE];
   for (i32 j = 0; j < n; ++j) {
     f32& progress = a.letters[j];
     progress = progress + 0.2f;
@@ -116,9 +106,7 @@ void DrawLeavingLetters() {
     if (alpha < 0) alpha = 0;
     if (alpha > 255) alpha = 255;
     const i32 left = static_cast<i32>(a.centreX) + 1 - (n / 2) * 45 - (n % 2) * 23 + 45 * j;
-    LunaRect src;
-    SetRect(&src, 45 * j, top, 45 * j + 44, top + 59);
-    DrawCell(gBattleTextures[4], left, cy - o - hh, left + 44, cy - o + hh, src, alpha);
+    DrawCell(letters, left, cy - o - hh, left + 44, cy - o + hh, 45 * j, top, 45 * j + 44, top + 59, Alpha(alpha));
   }
 }
 

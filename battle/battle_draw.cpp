@@ -9,10 +9,12 @@
 #include "battle/announcement.h"
 #include "battle/battle_scene.h"
 #include "battle/fighter.h"
+#include "battle/battle_textures.h"
 #include "battle/hit_areas.h"
 #include "battle/pause_menu.h"
 #include "battle/player.h"
 #include "battle/sparks.h"
+#include "core/draw_cells.h"
 #include "core/game.h"
 #include "core/mathutil.h"
 #include "core/net.h"
@@ -23,6 +25,7 @@ FrameSet gActionFrames[2];
 LunaTexture* gItemTexture[2] = {};
 LunaTexture* gRingTexture[2] = {};
 StageObjects gStageObjects;
+static_assert(sizeof gBattleTextures / sizeof gBattleTextures[0] == BATTLE_TEXTURE_COUNT);
 
 namespace {
 struct FighterPictures {
@@ -229,21 +232,12 @@ void DrawBattleScene() {
     DrawHeavyBullets();
     DrawBullets();
     DrawHitAreas();
-    if (afterimage && gBattleTarget) {
-      LunaRect dst, src;
-      SetRect(&dst, 0, 0, 640, 480);
-      SetRect(&src, 0, 0, 640, 480);
-      gBattleTarget->DrawRotated(&dst, 0.0f, &src, 0, 0xC8FFFFFF, LUNA_BLEND_ALPHA);
-    }
+    if (afterimage) DrawCellTurned(gBattleTarget, 0, 0, 640, 480, 0, 0, 640, 480, 0, 0xC8FFFFFF);
     DrawBattleHud();
     DrawAnnouncement();
     DrawPauseMenu();
-    if (gGameMode == MODE_NETWORK && !gLinkUp && gBattleTextures[0]) {
-      LunaRect dst, src;
-      SetRect(&src, 150, 455, 389, 484);
-      SetRect(&dst, 200, 225, 440, 255);
-      gBattleTextures[0]->Draw(&dst, 0.0f, &src, 0xFFFFFFFF, LUNA_BLEND_ALPHA);
-    }
+    if (gGameMode == MODE_NETWORK && !gLinkUp)
+      DrawCell(gBattleTextures[BATTLE_TEXTURE_SYSTEM], 200, 225, 440, 255, 150, 455, 389, 484, 0xFFFFFFFF);
     DrawTransition();
     LunaEndScene();
   }

@@ -9,6 +9,7 @@
 #include "battle/effects.h"
 #include "battle/heavy_bullets.h"
 #include "battle/hit_areas.h"
+#include "battle/hit_codes.h"
 #include "battle/player.h"
 #include "battle/sparks.h"
 #include "core/audio.h"
@@ -47,7 +48,7 @@ struct Hitter {
   f32 angle;
   f32 knockSpeed;
   u8 knocksBack;
-  i32 codeBase;  // 1000 Bullet, 2000 HeavyBullet, 3000 HitArea
+  HitCodeBase list;
 };
 
 // Steps 1 to 9 of the hit rule; returns nothing, the caller runs the impact.
@@ -63,11 +64,11 @@ void ApplyHit(i32 k, const Hitter& o) {
     victim.moveSpeed = static_cast<f64>(o.knockSpeed);
   }
   i32 d = o.damage + static_cast<i32>(static_cast<f32>(o.damage) * victim.heat);
-  victim.lastHitCode = o.kind + o.codeBase;
+  victim.lastHitCode = HitCode(o.list, o.kind);
   if (gDifficulty == DIFFICULTY_HARD && k == 0) d += o.damage;
   victim.life -= d;
   if (attacker.invincibleTimer == 0)
-    attacker.gauge += (o.codeBase == 3000 && o.kind == kHitAreaTovaSpinningBall) ? 0.01f : 0.05f;
+    attacker.gauge += (o.list == HIT_CODE_HIT_AREA && o.kind == kHitAreaTovaSpinningBall) ? 0.01f : 0.05f;
   victim.gauge += 0.01f;
   if (victim.comboTimer >= 0) victim.comboTimer = -1;
   if (attacker.comboTimer < 0) {
@@ -121,7 +122,7 @@ void KnockOut(PlayerRecord& p) {
 // Bullets and heavy bullets hit a player alike; only the hit code's base and
 // the impact differ.
 template <typename T>
-void CollideShotsWithPlayer(i32 k, std::vector<T>& list, i32 codeBase, void (*impact)(i32, const f32*)) {
+void CollideShotsWithPlayer(i32 k, std::vector<T>& list, HitCodeBase codeBase, void (*impact)(i32, const f32*)) {
   for (size_t i = 0; i < list.size(); ++i) {
     const T& o = list[i];
     if (o.owner == k) continue;
@@ -258,9 +259,11 @@ void CollideBulletsWithHeavyBullets() {
   }
 }
 
-void CollideBulletsWithPlayer(i32 k) { CollideShotsWithPlayer(k, gBullets, 1000, SpawnBulletImpact); }
+void CollideBulletsWithPlayer(i32 k) { CollideShotsWithPlayer(k, gBullets, HIT_CODE_BULLET, SpawnBulletImpact); }
 
-void CollideHeavyBulletsWithPlayer(i32 k) { CollideShotsWithPlayer(k, gHeavyBullets, 2000, SpawnHeavyBulletImpact); }
+void CollideHeavyBulletsWithPlayer(i32 k) {
+  CollideShotsWithPlayer(k, gHeavyBullets, HIT_CODE_HEAVY_BULLET, SpawnHeavyBulletImpact);
+}
 
 void CollideHitAreasWithPlayer(i32 k) {
   for (size_t i = 0; i < gHitAreas.size(); ++i) {
@@ -268,7 +271,7 @@ void CollideHitAreasWithPlayer(i32 k) {
     if (h.owner == k) continue;
     if (h.spareDash == 1 && gPlayers[k].state == PSTATE_DASH) continue;
     if (!TouchesPlayer(k, h.pos, h.hitShape, h.angle)) continue;
-    ApplyHit(k, Hitter{h.kind, h.damage, h.angle, h.knockSpeed, h.knocksBack, 3000});
+    ApplyHit(k, Hitter{h.kind, h.damage, h.angle, h.knockSpeed, h.knocksBack, HIT_CODE_HIT_AREA});
     const f32 at[2] = {gPlayers[k].x, gPlayers[k].y};
     SpawnHitAreaImpact(static_cast<i32>(i), at);
   }

@@ -4,7 +4,9 @@
 
 #include "battle/battle_scene.h"
 #include "battle/battle_draw.h"
+#include "battle/battle_textures.h"
 #include "battle/player.h"
+#include "core/draw_cells.h"
 #include "core/mathutil.h"
 
 f64 gHudStockPhase[2] = {0.0, 0.0};
@@ -13,24 +15,6 @@ f32 gHudReadyPhase[2] = {0.0f, 0.0f};
 namespace {
 
 constexpr u32 kWhite = 0xFFFFFFFFu;
-
-void Cell(LunaTexture* tex, i32 l, i32 t, i32 r, i32 b, i32 sl, i32 st, i32 sr, i32 sb, u32 colour,
-          i32 blend = LUNA_BLEND_ALPHA) {
-  if (!tex) return;
-  LunaRect dst, src;
-  SetRect(&dst, l, t, r, b);
-  SetRect(&src, sl, st, sr, sb);
-  tex->Draw(&dst, 0.0f, &src, colour, blend);
-}
-
-void Strip(LunaTexture* tex, i32 l, i32 t, i32 r, i32 b, i32 sl, i32 st, i32 sr, i32 sb, i32 angle,
-           u32 colour) {
-  if (!tex) return;
-  LunaRect dst, src;
-  SetRect(&dst, l, t, r, b);
-  SetRect(&src, sl, st, sr, sb);
-  tex->DrawRotated(&dst, 0.0f, &src, angle, colour, LUNA_BLEND_ALPHA);
-}
 
 void Quad(LunaTexture* tex, f32 x0, f32 y0, f32 x1, f32 y1, f32 x2, f32 y2, f32 x3, f32 y3, i32 sl, i32 st,
           i32 sr, i32 sb, u32 colour) {
@@ -101,9 +85,9 @@ void DrawDial(LunaTexture* sys, const PlayerRecord& pl, const HudPlace& pc) {
   const i32 l = pc.dialL, r = pc.dialL + 60;
   for (i32 i = 0; i < 100; ++i) {
     if (pc.mirrored)
-      Strip(sys, l, 43, r, 45, 240, 130 + i, 181, 132 + i, StripAngle(i, true), kWhite);
+      DrawCellTurned(sys, l, 43, r, 45, 240, 130 + i, 181, 132 + i, StripAngle(i, true), kWhite);
     else
-      Strip(sys, l, 43, r, 45, 180, 130 + i, 239, 132 + i, StripAngle(i, false), kWhite);
+      DrawCellTurned(sys, l, 43, r, 45, 180, 130 + i, 239, 132 + i, StripAngle(i, false), kWhite);
   }
   for (i32 level = 1; level <= 3; ++level) {
     if (level == 2 && !(pl.gauge > 1.0f)) break;
@@ -117,9 +101,9 @@ void DrawDial(LunaTexture* sys, const PlayerRecord& pl, const HudPlace& pc) {
     const i32 c0 = 60 * (level - 1);
     for (i32 i = 0; i < n; ++i) {
       if (pc.mirrored)
-        Strip(sys, l, 39, r, 41, c0 + 60, 130 + i, c0 + 1, 132 + i, StripAngle(i, true), colour);
+        DrawCellTurned(sys, l, 39, r, 41, c0 + 60, 130 + i, c0 + 1, 132 + i, StripAngle(i, true), colour);
       else
-        Strip(sys, l, 39, r, 41, c0, 130 + i, c0 + 59, 132 + i, StripAngle(i, false), colour);
+        DrawCellTurned(sys, l, 39, r, 41, c0, 130 + i, c0 + 59, 132 + i, StripAngle(i, false), colour);
     }
   }
 }
@@ -129,19 +113,19 @@ void DrawHeat(LunaTexture* sys, const PlayerRecord& pl, const HudPlace& pc) {
   const u32 g = static_cast<u32>(Clamp255(355 - h)), b = static_cast<u32>(Clamp255(255 - h));
   const u32 colour = 0xFFFF0000u | g << 8 | b;
   const u32 faint = 0x7FFF0000u | g << 8 | b;
-  Cell(sys, pc.heatLabelL, 50, pc.heatLabelL + 50, 70, 80, 105, 139, 129, colour);
+  DrawCell(sys, pc.heatLabelL, 50, pc.heatLabelL + 50, 70, 80, 105, 139, 129, colour);
   const i32 digits = CountDigits(h);
   for (i32 k = 1; k <= 3; ++k) {
     const i32 x = pc.heatDigitX - 14 * (k - 1);
     const i32 d = DecimalDigit(h, k);
-    Cell(sys, x, 50, x + 16, 70, 20 * d, 80, 20 * d + 19, 104, k > digits ? faint : colour);
+    DrawCell(sys, x, 50, x + 16, 70, 20 * d, 80, 20 * d + 19, 104, k > digits ? faint : colour);
   }
-  Cell(sys, pc.percentL, 54, pc.percentL + 16, 70, 140, 105, 164, 129, colour);
+  DrawCell(sys, pc.percentL, 54, pc.percentL + 16, 70, 140, 105, 164, 129, colour);
 }
 
 void LargeDigit(LunaTexture* sys, i32 l, i32 t, i32 r, i32 b, i32 d, u32 colour) {
   const i32 row = d / 5, col = d % 5;
-  Cell(sys, l, t, r, b, 240 + 30 * col, 300 + 35 * row, 269 + 30 * col, 334 + 35 * row, colour);
+  DrawCell(sys, l, t, r, b, 240 + 30 * col, 300 + 35 * row, 269 + 30 * col, 334 + 35 * row, colour);
 }
 
 void DrawCombo(LunaTexture* sys, const PlayerRecord& pl, i32 p) {
@@ -165,25 +149,25 @@ void DrawCombo(LunaTexture* sys, const PlayerRecord& pl, i32 p) {
       LargeDigit(sys, x - 3, 74, x + 21, 106, d, (A / 4) << 24 | white);
     }
   }
-  Cell(sys, x0 + 85, 100, x0 + 175, 130, 90, 370, 179, 399, A << 24 | white);
+  DrawCell(sys, x0 + 85, 100, x0 + 175, 130, 90, 370, 179, 399, A << 24 | white);
   const i32 hitDigits = CountDigits(pl.comboHits);
   for (i32 k = 1; k <= 3; ++k) {
     const i32 x = x0 + 46 - 12 * (k - 1);
     const i32 d = DecimalDigit(pl.comboHits, k);
     const u32 a = k > hitDigits ? A / 2 : A;
-    Cell(sys, x, 109, x + 16, 127, 20 * d, 80, 20 * d + 19, 104, a << 24 | white);
+    DrawCell(sys, x, 109, x + 16, 127, 20 * d, 80, 20 * d + 19, 104, a << 24 | white);
   }
-  Cell(sys, x0 + 55, 110, x0 + 95, 130, 180, 370, 229, 399, A << 24 | white);
+  DrawCell(sys, x0 + 55, 110, x0 + 95, 130, 180, 370, 229, 399, A << 24 | white);
 }
 
 void DrawPlayerHud(i32 p) {
-  LunaTexture* sys = gBattleTextures[0];
-  LunaTexture* plate = gBattleTextures[3];
+  LunaTexture* sys = gBattleTextures[BATTLE_TEXTURE_SYSTEM];
+  LunaTexture* plate = gBattleTextures[BATTLE_TEXTURE_NAME_PLATE];
   const PlayerRecord& pl = gPlayers[p];
   const HudPlace& pc = kPlaces[p];
   const i32 c = pl.charId;
   const i32 cm = ((c % 3) + 3) % 3, cd = c / 3;
-  Cell(sys, pc.charL, 5, pc.charR, 26, 240 + 80 * cm, 20 * cd, 319 + 80 * cm, 20 * cd + 20, kWhite);
+  DrawCell(sys, pc.charL, 5, pc.charR, 26, 240 + 80 * cm, 20 * cd, 319 + 80 * cm, 20 * cd + 20, kWhite);
   DrawLife(sys, pl, pc);
   DrawDial(sys, pl, pc);
   const i32 s = TruncToInt(pl.gauge);
@@ -191,37 +175,37 @@ void DrawPlayerHud(i32 p) {
     gHudStockPhase[p] += 0.1;
     if (gHudStockPhase[p] > 6.2831854820251465) gHudStockPhase[p] -= 6.2831854820251465;
     const i32 e = static_cast<i32>(std::sin(gHudStockPhase[p]) * 4.0 + 16.0);
-    Cell(sys, pc.stockX - e, 40 - e, pc.stockX + e, 40 + e, 200, 30 * s - 30, 224, 30 * s, kWhite);
+    DrawCell(sys, pc.stockX - e, 40 - e, pc.stockX + e, 40 + e, 200, 30 * s - 30, 224, 30 * s, kWhite);
   }
   const i32 pm = ((c % 2) + 2) % 2, pd = c / 2;
-  Cell(plate, pc.plateL, 6, pc.plateL + 64, 26, 128 * pm, 40 * pd, 128 * pm + 127, 40 * pd + 39, kWhite);
+  DrawCell(plate, pc.plateL, 6, pc.plateL + 64, 26, 128 * pm, 40 * pd, 128 * pm + 127, 40 * pd + 39, kWhite);
   DrawHeat(sys, pl, pc);
   if (pl.gauge >= 0.5f) {
     gHudReadyPhase[p] = gHudReadyPhase[p] + 0.1f;
     if (gHudReadyPhase[p] > 6.2831855f) gHudReadyPhase[p] = gHudReadyPhase[p] - 6.2831855f;
     const i32 alpha = 200 - TruncToInt(std::sin(gHudReadyPhase[p]) * -50.0f);
-    Cell(sys, pc.glowL, 48, pc.glowL + 76, 72, 0, 370, 89, 399,
-         (static_cast<u32>(alpha) & 0xFFu) << 24 | 0xFFFFFFu, LUNA_BLEND_ADD);
+    DrawCell(sys, pc.glowL, 48, pc.glowL + 76, 72, 0, 370, 89, 399,
+             (static_cast<u32>(alpha) & 0xFFu) << 24 | 0xFFFFFFu, LUNA_BLEND_ADD);
   }
   DrawCombo(sys, pl, p);
 }
 
 void DrawTimer() {
-  LunaTexture* sys = gBattleTextures[0];
+  LunaTexture* sys = gBattleTextures[BATTLE_TEXTURE_SYSTEM];
   i32 t = gTimeLeft;
   if (t < 0) t = 0;
   const u32 g = t < 10 ? 150u : 255u;
   const u32 colour = 0xFFFF0000u | g << 8 | g;
   if (t < 100) {
     const i32 tens = t / 10, units = t % 10;
-    Cell(sys, 296, 16, 320, 51, 240 + 25 * (tens % 5), 370 + 35 * (tens / 5), 264 + 25 * (tens % 5),
-         404 + 35 * (tens / 5), colour);
-    Cell(sys, 320, 16, 344, 51, 240 + 25 * (units % 5), 370 + 35 * (units / 5), 265 + 25 * (units % 5),
-         404 + 35 * (units / 5), colour);
+    DrawCell(sys, 296, 16, 320, 51, 240 + 25 * (tens % 5), 370 + 35 * (tens / 5), 264 + 25 * (tens % 5),
+             404 + 35 * (tens / 5), colour);
+    DrawCell(sys, 320, 16, 344, 51, 240 + 25 * (units % 5), 370 + 35 * (units / 5), 265 + 25 * (units % 5),
+             404 + 35 * (units / 5), colour);
   } else {
-    Cell(sys, 295, 16, 345, 51, 365, 370, 414, 404, colour);
+    DrawCell(sys, 295, 16, 345, 51, 365, 370, 414, 404, colour);
   }
-  Cell(sys, 280, 0, 360, 20, 120, 425, 199, 444, colour);
+  DrawCell(sys, 280, 0, 360, 20, 120, 425, 199, 444, colour);
 }
 
 }  // namespace

@@ -5,11 +5,12 @@
 
 #include "battle/battle_draw.h"
 #include "battle/battle_scene.h"
+#include "battle/battle_textures.h"
 #include "battle/bullets.h"
 #include "battle/effects.h"
 #include "battle/heavy_bullets.h"
-#include "battle/battle_draw.h"
 #include "battle/player.h"
+#include "core/draw_cells.h"
 #include "core/mathutil.h"
 
 namespace {
@@ -19,21 +20,8 @@ f32 F(i32 v) { return static_cast<f32>(v); }
 LunaTexture* ItemOf(i32 owner) { return owner == 0 || owner == 1 ? gItemTexture[owner] : nullptr; }
 LunaTexture* RingOf(i32 owner) { return owner == 0 || owner == 1 ? gRingTexture[owner] : nullptr; }
 
-u32 Alpha(i32 a) { return static_cast<u32>(a) << 24 | 0xFFFFFFu; }
-
-// Half extents a, b about the screen centre, turned by a kit angle.
-void Put(LunaTexture* tex, i32 sx, i32 sy, i32 a, i32 b, LunaRect src, i32 angle, u32 colour, i32 blend) {
-  if (!tex) return;
-  LunaRect dst;
-  SetRect(&dst, sx - a, sy - b, sx + a, sy + b);
-  tex->DrawRotated(&dst, 0.0f, &src, angle, colour, blend);
-}
-
-LunaRect R(i32 l, i32 t, i32 r, i32 b) {
-  LunaRect x;
-  SetRect(&x, l, t, r, b);
-  return x;
-}
+// Short, for the cell tables below.
+LunaRect R(i32 l, i32 t, i32 r, i32 b) { return CellRect(l, t, r, b); }
 
 i32 Turn(f32 radians) { return LunaRadianToAngle(NegateAngle(radians)); }
 
@@ -57,7 +45,7 @@ void DrawBullet(const Bullet& bu) {
   LunaTexture* item = ItemOf(bu.owner);
   auto one = [&](LunaRect src, f32 a, f32 b, i32 alpha = 255, LunaTexture* tex = nullptr,
                  i32 blend = LUNA_BLEND_ADD) {
-    Put(tex ? tex : item, sx, sy, TruncToInt(k * a), TruncToInt(k * b), src, angle, Alpha(alpha), blend);
+    DrawCellAround(tex ? tex : item, sx, sy, TruncToInt(k * a), TruncToInt(k * b), src, angle, Alpha(alpha), blend);
   };
   // The glow at alpha 100 under the core, whose cell cycles every two frames.
   auto beam = [&](LunaRect glow, f32 length, f32 glowWidth, const LunaRect core[3], f32 coreWidth) {
@@ -171,7 +159,7 @@ void DrawHeavyBullet(const HeavyBullet& hb) {
   LunaTexture* item = ItemOf(hb.owner);
   auto Nk = [&](f32 n) { return TruncToInt(n * k); };
   auto put = [&](i32 a, i32 b, LunaRect src, f32 radians, i32 blend, u32 colour = 0xFFFFFFFFu) {
-    Put(item, sx, sy, a, b, src, Turn(radians), colour, blend);
+    DrawCellAround(item, sx, sy, a, b, src, Turn(radians), colour, blend);
   };
   const f32 sh = hb.shapeAngle, an = hb.angle;
   constexpr i32 A1 = LUNA_BLEND_ALPHA, A2 = LUNA_BLEND_ADD;
@@ -306,7 +294,7 @@ void DrawHeavyBullet(const HeavyBullet& hb) {
 // ---------------------------------------------------------------- effects
 
 void DrawPlayerRing(i32 p) {
-  LunaTexture* sys = gBattleTextures[0];
+  LunaTexture* sys = gBattleTextures[BATTLE_TEXTURE_SYSTEM];
   const PlayerRecord& pl = gPlayers[p];
   const f32 k = BattleZoom();
   const i32 sx = WorldToScreenX(pl.x), sy = WorldToScreenY(pl.y);
@@ -314,14 +302,14 @@ void DrawPlayerRing(i32 p) {
   const LunaRect cell = R(240, 100, 399, 259);
   if (t > 50 || t < -50) {
     const i32 a = TruncToInt(k * 200.0f);
-    Put(sys, sx, sy, a, a, cell, pl.phase, 0x96FFFFFFu, LUNA_BLEND_ADD);
+    DrawCellAround(sys, sx, sy, a, a, cell, pl.phase, 0x96FFFFFFu, LUNA_BLEND_ADD);
   } else if (t != 0) {
     const i32 a = TruncToInt(F(2 * t) * k * 2.0f);
-    Put(sys, sx, sy, a, a, cell, pl.phase, 0x96FFFFFFu, LUNA_BLEND_ADD);
+    DrawCellAround(sys, sx, sy, a, a, cell, pl.phase, 0x96FFFFFFu, LUNA_BLEND_ADD);
   } else if (pl.state == PSTATE_HIT && pl.gauge >= 1.0f) {
     const i32 a = TruncToInt(k * F(4 * pl.stateTimer + 30));
     const u32 alpha = static_cast<u32>(255 - 10 * pl.stateTimer) & 0xFFu;
-    Put(sys, sx, sy, a, a, cell, pl.phase, alpha << 24 | 0xFF0000u, LUNA_BLEND_ADD);
+    DrawCellAround(sys, sx, sy, a, a, cell, pl.phase, alpha << 24 | 0xFF0000u, LUNA_BLEND_ADD);
   }
 }
 
@@ -332,18 +320,18 @@ void DrawEffect(const Effect& e) {
   const i32 sx = WorldToScreenX(e.pos[0]), sy = WorldToScreenY(e.pos[1]);
   LunaTexture* item = ItemOf(e.owner);
   LunaTexture* ring = RingOf(e.owner);
-  LunaTexture* sys = gBattleTextures[0];
-  LunaTexture* fx = gBattleTextures[1];
+  LunaTexture* sys = gBattleTextures[BATTLE_TEXTURE_SYSTEM];
+  LunaTexture* fx = gBattleTextures[BATTLE_TEXTURE_EFFECT];
   const i32 turned = Turn(e.angle);
   auto W = [&](f32 n) { return Alpha(TruncToInt(A * n)) ; };
   auto ks = [&](f32 n) { return TruncToInt(k * s * n); };   // k×s×n
   auto kn = [&](f32 n) { return TruncToInt(k * n); };       // k×n
   auto oneMinus = [&](f32 n) { return TruncToInt((1.0f - s) * k * n); };
   auto put = [&](LunaTexture* tex, LunaRect src, i32 a, i32 b, u32 colour, i32 blend = LUNA_BLEND_ADD) {
-    Put(tex, sx, sy, a, b, src, turned, colour, blend);
+    DrawCellAround(tex, sx, sy, a, b, src, turned, colour, blend);
   };
   auto putAt = [&](LunaTexture* tex, LunaRect src, i32 a, i32 b, u32 colour, i32 angle) {
-    Put(tex, sx, sy, a, b, src, angle, colour, LUNA_BLEND_ADD);
+    DrawCellAround(tex, sx, sy, a, b, src, angle, colour, LUNA_BLEND_ADD);
   };
   const LunaRect trail = R(60 * (age % 4), A >= 0.6f ? 0 : 180, 60 * (age % 4) + 59, (A >= 0.6f ? 0 : 180) + 179);
   const bool odd = age % 2 != 0;
@@ -441,9 +429,7 @@ void DrawEffect(const Effect& e) {
     case kEffectSharedGraze:
       if (sys) {
         const i32 a = TruncToInt(((1.0f - s) * 40.0f + 60.0f) * k), b = ks(15);
-        LunaRect dst, src = R(0, 425, 119, 454);
-        SetRect(&dst, sx - a, sy - b, sx + a, sy + b);
-        sys->Draw(&dst, 0.0f, &src, W(255), LUNA_BLEND_ADD);
+        DrawCell(sys, R(sx - a, sy - b, sx + a, sy + b), R(0, 425, 119, 454), W(255), LUNA_BLEND_ADD);
       }
       break;
     case kEffectSharedAura: put(ring, R(240, 0, 439, 199), ks(100), ks(100), W(255)); break;
@@ -463,8 +449,8 @@ void DrawEffect(const Effect& e) {
       break;
     }
     case kEffectSharedBurst:
-      Put(sys, TruncToInt(e.pos[0]), TruncToInt(e.pos[1]), ks(50), ks(50), R(240, 200, 339, 299), turned, W(255),
-          LUNA_BLEND_ADD);
+      DrawCellAround(sys, TruncToInt(e.pos[0]), TruncToInt(e.pos[1]), ks(50), ks(50), R(240, 200, 339, 299), turned,
+                     W(255), LUNA_BLEND_ADD);
       break;
     case kEffectSharedDefeatGlow: put(fx, R(0, 292, 199, 491), ks(600), ks(600), W(255)); break;
     case kEffectSharedDefeatBlast: put(fx, R(200, 292, 399, 491), ks(600), ks(600), W(255)); break;

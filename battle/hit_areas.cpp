@@ -11,6 +11,7 @@
 #include "battle/player.h"
 #include "battle/sparks.h"
 #include "core/audio.h"
+#include "core/draw_cells.h"
 #include "core/mathutil.h"
 #include "kit/luna.h"
 
@@ -413,8 +414,6 @@ void DrawHitAreas() {
     if (!TruncInt((h.pos[0] - cam.centreX) * invW * 640.0f + 320.0f, &sx)) continue;
     if (!TruncInt(240.0f - (h.pos[1] - cam.centreY) / cam.height * 480.0f, &sy)) continue;
     if (!TruncInt(fa, &a) || !TruncInt(fb, &b)) continue;
-    const LunaRect dst{sx - a, sy - b, sx + a, sy + b};
-    const u32 colour = (static_cast<u32>(alpha) << 24) | 0xFFFFFFu;
-    tex->DrawRotated(&dst, 0.0f, &src, LunaRadianToAngle(NegateAngle(h.angle)), colour, LUNA_BLEND_ADD);
+    DrawCellAround(tex, sx, sy, a, b, src, LunaRadianToAngle(NegateAngle(h.angle)), Alpha(alpha), LUNA_BLEND_ADD);
   }
 }

@@ -1,8 +1,10 @@
 #include "battle/pause_menu.h"
 
 #include "battle/battle_scene.h"
+#include "battle/battle_textures.h"
 #include "battle/player.h"
 #include "core/audio.h"
+#include "core/draw_cells.h"
 #include "core/game.h"
 #include "core/net.h"
 #include "core/pad.h"
@@ -86,22 +88,14 @@ void DrawPauseMenu() {
   if (!gPaused) return;
   const f32 alpha = gPauseMenu.alpha;
   const i32 a = static_cast<i32>(alpha * 255.0f);
-  const u32 dim = (static_cast<u32>(a / 3) << 24) | 0xFFFFFFu;
+  const u32 dim = Alpha(a / 3);
   const i32 s = static_cast<i32>(-50.0f * (1.0f - alpha));
+  LunaTexture* items = gBattleTextures[BATTLE_TEXTURE_SYSTEM];
   for (i32 i = 0; i < 3; ++i) {
     const i32 y = 180 + 60 * i;
-    LunaRect dst, src;
-    if (gBlackTexture) {
-      SetRect(&src, 0, 0, 30, 30);
-      SetRect(&dst, 0, y - 25, 640, y + 25);
-      gBlackTexture->Draw(&dst, 0.0f, &src, dim, LUNA_BLEND_ALPHA);
-    }
-    if (gBattleTextures[0]) {
-      const i32 x = i == 1 ? 320 - s : 320 + s;
-      SetRect(&dst, x - 100, y - 20, x + 100, y + 20);
-      SetRect(&src, 0, 240 + 40 * i, 200, 280 + 40 * i);
-      const u32 colour = i == gPauseMenu.cursor ? ((static_cast<u32>(a) << 24) | 0xFFFFFFu) : dim;
-      gBattleTextures[0]->Draw(&dst, 0.0f, &src, colour, LUNA_BLEND_ALPHA);
-    }
+    DrawCell(gBlackTexture, 0, y - 25, 640, y + 25, 0, 0, 30, 30, dim);
+    const i32 x = i == 1 ? 320 - s : 320 + s;
+    const u32 colour = i == gPauseMenu.cursor ? Alpha(a) : dim;
+    DrawCell(items, x - 100, y - 20, x + 100, y + 20, 0, 240 + 40 * i, 200, 280 + 40 * i, colour);
   }
 }

@@ -6,6 +6,8 @@
 
 #include "battle/battle_draw.h"
 #include "battle/battle_scene.h"
+#include "battle/battle_textures.h"
+#include "core/draw_cells.h"
 #include "core/game.h"
 #include "core/mathutil.h"
 #include "kit/luna.h"
@@ -90,7 +92,7 @@ i32 ScreenFlashAlpha() {
 }
 
 void DrawSparks() {
-  LunaTexture* tex = gBattleTextures[2];
+  LunaTexture* tex = gBattleTextures[BATTLE_TEXTURE_PARTICLE];
   if (!tex) return;
   const BattleCamera& cam = gBattleCamera;
   const f32 invW = 1.0f / cam.width;
@@ -101,31 +103,24 @@ void DrawSparks() {
     if (!TruncInt((s.pos[0] - cam.centreX) * invW * 640.0f + 320.0f, &sx)) continue;
     if (!TruncInt(240.0f - (s.pos[1] - cam.centreY) / cam.height * 480.0f, &sy)) continue;
     if (!TruncInt(k * s.scale * 10.0f, &half)) continue;
-    const LunaRect dst{sx - half, sy - half, sx + half, sy + half};
     const i32 column = ((s.age / 2) % 8 + 8) % 8;
     const i32 row = s.kind == 107 ? ((s.age % 7) + 7) % 7 : s.kind - 100;
-    const LunaRect src{24 * column, 24 * row, 24 * column + 23, 24 * row + 23};
+    const LunaRect src = CellRect(24 * column, 24 * row, 24 * column + 23, 24 * row + 23);
     i32 a = 0;
     TruncInt(s.alpha * 255.0f, &a);
-    const u32 colour = (static_cast<u32>(a) << 24) | 0xFFFFFFu;
-    tex->DrawRotated(&dst, 0.0f, &src, LunaRadianToAngle(s.angle), colour, LUNA_BLEND_ADD);
+    DrawCellAround(tex, sx, sy, half, half, src, LunaRadianToAngle(s.angle), Alpha(a), LUNA_BLEND_ADD);
   }
 }
 
 void DrawScreenFlashes() {
-  i32 alpha = 0;
+  // Taken before the ages move: the frame shows the ages it found.
+  const i32 alpha = ScreenFlashAlpha();
   for (size_t i = 0; i < gScreenFlashes.size(); ++i) {
-    const i32 s = FlashStrength(gScreenFlashes[i]);
-    if (s > alpha) alpha = s;
     if (!gPaused) gScreenFlashes[i] += 1;
     if (gScreenFlashes[i] > 100) {
       gScreenFlashes.erase(gScreenFlashes.begin() + static_cast<std::ptrdiff_t>(i));
       --i;
     }
   }
-  if (alpha >= 1 && gBlackTexture) {
-    const LunaRect src{0, 0, 29, 29};
-    const LunaRect dst{0, 0, 640, 480};
-    gBlackTexture->Draw(&dst, 0.0f, &src, (static_cast<u32>(alpha) << 24) | 0xFFFFFFu, LUNA_BLEND_ALPHA);
-  }
+  if (alpha >= 1) DrawCell(gBlackTexture, 0, 0, 640, 480, 0, 0, 29, 29, Alpha(alpha));
 }

@@ -1,5 +1,6 @@
 #include "core/transition.h"
 
+#include "core/draw_cells.h"
 #include "core/game.h"
 #include "core/mathutil.h"
 
@@ -42,17 +43,9 @@ void SetTiles(i32 kind, f32 alpha) {
   }
 }
 
-void DrawTile(i32 c, i32 r, i32 half, u32 a, i32 angle) {
-  if (gBlackTexture == nullptr) {
-    return;
-  }
-  const i32 x = 20 + 40 * c;
-  const i32 y = 20 + 40 * r;
-  LunaRect dst;
-  LunaRect src;
-  SetRect(&dst, x - half, y - half, x + half, y + half);
-  SetRect(&src, 0, 0, 10, 10);
-  gBlackTexture->DrawRotated(&dst, 0.0f, &src, angle, (a << 24) | 0xFFFFFFu, LUNA_BLEND_ALPHA);
+void DrawTile(i32 c, i32 r, i32 half, i32 a, i32 angle) {
+  DrawCellAround(gBlackTexture, 20 + 40 * c, 20 + 40 * r, half, half, CellRect(0, 0, 10, 10), angle, Alpha(a),
+                 LUNA_BLEND_ALPHA);
 }
 
 void AdvanceTile(TransitionTile* tile) {
@@ -71,7 +64,7 @@ void DrawReveal() {
         continue;
       }
       const i32 half = static_cast<i32>(tile->alpha * 20.0f);
-      const u32 a = static_cast<u32>(tile->alpha * 255.0f);
+      const i32 a = static_cast<i32>(tile->alpha * 255.0f);
       const i32 angle = LunaRadianToAngle(tile->alpha * kPi);
       DrawTile(c, r, half, a, angle);
       AdvanceTile(tile);
@@ -101,7 +94,7 @@ void DrawCover() {
       }
       i32 angle = LunaRadianToAngle(tile->alpha * kPi);
       if (angle > maxAngle) angle = maxAngle;
-      DrawTile(c, r, half, static_cast<u32>(a), angle);
+      DrawTile(c, r, half, a, angle);
       AdvanceTile(tile);
     }
   }
@@ -117,11 +110,7 @@ void DrawFade() {
     i32 a = static_cast<i32>(gTransition.alpha * 255.0f);
     if (a < 0) a = 0;
     if (a > 255) a = 255;
-    LunaRect dst;
-    LunaRect src;
-    SetRect(&dst, 0, 0, 640, 480);
-    SetRect(&src, 32, 0, 42, 10);
-    gBlackTexture->Draw(&dst, 0.0f, &src, (static_cast<u32>(a) << 24) | 0xFFFFFFu, LUNA_BLEND_ADD);
+    DrawCell(gBlackTexture, 0, 0, 640, 480, 32, 0, 42, 10, Alpha(a), LUNA_BLEND_ADD);
   }
   if (gTransition.kind == TRANSITION_FADE_IN) {
     gTransition.alpha = gTransition.alpha - gTransition.step;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/datafiles.h"
+#include "core/draw_cells.h"
 #include "core/mathutil.h"
 #include "core/net.h"
 #include "core/transition.h"
@@ -19,26 +20,6 @@ f32 gSkyScroll = 0.0f;
 f32 gSpin = 0.0f;
 
 constexpr f32 kQuarterPi = 0.785398163f;
-
-u32 Colour(i32 a, u32 rgb = 0xFFFFFF) { return (u32(a) << 24) | rgb; }
-
-void Draw(LunaTexture* texture, i32 l, i32 t, i32 r, i32 b, i32 sl, i32 st, i32 sr, i32 sb, u32 colour,
-          i32 blend) {
-  if (!texture) return;
-  LunaRect dst, src;
-  SetRect(&dst, l, t, r, b);
-  SetRect(&src, sl, st, sr, sb);
-  texture->Draw(&dst, 0.0f, &src, colour, blend);
-}
-
-void DrawTurned(LunaTexture* texture, i32 l, i32 t, i32 r, i32 b, i32 sl, i32 st, i32 sr, i32 sb, i32 angle,
-                u32 colour, i32 blend) {
-  if (!texture) return;
-  LunaRect dst, src;
-  SetRect(&dst, l, t, r, b);
-  SetRect(&src, sl, st, sr, sb);
-  texture->DrawRotated(&dst, 0.0f, &src, angle, colour, blend);
-}
 
 i32 RosterId(i32 index) {
   const i32 n = i32(gSelect.characterRoster.size());
@@ -59,23 +40,23 @@ void DrawPortrait(i32 id, i32 l, i32 t, i32 r, i32 b, u32 colour) {
   const size_t group = size_t(c / 3);
   if (group >= gSelect.standTextures.size()) return;
   const i32 top = 150 * (c % 3);
-  Draw(gSelect.standTextures[group], l, t, r, b, 0, top, 512, top + 149, colour, LUNA_BLEND_ALPHA);
+  DrawCell(gSelect.standTextures[group], l, t, r, b, 0, top, 512, top + 149, colour, LUNA_BLEND_ALPHA);
 }
 
 u32 PortraitColour(i32 p, i32 id, i32 a) {
-  if (!CharacterOpen(id)) return Colour(a, 0);
-  return Colour(a, gSelect.cursor[p] >= 100 ? 0xFFFFFF : 0xA0A0A0);
+  if (!CharacterOpen(id)) return Alpha(a, 0);
+  return Alpha(a, gSelect.cursor[p] >= 100 ? 0xFFFFFF : 0xA0A0A0);
 }
 
 void DrawRings(i32 cx, i32 cy, f32 show) {
-  const u32 colour = Colour(i32(255.0f * show));
+  const u32 colour = Alpha(i32(255.0f * show));
   const i32 spin = LunaRadianToAngle(gSpin);
   const i32 outer = 520 - i32(200.0f * show);
-  DrawTurned(gSelect.wheelTexture, cx - outer, cy - outer, cx + outer, cy + outer, 0, 0, 511, 511, -spin, colour,
-             LUNA_BLEND_ADD);
+  DrawCellTurned(gSelect.wheelTexture, cx - outer, cy - outer, cx + outer, cy + outer, 0, 0, 511, 511, -spin, colour,
+                 LUNA_BLEND_ADD);
   const i32 inner = 280 - i32(90.0f * show);
-  DrawTurned(gSelect.wheelTexture, cx - inner, cy - inner, cx + inner, cy + inner, 0, 0, 511, 511, spin, colour,
-             LUNA_BLEND_ADD);
+  DrawCellTurned(gSelect.wheelTexture, cx - inner, cy - inner, cx + inner, cy + inner, 0, 0, 511, 511, spin, colour,
+                 LUNA_BLEND_ADD);
 }
 
 void DrawFaces(i32 p, f32 show) {
@@ -99,18 +80,18 @@ void DrawFaces(i32 p, f32 show) {
     else if (j == 0 && gSelect.state == SELECT_STATE_FIGHTERS)
       rgb = 0xFFFFFF;
     const i32 fl = 128 * (id % 4), ft = 128 * (id / 4);
-    DrawTurned(gSelect.faceTexture, i32(cx - f32(half)), i32(cy - f32(half)), i32(cx + f32(half)),
-               i32(cy + f32(half)), fl, ft, fl + 127, ft + 127, LunaRadianToAngle(theta), Colour(a, rgb),
-               LUNA_BLEND_ALPHA);
+    DrawCellTurned(gSelect.faceTexture, i32(cx - f32(half)), i32(cy - f32(half)), i32(cx + f32(half)),
+                   i32(cy + f32(half)), fl, ft, fl + 127, ft + 127, LunaRadianToAngle(theta), Alpha(a, rgb),
+                   LUNA_BLEND_ALPHA);
   }
 }
 
 void DrawNamePlate(i32 id, i32 shadowL, i32 shadowT, i32 l, i32 t, i32 a) {
   if (!CharacterOpen(id)) return;
   const i32 sl = 128 * (id % 2), st = 40 * (id / 2);
-  Draw(gSelect.namePlateTexture, shadowL, shadowT, shadowL + 140, shadowT + 40, sl, st, sl + 127, st + 39,
-       Colour(a / 4, 0), LUNA_BLEND_ALPHA);
-  Draw(gSelect.namePlateTexture, l, t, l + 140, t + 40, sl, st, sl + 127, st + 39, Colour(a), LUNA_BLEND_ALPHA);
+  DrawCell(gSelect.namePlateTexture, shadowL, shadowT, shadowL + 140, shadowT + 40, sl, st, sl + 127, st + 39,
+           Alpha(a / 4, 0), LUNA_BLEND_ALPHA);
+  DrawCell(gSelect.namePlateTexture, l, t, l + 140, t + 40, sl, st, sl + 127, st + 39, Alpha(a), LUNA_BLEND_ALPHA);
 }
 
 void DrawCount(i32 count, i32 left, i32 top, u32 colour) {
@@ -119,13 +100,13 @@ void DrawCount(i32 count, i32 left, i32 top, u32 colour) {
   const i32 digits[2] = {count / 10, count % 10};
   for (i32 k = 0; k < 2; ++k) {
     const i32 d = digits[k];
-    Draw(gSelect.stageNameTexture, left + 25 * k, top, left + 25 * k + 25, top + 35, 256 + 25 * d, 0, 280 + 25 * d,
-         34, colour, LUNA_BLEND_ALPHA);
+    DrawCell(gSelect.stageNameTexture, left + 25 * k, top, left + 25 * k + 25, top + 35, 256 + 25 * d, 0, 280 + 25 * d,
+             34, colour, LUNA_BLEND_ALPHA);
   }
 }
 
 void DrawConnectingNotice() {
-  Draw(gSelect.faceTexture, 475, 435, 625, 465, 0, 400, 149, 429, 0xFFFFFFFF, LUNA_BLEND_ALPHA);
+  DrawCell(gSelect.faceTexture, 475, 435, 625, 465, 0, 400, 149, 429, 0xFFFFFFFF, LUNA_BLEND_ALPHA);
 }
 
 void DrawLayers() {
@@ -140,18 +121,18 @@ void DrawLayers() {
 
   if (s.stageShow > 0.0f) {
     const i32 r = 150 + i32(200.0f * s.stageShow);
-    DrawTurned(s.wheel2Texture, 320 - r, 240 - r, 320 + r, 240 + r, 0, 0, 511, 511, -LunaRadianToAngle(gSpin),
-               Colour(i32(255.0f * s.stageShow)), LUNA_BLEND_ADD);
+    DrawCellTurned(s.wheel2Texture, 320 - r, 240 - r, 320 + r, 240 + r, 0, 0, 511, 511, -LunaRadianToAngle(gSpin),
+                   Alpha(i32(255.0f * s.stageShow)), LUNA_BLEND_ADD);
   }
   if (s.state >= SELECT_STATE_FIGHTERS && s.state != SELECT_STATE_CANCELLED) {
-    Draw(black, 0, y0 - 75, 640, y0 + 75, 0, 0, 30, 30, 0x64FFFFFF, LUNA_BLEND_ALPHA);
-    Draw(black, 0, y1 - 75, 640, y1 + 75, 0, 0, 30, 30, 0x64FFFFFF, LUNA_BLEND_ALPHA);
+    DrawCell(black, 0, y0 - 75, 640, y0 + 75, 0, 0, 30, 30, 0x64FFFFFF, LUNA_BLEND_ALPHA);
+    DrawCell(black, 0, y1 - 75, 640, y1 + 75, 0, 0, 30, 30, 0x64FFFFFF, LUNA_BLEND_ALPHA);
   }
 
   // Player 1 at the top.
   {
     const i32 x = 640 - i32(200.0f * s0);
-    DrawPortrait(c0, x - 256, y0 - 75, x + 256, y0 + 75, Colour(Capped(100.0f, s0, 100), 0));
+    DrawPortrait(c0, x - 256, y0 - 75, x + 256, y0 + 75, Alpha(Capped(100.0f, s0, 100), 0));
     const i32 xs = x < 440 ? 440 : x;
     DrawPortrait(c0, xs - 256, y0 - 75, xs + 256, y0 + 75, PortraitColour(0, c0, a0));
   }
@@ -162,13 +143,13 @@ void DrawLayers() {
     DrawNamePlate(c0, 464, y - 16, 470, y - 20, a0);
   }
   if (s.pickFlash[0] > 0.0f)
-    Draw(black, 0, y0 - 75, 640, y0 + 75, 32, 0, 62, 30, Colour(i32(150.0f * s.pickFlash[0]), 0xC8FFFF),
-         LUNA_BLEND_ADD);
+    DrawCell(black, 0, y0 - 75, 640, y0 + 75, 32, 0, 62, 30, Alpha(i32(150.0f * s.pickFlash[0]), 0xC8FFFF),
+             LUNA_BLEND_ADD);
 
   // Player 2 at the bottom, mirrored.
   {
     const i32 x = i32(200.0f * s1);
-    DrawPortrait(c1, x + 256, y1 - 75, x - 256, y1 + 75, Colour(Capped(100.0f, s1, 100), 0));
+    DrawPortrait(c1, x + 256, y1 - 75, x - 256, y1 + 75, Alpha(Capped(100.0f, s1, 100), 0));
     const i32 xs = x > 200 ? 200 : x;
     DrawPortrait(c1, xs + 256, y1 - 75, xs - 256, y1 + 75, PortraitColour(1, c1, a1));
   }
@@ -179,17 +160,17 @@ void DrawLayers() {
     DrawNamePlate(c1, 36, y - 16, 30, y - 20, a1);
   }
   if (s.pickFlash[1] > 0.0f)
-    Draw(black, 0, y1 - 75, 640, y1 + 75, 32, 0, 62, 30, Colour(i32(150.0f * s.pickFlash[1]), 0xC8FFFF),
-         LUNA_BLEND_ADD);
+    DrawCell(black, 0, y1 - 75, 640, y1 + 75, 32, 0, 62, 30, Alpha(i32(150.0f * s.pickFlash[1]), 0xC8FFFF),
+             LUNA_BLEND_ADD);
 
   {
-    const u32 colour = Colour(Capped(255.0f, w0, 255));
-    Draw(s.faceTexture, -15, 40, 135, 70, 0, 430, 149, 459, colour, LUNA_BLEND_ALPHA);
-    Draw(s.faceTexture, 505, 410, 655, 440, 0, 460, 149, 489, colour, LUNA_BLEND_ALPHA);
+    const u32 colour = Alpha(Capped(255.0f, w0, 255));
+    DrawCell(s.faceTexture, -15, 40, 135, 70, 0, 430, 149, 459, colour, LUNA_BLEND_ALPHA);
+    DrawCell(s.faceTexture, 505, 410, 655, 440, 0, 460, 149, 489, colour, LUNA_BLEND_ALPHA);
   }
   if (gWinCount[0] + gWinCount[1] > 0) {
-    DrawCount(gWinCount[0], 27, 73, Colour(i32(255.0f * w0)));
-    DrawCount(gWinCount[1], 562, 373, Colour(i32(255.0f * w1)));
+    DrawCount(gWinCount[0], 27, 73, Alpha(i32(255.0f * w0)));
+    DrawCount(gWinCount[1], 562, 373, Alpha(i32(255.0f * w1)));
   }
 
   const i32 m = i32(s.stageRoster.size());
@@ -200,21 +181,21 @@ void DrawLayers() {
       const i32 id = s.stageRoster[index];
       const i32 x = 320 + 130 * k + i32(130.0f * s.stageTurn);
       const i32 sl = 128 * (id % 4), st = 128 * (id / 4);
-      Draw(s.stageTexture, x - 64, 176, x + 64, 304, sl, st, sl + 127, st + 127,
-           Colour(255 - 100 * std::abs(k), StageOpen(id) ? 0xFFFFFF : 0), LUNA_BLEND_ALPHA);
+      DrawCell(s.stageTexture, x - 64, 176, x + 64, 304, sl, st, sl + 127, st + 127,
+               Alpha(255 - 100 * std::abs(k), StageOpen(id) ? 0xFFFFFF : 0), LUNA_BLEND_ALPHA);
     }
     if (s.stageCursor >= 0 && s.stageCursor < m && StageOpen(s.stageRoster[s.stageCursor])) {
       const i32 id = s.stageRoster[s.stageCursor];
       const i32 sl = 256 * (id / 12), st = 40 * (id % 12);
-      Draw(s.stageNameTexture, 192, 280, 448, 320, sl, st, sl + 255, st + 39,
-           Colour(255 - i32(255.0f * std::fabs(s.stageTurn))), LUNA_BLEND_ALPHA);
+      DrawCell(s.stageNameTexture, 192, 280, 448, 320, sl, st, sl + 255, st + 39,
+               Alpha(255 - i32(255.0f * std::fabs(s.stageTurn))), LUNA_BLEND_ALPHA);
     }
   }
-  Draw(black, 0, 0, 640, 480, 32, 0, 42, 10, Colour(i32(255.0f * s.introFade)), LUNA_BLEND_ADD);
+  DrawCell(black, 0, 0, 640, 480, 32, 0, 42, 10, Alpha(i32(255.0f * s.introFade)), LUNA_BLEND_ADD);
 
   if (s.state == SELECT_STATE_CONNECTING) DrawConnectingNotice();
   if (s.state >= SELECT_STATE_FIGHTERS && !gLinkUp)
-    Draw(s.faceTexture, 200, 225, 440, 255, 150, 400, 389, 429, 0xFFFFFFFF, LUNA_BLEND_ALPHA);
+    DrawCell(s.faceTexture, 200, 225, 440, 255, 150, 400, 389, 429, 0xFFFFFFFF, LUNA_BLEND_ALPHA);
 }
 
 }  // namespace

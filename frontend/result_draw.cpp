@@ -6,24 +6,15 @@
 
 #include "battle/battle_end.h"
 #include "battle/battle_scene.h"
+#include "core/draw_cells.h"
 #include "core/mathutil.h"
 #include "core/transition.h"
 #include "frontend/result.h"
 
 namespace {
 
-u32 Alpha(i32 a, u32 rgb = 0xFFFFFF) { return (u32(a) << 24) | rgb; }
-
-void Draw(LunaTexture* texture, i32 l, i32 t, i32 r, i32 b, i32 sl, i32 st, i32 sr, i32 sb, u32 colour) {
-  if (!texture) return;
-  LunaRect dst, src;
-  SetRect(&dst, l, t, r, b);
-  SetRect(&src, sl, st, sr, sb);
-  texture->Draw(&dst, 0.0f, &src, colour, LUNA_BLEND_ALPHA);
-}
-
 void DrawDigit(i32 d, i32 l, i32 t, i32 r, i32 b, i32 alpha) {
-  Draw(gResultScreen.conclusionPicture, l, t, r, b, 25 * d, 200, 25 * d + 24, 229, Alpha(alpha));
+  DrawCell(gResultScreen.conclusionPicture, l, t, r, b, 25 * d, 200, 25 * d + 24, 229, Alpha(alpha));
 }
 
 struct ScoreRow {
@@ -41,7 +32,7 @@ void DrawScoreRow(const ScoreRow& row) {
   const i32 x = -100 + i32(200.0f * s);
   const i32 a = i32(255.0f * s);
   const i32 y = row.y;
-  Draw(t, x - 90, y, x + 90, y + 30, 240, row.labelTop, 419, row.labelTop + 29, Alpha(a));
+  DrawCell(t, x - 90, y, x + 90, y + 30, 240, row.labelTop, 419, row.labelTop + 29, Alpha(a));
   const i32 digits = CountDigits(row.value);
   for (i32 k = 7; k >= 1; --k) {
     const i32 cx = i32(f32(x) + 270.0f - 22.0f * f32(k));
@@ -51,7 +42,7 @@ void DrawScoreRow(const ScoreRow& row) {
       DrawDigit(DecimalDigit(row.value, k), cx - 12, y, cx + 13, y + 30, a);
   }
   const i32 ux = 205 + i32(200.0f * s);
-  Draw(t, ux - 45, y + 5, ux + 45, y + 35, 420, row.unitTop, 509, row.unitTop + 29, Alpha(a));
+  DrawCell(t, ux - 45, y + 5, ux + 45, y + 35, 420, row.unitTop, 509, row.unitTop + 29, Alpha(a));
 }
 
 void DrawComboHits(f32 s) {
@@ -68,7 +59,7 @@ void DrawComboHits(f32 s) {
       DrawDigit(DecimalDigit(hits, k), cx - 12, 215, cx + 13, 245, a);
   }
   const i32 hx = 245 + i32(200.0f * s);
-  Draw(gResultScreen.conclusionPicture, hx - 45, 220, hx + 45, 250, 420, 30, 509, 59, Alpha(a));
+  DrawCell(gResultScreen.conclusionPicture, hx - 45, 220, hx + 45, 250, 420, 30, 509, 59, Alpha(a));
 }
 
 void DrawQuoteBand(f32 b) {
@@ -88,11 +79,8 @@ void DrawQuoteBand(f32 b) {
       if (v > 1.0f) v = 1.0f;
       const f32 cx = f32(12 + 25 * i);
       const f32 half = 25.0f * v * 0.5f;
-      LunaRect dst, src;
-      SetRect(&dst, i32(cx - half), i32(cy - half), i32(cx + half), i32(cy + half));
-      SetRect(&src, 32, 0, 62, 20);
-      gBlackTexture->DrawRotated(&dst, 0.0f, &src, LunaDegreeToAngle(i32((1.0f - v) * 90.0f)),
-                                 Alpha(i32(200.0f * v)), LUNA_BLEND_ALPHA);
+      DrawCellTurned(gBlackTexture, i32(cx - half), i32(cy - half), i32(cx + half), i32(cy + half), 32, 0, 62, 20,
+                     LunaDegreeToAngle(i32((1.0f - v) * 90.0f)), Alpha(i32(200.0f * v)));
     }
   }
 }
@@ -103,25 +91,25 @@ void DrawLayers() {
     const f32 a = r.standSlide;
     const f32 sx = 640.0f - 200.0f * a - 10.0f * a;
     const f32 sy = 256.0f + 5.0f * a;
-    Draw(r.standPicture, i32(sx - 256.0f), i32(sy - 256.0f), i32(sx + 256.0f), i32(sy + 256.0f), 0, 0, 511, 511,
-         Alpha(i32(100.0f * a), 0));
+    DrawCell(r.standPicture, i32(sx - 256.0f), i32(sy - 256.0f), i32(sx + 256.0f), i32(sy + 256.0f), 0, 0, 511, 511,
+             Alpha(i32(100.0f * a), 0));
     const f32 x = 640.0f - 200.0f * a;
     u32 rgb = 0xFFFFFF;
     if (r.titleSlide >= 0.0f) {
       const u32 g = u32(255 - i32(150.0f * r.titleSlide));
       rgb = (g << 16) | (g << 8) | g;
     }
-    Draw(r.standPicture, i32(x - 256.0f), 0, i32(x + 256.0f), 512, 0, 0, 511, 511, Alpha(i32(255.0f * a), rgb));
+    DrawCell(r.standPicture, i32(x - 256.0f), 0, i32(x + 256.0f), 512, 0, 0, 511, 511, Alpha(i32(255.0f * a), rgb));
   }
   const f32 b = r.bandSlide;
   DrawQuoteBand(b);
   if (b >= 1.0f) {
-    Draw(r.quoteTexture, 64, 360, 320, 460, 0, 0, 255, 100, 0xFFFFFFFF);
-    Draw(r.quoteTexture, 320, 360, 576, 460, 0, 100, 255, 200, 0xFFFFFFFF);
+    DrawCell(r.quoteTexture, 64, 360, 320, 460, 0, 0, 255, 100, 0xFFFFFFFF);
+    DrawCell(r.quoteTexture, 320, 360, 576, 460, 0, 100, 255, 200, 0xFFFFFFFF);
   }
   if (r.titleSlide > 0.0f) {
     const i32 x = -40 + i32(200.0f * r.titleSlide);
-    Draw(r.conclusionPicture, x - 150, 20, x + 150, 80, 0, 50, 239, 99, Alpha(i32(255.0f * r.titleSlide)));
+    DrawCell(r.conclusionPicture, x - 150, 20, x + 150, 80, 0, 50, 239, 99, Alpha(i32(255.0f * r.titleSlide)));
   }
   DrawScoreRow({r.lifeSlide, 0, gResult.life, 60, 105});
   DrawScoreRow({r.bonusSlide, 30, gResult.timeBonus, 60, 145});
@@ -133,19 +121,19 @@ void DrawLayers() {
     const i32 x = 300 + i32(200.0f * r.gradeSlide);
     const i32 a = i32(255.0f * r.gradeSlide);
     const i32 g = gResult.grade;
-    Draw(r.conclusionPicture, x - 50, 300, x + 50, 340, 400, 230, 499, 269, Alpha(a));
+    DrawCell(r.conclusionPicture, x - 50, 300, x + 50, 340, 400, 230, 499, 269, Alpha(a));
     if (g >= 0 && g <= 6)
-      Draw(r.conclusionPicture, x + 55, 295, x + 105, 345, 50 * g, 230, 50 * g + 49, 279, Alpha(a));
+      DrawCell(r.conclusionPicture, x + 55, 295, x + 105, 345, 50 * g, 230, 50 * g + 49, 279, Alpha(a));
   }
   if (r.continueAlpha > 0.0f) {
     const i32 a = i32(255.0f * r.continueAlpha);
-    Draw(r.conclusionPicture, 60, 75, 340, 125, 0, 280, 279, 329, Alpha(a));
-    Draw(r.conclusionPicture, 125, 150, 275, 190, 0, 330, 149, 369, Alpha(a));
+    DrawCell(r.conclusionPicture, 60, 75, 340, 125, 0, 280, 279, 329, Alpha(a));
+    DrawCell(r.conclusionPicture, 125, 150, 275, 190, 0, 330, 149, 369, Alpha(a));
     i32 d = r.continueCountdown / 120;
     if (d < 0) d = 0;
     if (d > 9) d = 9;
     const i32 sl = 150 + 25 * (d % 5), st = 330 + 35 * (d / 5);
-    Draw(r.conclusionPicture, 170, 198, 230, 282, sl, st, sl + 24, st + 34, Alpha(a));
+    DrawCell(r.conclusionPicture, 170, 198, 230, 282, sl, st, sl + 24, st + 34, Alpha(a));
   }
   if (b >= 1.0f && gPlayback == 0 && r.font && r.font->Begin()) {
     r.font->SetTarget(LUNA_FONT_TARGET_BACKBUFFER);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/draw_cells.h"
 #include "core/mathutil.h"
 #include "core/transition.h"
 #include "frontend/select.h"
@@ -14,26 +15,6 @@ f32 gSpin = 0.0f;
 f32 gSkyScroll = 0.0f;
 
 constexpr f32 kQuarterPi = 0.785398163f;
-
-u32 Alpha(i32 a, u32 rgb = 0xFFFFFF) { return (u32(a) << 24) | rgb; }
-
-void Draw(LunaTexture* texture, i32 l, i32 t, i32 r, i32 b, i32 sl, i32 st, i32 sr, i32 sb, u32 colour,
-          i32 blend) {
-  if (!texture) return;
-  LunaRect dst, src;
-  SetRect(&dst, l, t, r, b);
-  SetRect(&src, sl, st, sr, sb);
-  texture->Draw(&dst, 0.0f, &src, colour, blend);
-}
-
-void DrawTurned(LunaTexture* texture, i32 l, i32 t, i32 r, i32 b, i32 sl, i32 st, i32 sr, i32 sb,
-                i32 angle, u32 colour, i32 blend) {
-  if (!texture) return;
-  LunaRect dst, src;
-  SetRect(&dst, l, t, r, b);
-  SetRect(&src, sl, st, sr, sb);
-  texture->DrawRotated(&dst, 0.0f, &src, angle, colour, blend);
-}
 
 i32 ShownCharacter(i32 p) {
   const i32 n = i32(gSelect.characterRoster.size());
@@ -47,18 +28,18 @@ void DrawPortrait(i32 k, i32 l, i32 t, i32 r, i32 b, u32 colour) {
   const size_t group = size_t(k / 3);
   if (group >= gSelect.standTextures.size()) return;
   const i32 top = 150 * (k % 3);
-  Draw(gSelect.standTextures[group], l, t, r, b, 0, top, 512, top + 149, colour, LUNA_BLEND_ALPHA);
+  DrawCell(gSelect.standTextures[group], l, t, r, b, 0, top, 512, top + 149, colour, LUNA_BLEND_ALPHA);
 }
 
 void DrawRings(i32 cx, i32 cy, f32 show) {
   const i32 a = i32(255.0f * show);
   const i32 spin = LunaRadianToAngle(gSpin);
   const i32 outer = 520 - i32(200.0f * show);
-  DrawTurned(gSelect.wheelTexture, cx - outer, cy - outer, cx + outer, cy + outer, 0, 0, 511, 511, -spin,
-             Alpha(a), LUNA_BLEND_ADD);
+  DrawCellTurned(gSelect.wheelTexture, cx - outer, cy - outer, cx + outer, cy + outer, 0, 0, 511, 511, -spin,
+                 Alpha(a), LUNA_BLEND_ADD);
   const i32 inner = 280 - i32(90.0f * show);
-  DrawTurned(gSelect.wheelTexture, cx - inner, cy - inner, cx + inner, cy + inner, 0, 0, 511, 511, spin,
-             Alpha(a), LUNA_BLEND_ADD);
+  DrawCellTurned(gSelect.wheelTexture, cx - inner, cy - inner, cx + inner, cy + inner, 0, 0, 511, 511, spin,
+                 Alpha(a), LUNA_BLEND_ADD);
 }
 
 void DrawWheelFaces(i32 p, f32 show, bool lit) {
@@ -80,8 +61,8 @@ void DrawWheelFaces(i32 p, f32 show, bool lit) {
     const i32 k = (slot >= 0 && slot < n) ? gSelect.characterRoster[slot] : 0;
     const i32 fl = 128 * (k % 4), ft = 128 * (k / 4);
     const u32 rgb = (j == 0 && lit) ? 0xFFFFFF : 0xA0A0A0;
-    DrawTurned(gSelect.faceTexture, i32(cx - f32(r)), i32(cy - f32(r)), i32(cx + f32(r)), i32(cy + f32(r)), fl,
-               ft, fl + 127, ft + 127, LunaRadianToAngle(theta), Alpha(a, rgb), LUNA_BLEND_ALPHA);
+    DrawCellTurned(gSelect.faceTexture, i32(cx - f32(r)), i32(cy - f32(r)), i32(cx + f32(r)), i32(cy + f32(r)), fl,
+                   ft, fl + 127, ft + 127, LunaRadianToAngle(theta), Alpha(a, rgb), LUNA_BLEND_ALPHA);
   }
 }
 
@@ -95,12 +76,12 @@ void DrawLayers() {
 
   if (s.stageShow > 0.0f) {  // 1
     const i32 r = 150 + i32(200.0f * s.stageShow);
-    DrawTurned(s.wheel2Texture, 320 - r, 240 - r, 320 + r, 240 + r, 0, 0, 511, 511, -LunaRadianToAngle(gSpin),
-               Alpha(i32(255.0f * s.stageShow)), LUNA_BLEND_ADD);
+    DrawCellTurned(s.wheel2Texture, 320 - r, 240 - r, 320 + r, 240 + r, 0, 0, 511, 511, -LunaRadianToAngle(gSpin),
+                   Alpha(i32(255.0f * s.stageShow)), LUNA_BLEND_ADD);
   }
   if (s.state >= 10 && s.state != SELECT_STATE_CANCELLED) {  // 2
-    Draw(black, 0, yT - 75, 640, yT + 75, 0, 0, 30, 30, 0x64FFFFFF, LUNA_BLEND_ALPHA);
-    Draw(black, 0, yB - 75, 640, yB + 75, 0, 0, 30, 30, 0x64FFFFFF, LUNA_BLEND_ALPHA);
+    DrawCell(black, 0, yT - 75, 640, yT + 75, 0, 0, 30, 30, 0x64FFFFFF, LUNA_BLEND_ALPHA);
+    DrawCell(black, 0, yB - 75, 640, yB + 75, 0, 0, 30, 30, 0x64FFFFFF, LUNA_BLEND_ALPHA);
   }
 
   const i32 k0 = ShownCharacter(0), k1 = ShownCharacter(1);
@@ -122,13 +103,13 @@ void DrawLayers() {
     i32 a = i32(255.0f * s0);
     if (a > 255) a = 255;
     const i32 sl = 128 * (k0 % 2), st = 40 * (k0 / 2);
-    Draw(s.namePlateTexture, 464, yN - 16, 604, yN + 24, sl, st, sl + 127, st + 39, Alpha(a / 4, 0),
-         LUNA_BLEND_ALPHA);
-    Draw(s.namePlateTexture, 470, yN - 20, 610, yN + 20, sl, st, sl + 127, st + 39, Alpha(a), LUNA_BLEND_ALPHA);
+    DrawCell(s.namePlateTexture, 464, yN - 16, 604, yN + 24, sl, st, sl + 127, st + 39, Alpha(a / 4, 0),
+             LUNA_BLEND_ALPHA);
+    DrawCell(s.namePlateTexture, 470, yN - 20, 610, yN + 20, sl, st, sl + 127, st + 39, Alpha(a), LUNA_BLEND_ALPHA);
   }
   if (s.pickFlash[0] > 0.0f)
-    Draw(black, 0, yT - 75, 640, yT + 75, 32, 0, 62, 30, Alpha(i32(150.0f * s.pickFlash[0]), 0xC8FFFF),
-         LUNA_BLEND_ADD);
+    DrawCell(black, 0, yT - 75, 640, yT + 75, 32, 0, 62, 30, Alpha(i32(150.0f * s.pickFlash[0]), 0xC8FFFF),
+             LUNA_BLEND_ADD);
 
   // Player 2, mirrored.
   {
@@ -148,19 +129,19 @@ void DrawLayers() {
     i32 a = i32(255.0f * s1);
     if (a > 255) a = 255;
     const i32 sl = 128 * (k1 % 2), st = 40 * (k1 / 2);
-    Draw(s.namePlateTexture, 36, yM - 16, 176, yM + 24, sl, st, sl + 127, st + 39, Alpha(a / 4, 0),
-         LUNA_BLEND_ALPHA);
-    Draw(s.namePlateTexture, 30, yM - 20, 170, yM + 20, sl, st, sl + 127, st + 39, Alpha(a), LUNA_BLEND_ALPHA);
+    DrawCell(s.namePlateTexture, 36, yM - 16, 176, yM + 24, sl, st, sl + 127, st + 39, Alpha(a / 4, 0),
+             LUNA_BLEND_ALPHA);
+    DrawCell(s.namePlateTexture, 30, yM - 20, 170, yM + 20, sl, st, sl + 127, st + 39, Alpha(a), LUNA_BLEND_ALPHA);
   }
   {  // 16: both labels follow player 1's wheel
     i32 a = i32(255.0f * w0);
     if (a > 255) a = 255;
-    Draw(s.faceTexture, -15, 40, 135, 70, 0, 430, 149, 459, Alpha(a), LUNA_BLEND_ALPHA);
-    Draw(s.faceTexture, 505, 410, 655, 440, 0, 460, 149, 489, Alpha(a), LUNA_BLEND_ALPHA);
+    DrawCell(s.faceTexture, -15, 40, 135, 70, 0, 430, 149, 459, Alpha(a), LUNA_BLEND_ALPHA);
+    DrawCell(s.faceTexture, 505, 410, 655, 440, 0, 460, 149, 489, Alpha(a), LUNA_BLEND_ALPHA);
   }
   if (s.pickFlash[1] > 0.0f)
-    Draw(black, 0, yB - 75, 640, yB + 75, 32, 0, 62, 30, Alpha(i32(150.0f * s.pickFlash[1]), 0xC8FFFF),
-         LUNA_BLEND_ADD);
+    DrawCell(black, 0, yB - 75, 640, yB + 75, 32, 0, 62, 30, Alpha(i32(150.0f * s.pickFlash[1]), 0xC8FFFF),
+             LUNA_BLEND_ADD);
 
   const i32 m = i32(s.stageRoster.size());
   if (s.state == SELECT_STATE_STAGE && m > 0) {
@@ -170,17 +151,17 @@ void DrawLayers() {
       const i32 id = s.stageRoster[index];
       const i32 x = 320 + 130 * k + i32(130.0f * s.stageTurn);
       const i32 sl = 128 * (id % 4), st = 128 * (id / 4);
-      Draw(s.stageTexture, x - 64, 176, x + 64, 304, sl, st, sl + 127, st + 127, Alpha(255 - 100 * std::abs(k)),
-           LUNA_BLEND_ALPHA);
+      DrawCell(s.stageTexture, x - 64, 176, x + 64, 304, sl, st, sl + 127, st + 127, Alpha(255 - 100 * std::abs(k)),
+               LUNA_BLEND_ALPHA);
     }
     if (s.stageCursor >= 0 && s.stageCursor < m) {
       const i32 id = s.stageRoster[s.stageCursor];
       const i32 sl = 256 * (id / 12), st = 40 * (id % 12);
-      Draw(s.stageNameTexture, 192, 280, 448, 320, sl, st, sl + 255, st + 39,
-           Alpha(255 - i32(255.0f * std::fabs(s.stageTurn))), LUNA_BLEND_ALPHA);
+      DrawCell(s.stageNameTexture, 192, 280, 448, 320, sl, st, sl + 255, st + 39,
+               Alpha(255 - i32(255.0f * std::fabs(s.stageTurn))), LUNA_BLEND_ALPHA);
     }
   }
-  Draw(black, 0, 0, 640, 480, 32, 0, 42, 10, Alpha(i32(255.0f * s.introFade)), LUNA_BLEND_ADD);  // 21
+  DrawCell(black, 0, 0, 640, 480, 32, 0, 42, 10, Alpha(i32(255.0f * s.introFade)), LUNA_BLEND_ADD);  // 21
 }
 
 }  // namespace

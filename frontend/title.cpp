@@ -53,14 +53,14 @@ void FadeToward(f32* fade, bool rising) {
 
 void StepFades() {
   const i32 s = gTitle.state;
-  FadeToward(&gTitle.mainAlpha, s == 10);
-  FadeToward(&gTitle.versusAlpha, s == 20);
-  FadeToward(&gTitle.menuPanelAlpha, s == 10 || s == 20);
-  FadeToward(&gTitle.replayPanelAlpha, s == 30 || s == 35);
-  FadeToward(&gTitle.replayListAlpha, s == 30);
-  FadeToward(&gTitle.rankingAlpha, s == 40);
+  FadeToward(&gTitle.mainAlpha, s == TITLE_STATE_MAIN);
+  FadeToward(&gTitle.versusAlpha, s == TITLE_STATE_VERSUS);
+  FadeToward(&gTitle.menuPanelAlpha, s == TITLE_STATE_MAIN || s == TITLE_STATE_VERSUS);
+  FadeToward(&gTitle.replayPanelAlpha, s == TITLE_STATE_REPLAYS || s == TITLE_STATE_NO_REPLAYS);
+  FadeToward(&gTitle.replayListAlpha, s == TITLE_STATE_REPLAYS);
+  FadeToward(&gTitle.rankingAlpha, s == TITLE_STATE_RANKING);
   for (f32& row : gTitle.rowAlpha) {
-    if (s == 40) {
+    if (s == TITLE_STATE_RANKING) {
       if (row < 1.0f) {
         row += kFadeStep;
         if (row > 1.0f) row = 1.0f;
@@ -70,9 +70,9 @@ void StepFades() {
       if (row < 0.0f) row = 0.0f;
     }
   }
-  FadeToward(&gTitle.nameEntryAlpha, s == 50);
-  FadeToward(&gTitle.extraAlpha, s == 60);
-  FadeToward(&gTitle.arcadeAlpha, s == 70);
+  FadeToward(&gTitle.nameEntryAlpha, s == TITLE_STATE_NAME_ENTRY);
+  FadeToward(&gTitle.extraAlpha, s == TITLE_STATE_EXTRA);
+  FadeToward(&gTitle.arcadeAlpha, s == TITLE_STATE_ARCADE);
 
   if (gTitle.introFade > 1.0f)
     gTitle.introFade -= 0.025f;

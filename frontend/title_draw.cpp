@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/datafiles.h"
+#include "core/draw_cells.h"
 #include "core/transition.h"
 #include "frontend/title.h"
 
@@ -12,30 +13,18 @@ namespace {
 f32 gPhaseA = 0.0f;
 f32 gPhaseB = 0.0f;
 
-u32 White(i32 a) { return (u32(a) << 24) | 0xFFFFFFu; }
-u32 Black(i32 a) { return u32(a) << 24; }
-
-void Draw(LunaTexture* texture, i32 l, i32 t, i32 r, i32 b, i32 sl, i32 st, i32 sr, i32 sb, u32 colour,
-          i32 blend = LUNA_BLEND_ALPHA) {
-  if (!texture) return;
-  LunaRect dst, src;
-  SetRect(&dst, l, t, r, b);
-  SetRect(&src, sl, st, sr, sb);
-  texture->Draw(&dst, 0.0f, &src, colour, blend);
-}
-
 // A menu item centred on (x, y) with the half sizes of its menu; the item
 // under the cursor gets its shadow first.
 void DrawItem(LunaTexture* texture, i32 x, i32 y, i32 hw, i32 sl, i32 st, i32 sr, i32 sb, i32 alpha) {
-  if (alpha == 255) Draw(texture, x - hw + 4, y - 11, x + hw + 4, y + 19, sl, st, sr, sb, 0x3F000000);
-  Draw(texture, x - hw, y - 15, x + hw, y + 15, sl, st, sr, sb, White(alpha));
+  if (alpha == 255) DrawCell(texture, x - hw + 4, y - 11, x + hw + 4, y + 19, sl, st, sr, sb, 0x3F000000);
+  DrawCell(texture, x - hw, y - 15, x + hw, y + 15, sl, st, sr, sb, Alpha(alpha));
 }
 
 // A caption at the bottom: shadow at a quarter of the text's alpha.
 void DrawCaption(LunaTexture* texture, i32 x, i32 hw, i32 sl, i32 st, i32 sr, i32 sb, f32 fade) {
   const i32 a = i32(200.0f * fade);
-  Draw(texture, x - hw + 4, 444, x + hw + 4, 464, sl, st, sr, sb, Black(a / 4));
-  Draw(texture, x - hw, 440, x + hw, 460, sl, st, sr, sb, White(a));
+  DrawCell(texture, x - hw + 4, 444, x + hw + 4, 464, sl, st, sr, sb, Alpha(a / 4, 0));
+  DrawCell(texture, x - hw, 440, x + hw, 460, sl, st, sr, sb, Alpha(a));
 }
 
 bool GalleryOpen(i32 character) {
@@ -50,11 +39,11 @@ void DrawMainMenu() {
   LunaTexture* t = gTitle.menuTexture;
   const i32 dim = i32(100.0f * m);
   for (i32 i = 0; i < 5; ++i) {
-    const i32 a = (gTitle.state == 10 && gTitle.cursor == i) ? 255 : dim;
+    const i32 a = (gTitle.state == TITLE_STATE_MAIN && gTitle.cursor == i) ? 255 : dim;
     DrawItem(t, x, 160 + 40 * i, 90, 0, 30 * i, 179, 30 * i + 29, a);
   }
   if (gSystemData.extraOpen != 0) {
-    const i32 a = (gTitle.state == 10 && gTitle.cursor == 5) ? 255 : dim;
+    const i32 a = (gTitle.state == TITLE_STATE_MAIN && gTitle.cursor == 5) ? 255 : dim;
     DrawItem(t, x, 370, 90, 180, 120, 359, 149, a);
   }
   const i32 cx = 620 - i32(100.0f * m);
@@ -72,7 +61,7 @@ void DrawVersusMenu() {
   const i32 x = 600 - i32(50.0f * v);
   LunaTexture* t = gTitle.menuTexture;
   for (i32 i = 0; i < 4; ++i) {
-    const i32 a = (gTitle.state == 20 && gTitle.cursor == i) ? 255 : i32(100.0f * v);
+    const i32 a = (gTitle.state == TITLE_STATE_VERSUS && gTitle.cursor == i) ? 255 : i32(100.0f * v);
     DrawItem(t, x, 180 + 40 * i, 90, 180, 30 * i, 359, 30 * i + 29, a);
   }
   const i32 c = gTitle.cursor;
@@ -88,17 +77,17 @@ void DrawExtraMenu() {
     const i32 y = 100 + 40 * i;
     const i32 v = GalleryOpen(i + 1) ? i + 1 : 11;
     const i32 sl = (v % 2) * 128, st = (v / 2) * 40;
-    const i32 a = (gTitle.state == 60 && gTitle.cursor == i) ? 255 : i32(100.0f * e);
-    if (a == 255) Draw(plate, x - 60, y - 16, x + 68, y + 24, sl, st, sl + 127, st + 39, 0x3F000000);
-    Draw(plate, x - 64, y - 20, x + 64, y + 20, sl, st, sl + 127, st + 39, White(a));
+    const i32 a = (gTitle.state == TITLE_STATE_EXTRA && gTitle.cursor == i) ? 255 : i32(100.0f * e);
+    if (a == 255) DrawCell(plate, x - 60, y - 16, x + 68, y + 24, sl, st, sl + 127, st + 39, 0x3F000000);
+    DrawCell(plate, x - 64, y - 20, x + 64, y + 20, sl, st, sl + 127, st + 39, Alpha(a));
   }
   LunaTexture* t = gTitle.menuTexture;
   DrawCaption(t, 600 - i32(100.0f * e), 115, 0, 480, 229, 499, e);
   const i32 a = i32(200.0f * e);
   const i32 hx = 254 - i32(100.0f * e);
-  Draw(t, hx - 100, 19, hx + 100, 49, 250, 410, 449, 439, Black(a / 4));
+  DrawCell(t, hx - 100, 19, hx + 100, 49, 250, 410, 449, 439, Alpha(a / 4, 0));
   const i32 tx = 250 - i32(100.0f * e);
-  Draw(t, tx - 100, 15, tx + 100, 45, 250, 410, 449, 439, White(a));
+  DrawCell(t, tx - 100, 15, tx + 100, 45, 250, 410, 449, 439, Alpha(a));
 }
 
 void DrawArcadeMenu() {
@@ -107,7 +96,7 @@ void DrawArcadeMenu() {
   LunaTexture* t = gTitle.menuTexture;
   for (i32 i = 0; i < 3; ++i) {
     const i32 y = 180 + 60 * i;
-    const i32 a = (gTitle.state == 70 && gTitle.cursor == i) ? 255 : i32(100.0f * r);
+    const i32 a = (gTitle.state == TITLE_STATE_ARCADE && gTitle.cursor == i) ? 255 : i32(100.0f * r);
     DrawItem(t, x, y, 60, 360, 30 * i, 479, 30 * i + 29, a);
   }
   DrawCaption(t, 580 - i32(100.0f * r), 125, 0, 400, 249, 419, r);
@@ -131,7 +120,7 @@ void DrawTitleScene() {
 
     if (gTitle.backdropSurface) gTitle.backdropSurface->CopyToRenderTarget(0, 0, 0, 0, 640, 480);
     const i32 glow = 40 + i32(20.0f * std::sin(gPhaseB)) + i32(20.0f * std::sin(gPhaseA));
-    Draw(gTitle.backdropTexture, 0, 0, 640, 480, 0, 0, 511, 511, White(glow), LUNA_BLEND_ADD);
+    DrawCell(gTitle.backdropTexture, 0, 0, 640, 480, 0, 0, 511, 511, Alpha(glow), LUNA_BLEND_ADD);
 
     const f32 f = gTitle.introFade;
     i32 band = 60;
@@ -141,11 +130,11 @@ void DrawTitleScene() {
       band = 240 - i32((1.0f - f) * 360.0f);
       if (band < 60) band = 60;
     }
-    Draw(gBlackTexture, 0, 0, 640, band, 32, 0, 62, 30, 0xFFFFFFFF);
-    Draw(gBlackTexture, 0, 480 - band, 640, 480, 32, 0, 62, 30, 0xFFFFFFFF);
+    DrawCell(gBlackTexture, 0, 0, 640, band, 32, 0, 62, 30, 0xFFFFFFFF);
+    DrawCell(gBlackTexture, 0, 480 - band, 640, 480, 32, 0, 62, 30, 0xFFFFFFFF);
 
     const f32 p = gTitle.menuPanelAlpha;
-    Draw(gTitle.menuTexture, 0, 385, 300, 415, 0, 250, 299, 279, White(i32(255.0f * p)));
+    DrawCell(gTitle.menuTexture, 0, 385, 300, 415, 0, 250, 299, 279, Alpha(i32(255.0f * p)));
     if (gTitle.smallFont && gTitle.smallFont->Begin()) {
       const i32 a = i32(150.0f * p);
       const u32 g = u32(255 - a);
@@ -164,7 +153,7 @@ void DrawTitleScene() {
 
     if (f > 0.0f) {
       const i32 a = f > 1.0f ? i32(255.0f * (2.0f - f)) : i32(255.0f * f);
-      Draw(gTitle.logoTexture, 128, 150, 512, 330, 0, 0, 511, 239, White(a));
+      DrawCell(gTitle.logoTexture, 128, 150, 512, 330, 0, 0, 511, 239, Alpha(a));
     }
     LunaEndScene();
   }

@@ -6,6 +6,7 @@
 
 #include "battle/player.h"
 #include "core/audio.h"
+#include "core/draw_cells.h"
 #include "core/pad.h"
 #include "core/transition.h"
 
@@ -15,24 +16,16 @@ namespace {
 
 constexpr const char* kSystemPack = "gf\\system.dat";
 
-void Draw(LunaTexture* texture, i32 l, i32 t, i32 r, i32 b, i32 sl, i32 st, i32 sr, i32 sb, u32 colour) {
-  if (!texture) return;
-  LunaRect dst, src;
-  SetRect(&dst, l, t, r, b);
-  SetRect(&src, sl, st, sr, sb);
-  texture->Draw(&dst, 0.0f, &src, colour, LUNA_BLEND_ALPHA);
-}
-
 void DrawSelectStand(LunaTexture* texture, i32 character, i32 l, i32 t, i32 r, i32 b) {
   const i32 k = ((character % 3) + 3) % 3;
-  Draw(texture, l, t, r, b, 0, 150 * k, 511, 150 * k + 149, 0x64FFFFFF);
+  DrawCell(texture, l, t, r, b, 0, 150 * k, 511, 150 * k + 149, 0x64FFFFFF);
 }
 
 void DrawPlate(i32 character, i32 x, i32 y, i32 hh) {
   const i32 sl = 128 * (character % 2), st = 40 * (character / 2);
   LunaTexture* t = gVersusIntro.namePlate;
-  Draw(t, x - 128 + 5, y - hh + 5, x + 128 + 5, y + hh + 5, sl, st, sl + 127, st + 39, 0x96000000);
-  Draw(t, x - 128, y - hh, x + 128, y + hh, sl, st, sl + 127, st + 39, 0xFFFFFFFF);
+  DrawCell(t, x - 128 + 5, y - hh + 5, x + 128 + 5, y + hh + 5, sl, st, sl + 127, st + 39, 0x96000000);
+  DrawCell(t, x - 128, y - hh, x + 128, y + hh, sl, st, sl + 127, st + 39, 0xFFFFFFFF);
 }
 
 void StartFadeOut() {
@@ -91,8 +84,8 @@ void DrawVersusScene() {
     LunaClearScreen(0xFF111111);
     if (gVersusIntro.background) gVersusIntro.background->CopyToRenderTarget(0, 0, 0, 0, 640, 480);
 
-    Draw(gBlackTexture, 0, 20, 640, 220, 40, 0, 50, 10, 0xC8000000);
-    Draw(gBlackTexture, 0, 260, 640, 460, 40, 0, 50, 10, 0xC8000000);
+    DrawCell(gBlackTexture, 0, 20, 640, 220, 40, 0, 50, 10, 0xC8000000);
+    DrawCell(gBlackTexture, 0, 260, 640, 460, 40, 0, 50, 10, 0xC8000000);
 
     const i32 x2 = 320 + c;
     DrawSelectStand(gVersusIntro.p2SelectStand, c2, x2 - 384, 20, x2 + 384, 220);
@@ -101,25 +94,25 @@ void DrawVersusScene() {
 
     // Player 1 mirrored, rising; player 2 sinking.
     i32 y = i32(250.0f - 0.1f * cf + 5.0f);
-    Draw(gVersusIntro.p1Stand, 421, y - 256, -91, y + 256, 0, 0, 511, 511, 0x96000000);
+    DrawCell(gVersusIntro.p1Stand, 421, y - 256, -91, y + 256, 0, 0, 511, 511, 0x96000000);
     y = i32(250.0f - 0.1f * cf);
-    Draw(gVersusIntro.p1Stand, 416, y - 256, -96, y + 256, 0, 0, 511, 511, 0xFFFFFFFF);
+    DrawCell(gVersusIntro.p1Stand, 416, y - 256, -96, y + 256, 0, 0, 511, 511, 0xFFFFFFFF);
     y = i32(230.0f + 0.1f * cf + 5.0f);
-    Draw(gVersusIntro.p2Stand, 229, y - 256, 741, y + 256, 0, 0, 511, 511, 0x96000000);
+    DrawCell(gVersusIntro.p2Stand, 229, y - 256, 741, y + 256, 0, 0, 511, 511, 0x96000000);
     y = i32(230.0f + 0.1f * cf);
-    Draw(gVersusIntro.p2Stand, 224, y - 256, 736, y + 256, 0, 0, 511, 511, 0xFFFFFFFF);
+    DrawCell(gVersusIntro.p2Stand, 224, y - 256, 736, y + 256, 0, 0, 511, 511, 0xFFFFFFFF);
 
     const i32 w = std::min(c, 50);
     const i32 h = std::max(2 * (75 - c), 50);
     LunaTexture* vs = gVersusIntro.vsFont;
     y = std::min(140 + 2 * c, 240) + 5;
-    Draw(vs, 285 - w, y - h, 285 + w, y + h, 0, 0, 99, 99, 0x96000000);
+    DrawCell(vs, 285 - w, y - h, 285 + w, y + h, 0, 0, 99, 99, 0x96000000);
     y = std::min(190 + c, 240);
-    Draw(vs, 280 - w, y - h, 280 + w, y + h, 0, 0, 99, 99, 0xFFFFFFFF);
+    DrawCell(vs, 280 - w, y - h, 280 + w, y + h, 0, 0, 99, 99, 0xFFFFFFFF);
     y = std::max(340 - 2 * c, 240) + 5;
-    Draw(vs, 365 - w, y - h, 365 + w, y + h, 100, 0, 199, 99, 0x96000000);
+    DrawCell(vs, 365 - w, y - h, 365 + w, y + h, 100, 0, 199, 99, 0x96000000);
     y = std::max(290 - c, 240);
-    Draw(vs, 360 - w, y - h, 360 + w, y + h, 100, 0, 199, 99, 0xFFFFFFFF);
+    DrawCell(vs, 360 - w, y - h, 360 + w, y + h, 100, 0, 199, 99, 0xFFFFFFFF);
 
     const i32 hh = std::min(c, 40);
     DrawPlate(c2, std::max(520 - c / 2, 460), c2 == CHAR_VESSA ? 30 : 50, hh);

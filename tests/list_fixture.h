@@ -8,6 +8,7 @@
 #include "battle/effects.h"
 #include "battle/heavy_bullets.h"
 #include "battle/hit_areas.h"
+#include "battle/hit_codes.h"
 #include "battle/player.h"
 #include "battle/sparks.h"
 #include "core/game.h"

@@ -1,6 +1,7 @@
 // The battle's centre-screen calls: their phases and lengths, the random
 // draws of the start call, and where the letters land.
 #include "battle/announcement.h"
+#include "battle/battle_textures.h"
 #include "battle/pause_menu.h"
 #include "battle_harness.h"
 #include "core/mathutil.h"
@@ -16,9 +17,9 @@ class AnnouncementTest : public BattleTest {
     message_->name = "message";
     black_ = LunaCreateTexture(128, 128, 1);
     black_->name = "black";
-    savedMessage_ = gBattleTextures[4];
+    savedMessage_ = gBattleTextures[BATTLE_TEXTURE_MESSAGE];
     savedBlack_ = gBlackTexture;
-    gBattleTextures[4] = message_;
+    gBattleTextures[BATTLE_TEXTURE_MESSAGE] = message_;
     message_->AddRef();  // the slot holds its own reference, as a loaded picture would
     gBlackTexture = black_;
     LunaEnableDrawLog(true);
@@ -27,7 +28,7 @@ class AnnouncementTest : public BattleTest {
   void TearDown() override {
     LunaEnableDrawLog(false);
     BattleTest::TearDown();  // releases the slot's reference
-    gBattleTextures[4] = savedMessage_;
+    gBattleTextures[BATTLE_TEXTURE_MESSAGE] = savedMessage_;
     gBlackTexture = savedBlack_;
     message_->Release();
     black_->Release();
@@ -103,7 +104,9 @@ TEST_F(AnnouncementTest, DecidingCallsLast201DrawsAndReplaceTheStartCall) {
     while (gAnnouncement.active && draws < 1000) {
       DrawAnnouncement();
       ++draws;
-      if (draws == 200) EXPECT_EQ(gAnnouncement.timer, 200);
+      if (draws == 200) {
+        EXPECT_EQ(gAnnouncement.timer, 200);
+      }
     }
     EXPECT_EQ(draws, 201);
   }

@@ -27,7 +27,9 @@ TEST(ArcadeRules, GradeTableByLifeAndTime) {
     for (i32 c = 0; c < 6; ++c) {
       // The first and the last frame of each time band.
       EXPECT_EQ(GradeOf(lives[r], times[c]), expected[r][c]) << lives[r] << " at " << times[c];
-      if (c < 5) EXPECT_EQ(GradeOf(lives[r], times[c + 1] - 1), expected[r][c]) << lives[r] << " before " << times[c + 1];
+      if (c < 5) {
+        EXPECT_EQ(GradeOf(lives[r], times[c + 1] - 1), expected[r][c]) << lives[r] << " before " << times[c + 1];
+      }
     }
 }
 

@@ -328,7 +328,9 @@ TEST_F(BattleTest, ReplayReproducesTheLiveBattleOnEveryFrame) {
     while (fgets(buffer, sizeof buffer, pipe)) lines.push_back(buffer);
     EXPECT_EQ(pclose(pipe), 0);
     const size_t compared = c.koAt < 0 ? live.size() : static_cast<size_t>(c.koAt);
-    if (c.koAt < 0) ASSERT_EQ(lines.size(), live.size() + 1);
+    if (c.koAt < 0) {
+      ASSERT_EQ(lines.size(), live.size() + 1);
+    }
     ASSERT_GE(lines.size(), compared);
     for (size_t i = 0; i < compared; ++i) {
       char expected[128];
@@ -339,7 +341,9 @@ TEST_F(BattleTest, ReplayReproducesTheLiveBattleOnEveryFrame) {
     char summary[128];
     snprintf(summary, sizeof summary, "winner %d frames %d hash %016" PRIx64 "\n", liveWinner + 1,
              live.back().battleFrame, live.back().hash);
-    if (c.koAt < 0) EXPECT_EQ(lines.back(), summary);
+    if (c.koAt < 0) {
+      EXPECT_EQ(lines.back(), summary);
+    }
     ++k;
   }
 }

@@ -14,6 +14,7 @@
 #include "battle/effects.h"
 #include "battle/heavy_bullets.h"
 #include "battle/hit_areas.h"
+#include "battle/hit_codes.h"
 #include "battle/player.h"
 #include "battle/sparks.h"
 #include "core/game.h"
@@ -199,7 +200,7 @@ TEST_F(CollisionTest, HitRuleStepsInOrder) {
     RunCollisions();
     EXPECT_EQ(v.life, c.life);
     EXPECT_EQ(v.state, c.state);
-    EXPECT_EQ(v.lastHitCode, c.hit ? 3000 + c.kind : -1);
+    EXPECT_EQ(v.lastHitCode, c.hit ? HitCode(HIT_CODE_HIT_AREA, c.kind) : HIT_CODE_NONE);
     EXPECT_EQ(at.gauge, c.attackerGauge);
     EXPECT_EQ(v.gauge, c.victimGauge);
     EXPECT_EQ(v.comboTimer, c.victimComboTimerAfter);
@@ -292,7 +293,7 @@ TEST_F(CollisionTest, DashingPlayerDodgesBulletsButNotHeavyBulletsAndAreas) {
   SpawnHitArea(310, 0, p1, 0);
   RunCollisions();
   EXPECT_EQ(gPlayers[1].life, 6000 - 100 - 20);
-  EXPECT_EQ(gPlayers[1].lastHitCode, 3310);
+  EXPECT_EQ(gPlayers[1].lastHitCode, HitCode(HIT_CODE_HIT_AREA, 310));
   EXPECT_EQ(gBullets.size(), 1u) << "the bullet pass was skipped as it began";
 }
 
@@ -621,8 +622,8 @@ TEST_F(CollisionTest, CrowdedFramesRepeatBitForBit) {
     const std::vector<u64> first = RunCrowd(seed, 400);
     const size_t objects = gBullets.size() + gHeavyBullets.size() + gEffects.size() + gSparks.size();
     EXPECT_GT(objects, 0u);
-    EXPECT_NE(gPlayers[0].lastHitCode, -1);
-    EXPECT_NE(gPlayers[1].lastHitCode, -1);
+    EXPECT_NE(gPlayers[0].lastHitCode, HIT_CODE_NONE);
+    EXPECT_NE(gPlayers[1].lastHitCode, HIT_CODE_NONE);
     EXPECT_EQ(RunCrowd(seed, 400), first);
   }
 }

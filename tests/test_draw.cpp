@@ -14,6 +14,7 @@
 #include "battle/effects.h"
 #include "battle/heavy_bullets.h"
 #include "battle/battle_draw.h"
+#include "battle/battle_textures.h"
 #include "battle/sparks.h"
 #include "core/mathutil.h"
 #include "core/net.h"
@@ -52,8 +53,8 @@ class DrawTest : public harness::BattleTest {
       gItemTexture[p] = Named(p == 0 ? "item1" : "item2");
       gRingTexture[p] = Named(p == 0 ? "ring1" : "ring2");
     }
-    gBattleTextures[0] = Named("system");
-    gBattleTextures[3] = Named("name_plate");
+    gBattleTextures[BATTLE_TEXTURE_SYSTEM] = Named("system");
+    gBattleTextures[BATTLE_TEXTURE_NAME_PLATE] = Named("name_plate");
     Camera(640.0f, 0.0f, 0.0f);
   }
   void TearDown() override {
@@ -213,6 +214,55 @@ TEST_F(DrawTest, StageCameraAngleFollowsLastFramesWidthAndBattleCameraIsOrtho) {
   camera->Release();
 }
 
+// ---------------------------------------------------------------- screen flash
+
+// The battle's drawing step shows the flash at ScreenFlashAlpha of the ages
+// it found, then ages them: two flashes 30 frames apart, over their rise,
+// hold and fall.
+TEST_F(DrawTest, ScreenFlashIsDrawnAtTheFlashCurvesAlpha) {
+  gPlayers[0].charId = gPlayers[1].charId = 0;
+  LunaTexture* black = Named("black");
+  LunaTexture* saved = gBlackTexture;
+  gBlackTexture = black;
+  struct Case {
+    i32 frame, alpha;
+  } cases[] = {
+      {0, 0},     // first flash at age 0: nothing drawn
+      {1, 8},     {19, 152}, {20, 160},
+      {45, 160},  // the second one (age 15, 120) is weaker
+      {81, 160},  // the first one falls (152), the second holds
+      {100, 160}, {101, 160},  // the first one is gone after age 100
+      {111, 152}, {129, 8},
+      {130, 0},   // the second one at age 100
+  };
+  StartScreenFlash();
+  i32 frame = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame);
+    for (; frame < c.frame; ++frame) {
+      if (frame == 30) StartScreenFlash();
+      DrawBattleScene();
+    }
+    const i32 alpha = ScreenFlashAlpha();
+    EXPECT_EQ(alpha, c.alpha);
+    DrawBattleScene();
+    ++frame;
+    std::vector<Rec> flashes;
+    for (const Rec& r : LunaGetLastFrameDrawLog())
+      if (r.op == Rec::DRAW && r.picture == "black" && SameRect(r.dst, 0, 0, 640, 480)) flashes.push_back(r);
+    if (alpha == 0) {
+      EXPECT_TRUE(flashes.empty());
+      continue;
+    }
+    ASSERT_EQ(flashes.size(), 1u);
+    EXPECT_EQ(flashes[0].colour, static_cast<u32>(alpha) << 24 | 0xFFFFFFu);
+    EXPECT_TRUE(SameRect(flashes[0].src, 0, 0, 29, 29));
+    EXPECT_EQ(flashes[0].blend, LUNA_BLEND_ALPHA);
+  }
+  gBlackTexture = saved;
+  black->Release();
+}
+
 // ---------------------------------------------------------------- bullets
 
 Bullet MakeBullet(i32 kind, i32 owner, f32 x, f32 y, f32 shapeAngle) {
@@ -351,7 +401,7 @@ TEST_F(DrawTest, EffectsPickTheirPictureAndSkipDormantOnes) {
   Camera(640.0f, 0.0f, 0.0f);
   gPlayers[0].x = gPlayers[1].x = 0.0f;
   LunaTexture* fx = Named("effect");
-  gBattleTextures[1] = fx;
+  gBattleTextures[BATTLE_TEXTURE_EFFECT] = fx;
   Effect e{};
   e.alpha = 1.0f;
   e.size = 1.0f;
@@ -379,7 +429,7 @@ TEST_F(DrawTest, EffectsPickTheirPictureAndSkipDormantOnes) {
   ASSERT_EQ(plain.size(), 1u);
   EXPECT_EQ(plain[0].picture, "system");
   EXPECT_TRUE(SameRect(plain[0].src, 0, 425, 119, 454));
-  gBattleTextures[1] = nullptr;
+  gBattleTextures[BATTLE_TEXTURE_EFFECT] = nullptr;
   fx->Release();
 }
 

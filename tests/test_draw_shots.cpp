@@ -1,8 +1,7 @@
 // Battles drawn from the stand-in data through the OpenGL backend (SDL's
 // offscreen driver): a frame of each stage, the HUD, the announcements, the
 // pause menu and the link-lost notice, kept as PNG artifacts to be looked
-// at, with pixels checked at chosen points. Also prints what a crowded
-// frame costs on this machine.
+// at, with pixels checked at chosen points, and a crowded frame.
 #include <gtest/gtest.h>
 
 #include "tests/artifact_png.h"
@@ -322,12 +321,34 @@ void Crowd() {
   SpawnSparks(27, 200, 0.0f, at);
 }
 
-// The crowded frame as a picture to look at; its cost is bench/bench_draw.
+int Brightness(uint32_t p) { return int(p & 255) + int((p >> 8) & 255) + int((p >> 16) & 255); }
+
+// With every list crowded at once each object still lands where it belongs
+// and the HUD shows the crowd's combos; what the frame costs is bench_draw's.
 TEST_F(DrawShots, CrowdedFrame) {
   Battle(7);
+  const DrawnState s;
+  const std::vector<uint32_t> plain = Redraw();
+  s.Restore();
   Crowd();
-  DrawBattleScene();
-  WriteArtifact(LunaReadFrame(), "crowded.png");
+  const std::vector<uint32_t> crowded = Redraw();
+  WriteArtifact(crowded, "crowded.png");
+  // Every bullet's additive cell brightens its centre (below the HUD rows).
+  int shown = 0;
+  std::string dark;
+  for (const Bullet& b : gBullets) {
+    const i32 sx = WorldToScreenX(b.pos[0]), sy = WorldToScreenY(b.pos[1]);
+    if (sx < 0 || sx >= kW || sy < 140 || sy >= kH) continue;
+    ++shown;
+    if (Brightness(Px(crowded, sx, sy)) - Brightness(Px(plain, sx, sy)) <= 30)
+      dark += " (" + std::to_string(sx) + ", " + std::to_string(sy) + ")";
+  }
+  EXPECT_GE(shown, 40);
+  EXPECT_EQ(dark, "") << "bullets not drawn at";
+  // Both combo blocks, absent from the plain frame; the effects' row at the bottom edge.
+  EXPECT_GT(Differing(plain, crowded, 20, 74, 180, 130), 2000);
+  EXPECT_GT(Differing(plain, crowded, 460, 74, 620, 130), 2000);
+  EXPECT_GT(Differing(plain, crowded, 0, 465, 640, 480), 5000);
   gBullets.clear();
   gHeavyBullets.clear();
   gEffects.clear();

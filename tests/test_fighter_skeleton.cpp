@@ -15,6 +15,7 @@
 #include "battle/effects.h"
 #include "battle/heavy_bullets.h"
 #include "battle/hit_areas.h"
+#include "battle/hit_codes.h"
 #include "battle/player.h"
 #include "battle/sparks.h"
 #include "core/game.h"
@@ -485,7 +486,7 @@ TEST_F(MirelaScript, EveryActionAndWhatItSpawns) {
   EXPECT_FALSE(gSparks.empty());
   // 20: SUB pressed after the shot while the opponent reels from 103.
   gPlayers[1].state = PSTATE_HIT;
-  gPlayers[1].lastHitCode = 1103;
+  gPlayers[1].lastHitCode = HitCode(HIT_CODE_BULLET, 103);
   Frame(PAD_SUB);
   EXPECT_EQ(gPlayers[0].state, MIRELA_RUSH_FOLLOW_UP);
   EXPECT_EQ(gPlayers[0].stateTimer, 8);
@@ -522,7 +523,7 @@ TEST_F(MirelaScript, EveryActionAndWhatItSpawns) {
   gPlayers[0].state = MIRELA_STRIKE_2;
   gPlayers[0].stateTimer = 11;
   gPlayers[1].state = PSTATE_HIT;
-  gPlayers[1].lastHitCode = 3101;
+  gPlayers[1].lastHitCode = HitCode(HIT_CODE_HIT_AREA, 101);
   Frame(PAD_SHOT);
   EXPECT_EQ(gPlayers[0].state, MIRELA_CHARGE_SHOT);
   EXPECT_EQ(gPlayers[0].stateTimer, 25);

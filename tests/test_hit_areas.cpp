@@ -13,6 +13,7 @@
 #include "battle/effects.h"
 #include "battle/heavy_bullets.h"
 #include "battle/hit_areas.h"
+#include "battle/hit_codes.h"
 #include "battle/player.h"
 #include "battle/sparks.h"
 #include "core/game.h"
@@ -181,7 +182,7 @@ size_t CountEffects(i32 kind) {
 
 TEST_F(HitAreaTest, Kind121StoresAs120AndHitsWithItsOwnValues) {
   HitPlayer2With(121);
-  EXPECT_EQ(gPlayers[1].lastHitCode, 3120);
+  EXPECT_EQ(gPlayers[1].lastHitCode, HitCode(HIT_CODE_HIT_AREA, 120));
   EXPECT_EQ(gPlayers[1].life, 6000 - 85);
   EXPECT_EQ(gPlayers[1].state, PSTATE_HIT);
   EXPECT_EQ(gPlayers[1].moveSpeed, 12.0);
@@ -195,7 +196,7 @@ TEST_F(HitAreaTest, Kind540BurnsWithoutKnockingBack) {
   EXPECT_EQ(gPlayers[1].state, PSTATE_NEUTRAL);
   EXPECT_EQ(gPlayers[1].life, 6000 - (10 + 5));
   EXPECT_EQ(gPlayers[1].heat, 0.5f + 0.2f);
-  EXPECT_EQ(gPlayers[1].lastHitCode, 3540);
+  EXPECT_EQ(gPlayers[1].lastHitCode, HitCode(HIT_CODE_HIT_AREA, 540));
   EXPECT_EQ(CountEffects(521), 1u);
 }
 
@@ -206,12 +207,12 @@ TEST_F(HitAreaTest, SpareDashKindsMissADashingPlayer) {
     gPlayers[1].state = PSTATE_DASH;
     HitPlayer2With(kind);
     EXPECT_EQ(gPlayers[1].life, 6000);
-    EXPECT_EQ(gPlayers[1].lastHitCode, -1);
+    EXPECT_EQ(gPlayers[1].lastHitCode, HIT_CODE_NONE);
   }
   ResetBattle();
   gPlayers[1].state = PSTATE_DASH;
   HitPlayer2With(311);  // no spareDash: hits the dash
-  EXPECT_EQ(gPlayers[1].lastHitCode, 3311);
+  EXPECT_EQ(gPlayers[1].lastHitCode, HitCode(HIT_CODE_HIT_AREA, 311));
 }
 
 TEST_F(HitAreaTest, Kind221RecoilsItsOwnerAwayFromTheArea) {
@@ -261,7 +262,7 @@ TEST_F(HitAreaTest, ImpactsSpawnSparksOfTheOwnersColours) {
     SCOPED_TRACE(c.kind);
     ResetBattle();
     HitPlayer2With(c.kind);
-    ASSERT_EQ(gPlayers[1].lastHitCode, 3000 + c.kind);
+    ASSERT_EQ(gPlayers[1].lastHitCode, HitCode(HIT_CODE_HIT_AREA, c.kind));
     ASSERT_EQ(gSparks.size(), c.count);
     for (const Spark& s : gSparks) EXPECT_EQ(s.kind, c.sparkKind);
   }

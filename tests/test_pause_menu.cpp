@@ -1,6 +1,7 @@
 // The pause menu inside running battles: opening, moving, closing with the
 // key states of the moment it opened, and the three ways out.
 #include "battle/pause_menu.h"
+#include "battle/battle_textures.h"
 #include "battle_harness.h"
 #include "core/net.h"
 
@@ -136,7 +137,9 @@ TEST_F(PauseMenuTest, ChoicesLeaveTheBattleByTheirExit) {
     EXPECT_EQ(gScene, c.scene);
     EXPECT_EQ(gSceneInit, 1);
     EXPECT_EQ(gWinCount[0] + gWinCount[1], 0);
-    if (c.exit == EXIT_TITLE) EXPECT_EQ(gTitleEntry, 4);
+    if (c.exit == EXIT_TITLE) {
+      EXPECT_EQ(gTitleEntry, 4);
+    }
   }
   // The retried battle starts afresh.
   Start(MODE_VERSUS, CHAR_EKU, CHAR_PIM, STAGE_FOREST);
@@ -230,8 +233,8 @@ TEST_F(PauseMenuTest, NetworkRetryAfterTheLinkDroppedIsRefused) {
 TEST_F(PauseMenuTest, DrawingSlidesTheItemsInAndLightsTheCursor) {
   LunaTexture* system = LunaCreateTexture(512, 512, 1);
   system->name = "system";
-  LunaTexture* saved = gBattleTextures[0];
-  gBattleTextures[0] = system;
+  LunaTexture* saved = gBattleTextures[BATTLE_TEXTURE_SYSTEM];
+  gBattleTextures[BATTLE_TEXTURE_SYSTEM] = system;
   LunaEnableDrawLog(true);
   struct Case {
     f32 alpha;
@@ -266,6 +269,6 @@ TEST_F(PauseMenuTest, DrawingSlidesTheItemsInAndLightsTheCursor) {
   DrawPauseMenu();
   EXPECT_TRUE(LunaGetDrawLog().empty());
   LunaEnableDrawLog(false);
-  gBattleTextures[0] = saved;
+  gBattleTextures[BATTLE_TEXTURE_SYSTEM] = saved;
   system->Release();
 }

@@ -8,6 +8,7 @@
 #include "app/game.h"
 #include "battle/battle_end.h"
 #include "battle/battle_scene.h"
+#include "battle/hit_codes.h"
 #include "battle/player.h"
 #include "core/game.h"
 #include "fighters/fighter_common.h"

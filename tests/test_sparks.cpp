@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/battle_scene.h"
+#include "battle/battle_textures.h"
 #include "battle/sparks.h"
 #include "core/game.h"
 #include "core/mathutil.h"
@@ -236,8 +237,8 @@ TEST_F(FlashTest, FlashDrawsBlackCellOverTheScreen) {
 TEST_F(SparksTest, DrawPicksCellByAgeAndKind) {
   LunaTexture particle;
   particle.name = "perticle";
-  LunaTexture* saved = gBattleTextures[2];
-  gBattleTextures[2] = &particle;
+  LunaTexture* saved = gBattleTextures[BATTLE_TEXTURE_PARTICLE];
+  gBattleTextures[BATTLE_TEXTURE_PARTICLE] = &particle;
   gBattleCamera = BattleCamera{640.0f, 480.0f, 0.0f, 0.0f};
   gSparks.push_back(Spark{9, 103, {100.0f, 50.0f}, 0.5f, 1.0f, 1.0f, 0.0f});
   gSparks.push_back(Spark{9, 107, {0.0f, 0.0f}, 0.0f, 0.5f, 0.5f, 0.0f});
@@ -263,7 +264,7 @@ TEST_F(SparksTest, DrawPicksCellByAgeAndKind) {
   EXPECT_EQ(log[1].colour, 0x7FFFFFFFu);
   EXPECT_EQ(log[1].dst.right - log[1].dst.left, 4);
   LunaEnableDrawLog(false);
-  gBattleTextures[2] = saved;
+  gBattleTextures[BATTLE_TEXTURE_PARTICLE] = saved;
 }
 
 }  // namespace

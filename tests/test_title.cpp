@@ -66,37 +66,41 @@ struct KeyCase {
 
 TEST_F(Title, KeyOrdersOfEveryMenu) {
   const std::vector<KeyCase> cases = {
-      {"main up wraps to exit", 10, 0, 0, {KEY_UP}, 10, 4, 0, {SE_CURSOR}},
-      {"main up wraps to extra", 10, 0, 1, {KEY_UP}, 10, 5, 0, {SE_CURSOR}},
-      {"main down wraps", 10, 4, 0, {KEY_DOWN}, 10, 0, 0, {SE_CURSOR}},
-      {"main down past extra", 10, 5, 1, {KEY_DOWN}, 10, 0, 0, {SE_CURSOR}},
-      {"move applies before shot", 10, 0, 0, {KEY_DOWN, KEY_SHOT}, 20, 0, 0, {SE_CURSOR, SE_DECIDE}},
-      {"arcade opens on difficulty", 10, 0, 0, {KEY_SHOT}, 70, 0, 0, {SE_DECIDE}},
-      {"no replays", 10, 2, 0, {KEY_SHOT}, 35, 2, 0, {SE_DECIDE}},
-      {"ranking", 10, 3, 0, {KEY_SHOT}, 40, 3, 0, {SE_DECIDE}},
-      {"exit", 10, 4, 0, {KEY_SHOT}, 90, 4, TITLE_ACTION_QUIT, {SE_DECIDE}},
-      {"extra", 10, 5, 1, {KEY_SHOT}, 60, 0, 0, {SE_DECIDE}},
-      {"main ignores sub", 10, 1, 0, {KEY_SUB}, 10, 1, 0, {}},
-      {"versus up wraps", 20, 0, 0, {KEY_UP}, 20, 3, 0, {SE_CURSOR}},
-      {"versus down wraps", 20, 3, 0, {KEY_DOWN}, 20, 0, 0, {SE_CURSOR}},
-      {"versus decides", 20, 1, 0, {KEY_SHOT}, 90, 1, TITLE_ACTION_SELECT, {SE_DECIDE}},
-      {"versus back", 20, 2, 0, {KEY_SUB}, 10, 1, 0, {SE_CANCEL}},
+      {"main up wraps to exit", TITLE_STATE_MAIN, 0, 0, {KEY_UP}, TITLE_STATE_MAIN, 4, 0, {SE_CURSOR}},
+      {"main up wraps to extra", TITLE_STATE_MAIN, 0, 1, {KEY_UP}, TITLE_STATE_MAIN, 5, 0, {SE_CURSOR}},
+      {"main down wraps", TITLE_STATE_MAIN, 4, 0, {KEY_DOWN}, TITLE_STATE_MAIN, 0, 0, {SE_CURSOR}},
+      {"main down past extra", TITLE_STATE_MAIN, 5, 1, {KEY_DOWN}, TITLE_STATE_MAIN, 0, 0, {SE_CURSOR}},
+      {"move applies before shot", TITLE_STATE_MAIN, 0, 0, {KEY_DOWN, KEY_SHOT}, TITLE_STATE_VERSUS, 0, 0,
+       {SE_CURSOR, SE_DECIDE}},
+      {"arcade opens on difficulty", TITLE_STATE_MAIN, 0, 0, {KEY_SHOT}, TITLE_STATE_ARCADE, 0, 0, {SE_DECIDE}},
+      {"no replays", TITLE_STATE_MAIN, 2, 0, {KEY_SHOT}, TITLE_STATE_NO_REPLAYS, 2, 0, {SE_DECIDE}},
+      {"ranking", TITLE_STATE_MAIN, 3, 0, {KEY_SHOT}, TITLE_STATE_RANKING, 3, 0, {SE_DECIDE}},
+      {"exit", TITLE_STATE_MAIN, 4, 0, {KEY_SHOT}, TITLE_STATE_LEAVING, 4, TITLE_ACTION_QUIT, {SE_DECIDE}},
+      {"extra", TITLE_STATE_MAIN, 5, 1, {KEY_SHOT}, TITLE_STATE_EXTRA, 0, 0, {SE_DECIDE}},
+      {"main ignores sub", TITLE_STATE_MAIN, 1, 0, {KEY_SUB}, TITLE_STATE_MAIN, 1, 0, {}},
+      {"versus up wraps", TITLE_STATE_VERSUS, 0, 0, {KEY_UP}, TITLE_STATE_VERSUS, 3, 0, {SE_CURSOR}},
+      {"versus down wraps", TITLE_STATE_VERSUS, 3, 0, {KEY_DOWN}, TITLE_STATE_VERSUS, 0, 0, {SE_CURSOR}},
+      {"versus decides", TITLE_STATE_VERSUS, 1, 0, {KEY_SHOT}, TITLE_STATE_LEAVING, 1, TITLE_ACTION_SELECT,
+       {SE_DECIDE}},
+      {"versus back", TITLE_STATE_VERSUS, 2, 0, {KEY_SUB}, TITLE_STATE_MAIN, 1, 0, {SE_CANCEL}},
       // Shot is tested first and sub still acts in the same frame.
-      {"versus shot then sub", 20, 0, 0, {KEY_SHOT, KEY_SUB}, 10, 1, TITLE_ACTION_SELECT, {SE_DECIDE, SE_CANCEL}},
-      {"no-replay notice shot", 35, 2, 0, {KEY_SHOT}, 10, 2, 0, {SE_CANCEL}},
-      {"no-replay notice sub", 35, 0, 0, {KEY_SUB}, 10, 2, 0, {SE_CANCEL}},
-      {"ranking back", 40, 0, 0, {KEY_SUB}, 10, 3, 0, {SE_CANCEL}},
-      {"ranking ignores shot", 40, 0, 0, {KEY_SHOT}, 40, 0, 0, {}},
-      {"extra up wraps to 7", 60, 0, 1, {KEY_UP}, 60, 7, 0, {SE_CURSOR}},
-      {"extra up skips 6", 60, 7, 1, {KEY_UP}, 60, 5, 0, {SE_CURSOR}},
-      {"extra down skips 6", 60, 5, 1, {KEY_DOWN}, 60, 7, 0, {SE_CURSOR}},
-      {"extra down wraps", 60, 7, 1, {KEY_DOWN}, 60, 0, 0, {SE_CURSOR}},
-      {"extra refuses without flag", 60, 2, 1, {KEY_SHOT}, 60, 2, 0, {SE_ERROR}},
-      {"extra back", 60, 3, 1, {KEY_SUB}, 10, 5, 0, {SE_CANCEL}},
-      {"difficulty up wraps", 70, 0, 0, {KEY_UP}, 70, 2, 0, {SE_CURSOR}},
-      {"difficulty down wraps", 70, 2, 0, {KEY_DOWN}, 70, 0, 0, {SE_CURSOR}},
-      {"difficulty decides", 70, 2, 0, {KEY_SHOT}, 90, 2, TITLE_ACTION_SELECT, {SE_DECIDE}},
-      {"difficulty back", 70, 1, 0, {KEY_SUB}, 10, 0, 0, {SE_CANCEL}},
+      {"versus shot then sub", TITLE_STATE_VERSUS, 0, 0, {KEY_SHOT, KEY_SUB}, TITLE_STATE_MAIN, 1, TITLE_ACTION_SELECT,
+       {SE_DECIDE, SE_CANCEL}},
+      {"no-replay notice shot", TITLE_STATE_NO_REPLAYS, 2, 0, {KEY_SHOT}, TITLE_STATE_MAIN, 2, 0, {SE_CANCEL}},
+      {"no-replay notice sub", TITLE_STATE_NO_REPLAYS, 0, 0, {KEY_SUB}, TITLE_STATE_MAIN, 2, 0, {SE_CANCEL}},
+      {"ranking back", TITLE_STATE_RANKING, 0, 0, {KEY_SUB}, TITLE_STATE_MAIN, 3, 0, {SE_CANCEL}},
+      {"ranking ignores shot", TITLE_STATE_RANKING, 0, 0, {KEY_SHOT}, TITLE_STATE_RANKING, 0, 0, {}},
+      {"extra up wraps to 7", TITLE_STATE_EXTRA, 0, 1, {KEY_UP}, TITLE_STATE_EXTRA, 7, 0, {SE_CURSOR}},
+      {"extra up skips 6", TITLE_STATE_EXTRA, 7, 1, {KEY_UP}, TITLE_STATE_EXTRA, 5, 0, {SE_CURSOR}},
+      {"extra down skips 6", TITLE_STATE_EXTRA, 5, 1, {KEY_DOWN}, TITLE_STATE_EXTRA, 7, 0, {SE_CURSOR}},
+      {"extra down wraps", TITLE_STATE_EXTRA, 7, 1, {KEY_DOWN}, TITLE_STATE_EXTRA, 0, 0, {SE_CURSOR}},
+      {"extra refuses without flag", TITLE_STATE_EXTRA, 2, 1, {KEY_SHOT}, TITLE_STATE_EXTRA, 2, 0, {SE_ERROR}},
+      {"extra back", TITLE_STATE_EXTRA, 3, 1, {KEY_SUB}, TITLE_STATE_MAIN, 5, 0, {SE_CANCEL}},
+      {"difficulty up wraps", TITLE_STATE_ARCADE, 0, 0, {KEY_UP}, TITLE_STATE_ARCADE, 2, 0, {SE_CURSOR}},
+      {"difficulty down wraps", TITLE_STATE_ARCADE, 2, 0, {KEY_DOWN}, TITLE_STATE_ARCADE, 0, 0, {SE_CURSOR}},
+      {"difficulty decides", TITLE_STATE_ARCADE, 2, 0, {KEY_SHOT}, TITLE_STATE_LEAVING, 2, TITLE_ACTION_SELECT,
+       {SE_DECIDE}},
+      {"difficulty back", TITLE_STATE_ARCADE, 1, 0, {KEY_SUB}, TITLE_STATE_MAIN, 0, 0, {SE_CANCEL}},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,7 +118,7 @@ TEST_F(Title, KeyOrdersOfEveryMenu) {
     std::vector<std::string> want;
     for (i32 s : c.wantSounds) want.push_back(Se(s));
     EXPECT_EQ(Sounds(), want);
-    if (c.wantState == 90) {
+    if (c.wantState == TITLE_STATE_LEAVING) {
       EXPECT_EQ(gTransition.busy, 1);
       EXPECT_EQ(gTransition.kind, TRANSITION_STORED_COVER);
     }
@@ -126,9 +130,12 @@ TEST_F(Title, ChoicesSetModeDifficultyAndEntry) {
     i32 state, cursor, mode, difficulty, entry;
   };
   const Case cases[] = {
-      {20, 0, MODE_VERSUS, 1, MODE_VERSUS},   {20, 1, MODE_VS_CPU, 1, MODE_VS_CPU},
-      {20, 2, MODE_NETWORK, 1, MODE_NETWORK}, {20, 3, MODE_PRACTICE, 1, MODE_PRACTICE},
-      {70, 0, MODE_ARCADE, 0, 4},             {70, 2, MODE_ARCADE, 2, 4},
+      {TITLE_STATE_VERSUS, 0, MODE_VERSUS, 1, MODE_VERSUS},
+      {TITLE_STATE_VERSUS, 1, MODE_VS_CPU, 1, MODE_VS_CPU},
+      {TITLE_STATE_VERSUS, 2, MODE_NETWORK, 1, MODE_NETWORK},
+      {TITLE_STATE_VERSUS, 3, MODE_PRACTICE, 1, MODE_PRACTICE},
+      {TITLE_STATE_ARCADE, 0, MODE_ARCADE, 0, 4},
+      {TITLE_STATE_ARCADE, 2, MODE_ARCADE, 2, 4},
   };
   for (const Case& c : cases) {
     gTitle.state = c.state;
@@ -143,11 +150,11 @@ TEST_F(Title, ChoicesSetModeDifficultyAndEntry) {
   }
   // The arcade item opens on the current difficulty; the ranking item marks no row.
   gDifficulty = 2;
-  gTitle.state = 10;
+  gTitle.state = TITLE_STATE_MAIN;
   gTitle.cursor = 0;
   Step({KEY_SHOT});
   EXPECT_EQ(gTitle.cursor, 2);
-  gTitle.state = 10;
+  gTitle.state = TITLE_STATE_MAIN;
   gTitle.cursor = 3;
   gTitle.rankingPage = 2;
   gArcadeRun.rankSlot = 4;
@@ -163,10 +170,10 @@ TEST_F(Title, ChoicesSetModeDifficultyAndEntry) {
 TEST_F(Title, ExtraEntryWithAFlagLeavesForTheGallery) {
   gSystemData.extraOpen = 1;
   gSystemData.galleryFlags[2][3] = 1;
-  gTitle.state = 60;
+  gTitle.state = TITLE_STATE_EXTRA;
   gTitle.cursor = 2;
   Step({KEY_SHOT});
-  EXPECT_EQ(gTitle.state, 90);
+  EXPECT_EQ(gTitle.state, TITLE_STATE_LEAVING);
   EXPECT_EQ(gTitle.action, TITLE_ACTION_EXTRA);
   EXPECT_EQ(gGalleryCharacter, 3);
   EXPECT_EQ(gGameMode, MODE_EXTRA);
@@ -175,7 +182,7 @@ TEST_F(Title, ExtraEntryWithAFlagLeavesForTheGallery) {
   EXPECT_EQ(gScene, SCENE_GALLERY);
   EXPECT_EQ(gSceneInit, 1);
   InitTitleScene();  // reopens on the extra menu, on that character
-  EXPECT_EQ(gTitle.state, 60);
+  EXPECT_EQ(gTitle.state, TITLE_STATE_EXTRA);
   EXPECT_EQ(gTitle.cursor, 2);
 }
 
@@ -183,15 +190,15 @@ TEST_F(Title, FirstEntryFadesInAndAKeyCutsTheOpening) {
   ExitTitleScene();
   gTitleEntry = -1;
   InitTitleScene();
-  EXPECT_EQ(gTitle.state, 5);
+  EXPECT_EQ(gTitle.state, TITLE_STATE_OPENING);
   EXPECT_FLOAT_EQ(gTitle.introFade, 2.0f);
   EXPECT_EQ(gTransition.kind, TRANSITION_FADE_IN);
   EXPECT_FLOAT_EQ(gTransition.step, 0.0025f);
   Step({});
-  EXPECT_EQ(gTitle.state, 5);
+  EXPECT_EQ(gTitle.state, TITLE_STATE_OPENING);
   EXPECT_FLOAT_EQ(gTitle.introFade, 1.975f);
   Step({KEY_SUB});
-  EXPECT_EQ(gTitle.state, 10);
+  EXPECT_EQ(gTitle.state, TITLE_STATE_MAIN);
   EXPECT_EQ(gTransition.busy, 0);
   EXPECT_FLOAT_EQ(gTitle.introFade, 0.0f);
   // The fade step already counts the frame as the main menu's.
@@ -200,10 +207,10 @@ TEST_F(Title, FirstEntryFadesInAndAKeyCutsTheOpening) {
   ExitTitleScene();
   InitTitleScene();
   for (int i = 0; i < 10; ++i) Step({});
-  EXPECT_EQ(gTitle.state, 5);
+  EXPECT_EQ(gTitle.state, TITLE_STATE_OPENING);
   gTransition.busy = 0;
   Step({});
-  EXPECT_EQ(gTitle.state, 10);
+  EXPECT_EQ(gTitle.state, TITLE_STATE_MAIN);
 }
 
 TEST_F(Title, OpeningStateByEntry) {
@@ -211,10 +218,14 @@ TEST_F(Title, OpeningStateByEntry) {
     i32 entry, rankSlot, state, cursor, entryAfter;
   };
   const Case cases[] = {
-      {MODE_PRACTICE, 11, 20, 3, MODE_PRACTICE}, {MODE_VERSUS, 11, 20, 0, MODE_VERSUS},
-      {MODE_VS_CPU, 11, 20, 1, MODE_VS_CPU},     {MODE_NETWORK, 11, 20, 2, MODE_NETWORK},
-      {4, 11, 10, 0, 4},                          {5, 3, 50, 0, 4},
-      {5, 11, 40, 7, 4},                          {-1, 11, 5, 0, -1},
+      {MODE_PRACTICE, 11, TITLE_STATE_VERSUS, 3, MODE_PRACTICE},
+      {MODE_VERSUS, 11, TITLE_STATE_VERSUS, 0, MODE_VERSUS},
+      {MODE_VS_CPU, 11, TITLE_STATE_VERSUS, 1, MODE_VS_CPU},
+      {MODE_NETWORK, 11, TITLE_STATE_VERSUS, 2, MODE_NETWORK},
+      {4, 11, TITLE_STATE_MAIN, 0, 4},
+      {5, 3, TITLE_STATE_NAME_ENTRY, 0, 4},
+      {5, 11, TITLE_STATE_RANKING, 7, 4},
+      {-1, 11, TITLE_STATE_OPENING, 0, -1},
   };
   for (const Case& c : cases) {
     ExitTitleScene();
@@ -253,10 +264,10 @@ TEST_F(Title, ReplayListSkipsForeignFilesAndReopensOnThePlayedRow) {
 
   // Main menu on the replay item opens the list; up from the first row wraps
   // to the last file on the last page.
-  gTitle.state = 10;
+  gTitle.state = TITLE_STATE_MAIN;
   gTitle.cursor = 2;
   Step({KEY_SHOT});
-  EXPECT_EQ(gTitle.state, 30);
+  EXPECT_EQ(gTitle.state, TITLE_STATE_REPLAYS);
   Step({KEY_UP});
   EXPECT_EQ(gTitle.replayPage, 1);
   EXPECT_EQ(gTitle.cursor, 1);
@@ -274,17 +285,17 @@ TEST_F(Title, ReplayListSkipsForeignFilesAndReopensOnThePlayedRow) {
   gTitle.replayPage = 1;
   gTitle.cursor = 1;
   Step({KEY_SUB, KEY_SHOT});
-  EXPECT_EQ(gTitle.state, 10);
+  EXPECT_EQ(gTitle.state, TITLE_STATE_MAIN);
   EXPECT_EQ(gTitle.cursor, 2);
   EXPECT_EQ(gTitle.action, 0);
   EXPECT_EQ(Sounds(), std::vector<std::string>{Se(SE_CANCEL)});
 
   // A network replay plays back as two players on one machine.
-  gTitle.state = 30;
+  gTitle.state = TITLE_STATE_REPLAYS;
   gTitle.replayPage = 0;
   gTitle.cursor = 0;
   Step({KEY_SHOT});
-  EXPECT_EQ(gTitle.state, 90);
+  EXPECT_EQ(gTitle.state, TITLE_STATE_LEAVING);
   EXPECT_EQ(gTitle.action, TITLE_ACTION_PLAYBACK);
   EXPECT_EQ(Sounds(), std::vector<std::string>{Se(SE_DECIDE)});
   ExitTitleScene();
@@ -301,7 +312,7 @@ TEST_F(Title, ReplayListSkipsForeignFilesAndReopensOnThePlayedRow) {
   // Back from the playback: the list, on the row played.
   gReplayIndex = 6;
   InitTitleScene();
-  EXPECT_EQ(gTitle.state, 30);
+  EXPECT_EQ(gTitle.state, TITLE_STATE_REPLAYS);
   EXPECT_EQ(gTitle.replayPage, 1);
   EXPECT_EQ(gTitle.cursor, 1);
   EXPECT_EQ(gReturnToReplays, 0);
@@ -313,13 +324,13 @@ TEST_F(Title, ReplayListSkipsForeignFilesAndReopensOnThePlayedRow) {
   gReturnToReplays = 1;
   gReplayIndex = 6;
   InitTitleScene();
-  EXPECT_EQ(gTitle.state, 30);
+  EXPECT_EQ(gTitle.state, TITLE_STATE_REPLAYS);
   EXPECT_EQ(gTitle.replayPage * 5 + gTitle.cursor, 4);
   ExitTitleScene();
   for (const auto& e : std::filesystem::directory_iterator(*home_ / "replay")) std::filesystem::remove(e.path());
   gReturnToReplays = 1;
   InitTitleScene();
-  EXPECT_EQ(gTitle.state, 10);
+  EXPECT_EQ(gTitle.state, TITLE_STATE_MAIN);
   EXPECT_EQ(gTitle.cursor, 2);
 }
 
@@ -328,14 +339,14 @@ TEST_F(Title, AReplayThatCannotBeReadIsNotPlayedBack) {
   ExitTitleScene();
   InitTitleScene();
   gTransition.busy = 0;
-  gTitle.state = 10;
+  gTitle.state = TITLE_STATE_MAIN;
   gTitle.cursor = 2;
   Step({KEY_SHOT});
-  ASSERT_EQ(gTitle.state, 30);
+  ASSERT_EQ(gTitle.state, TITLE_STATE_REPLAYS);
   std::filesystem::remove(*home_ / "replay" / "a.rpl");
   Sounds();
   Step({KEY_SHOT});
-  EXPECT_EQ(gTitle.state, 30);
+  EXPECT_EQ(gTitle.state, TITLE_STATE_REPLAYS);
   EXPECT_EQ(gTitle.action, 0);
   EXPECT_EQ(Sounds(), std::vector<std::string>{Se(SE_ERROR)});
 }
@@ -361,14 +372,14 @@ TEST_F(Title, AReplayWithTrailingBytesIsListedAndPlayed) {
 }
 
 TEST_F(Title, FadesRiseInTheirStatesAndRowsKeepTheirStagger) {
-  gTitle.state = 40;
+  gTitle.state = TITLE_STATE_RANKING;
   for (int i = 0; i < 5; ++i) Step({});
   EXPECT_FLOAT_EQ(gTitle.rankingAlpha, 0.25f);
   EXPECT_NEAR(gTitle.rowAlpha[0], 0.25f, 1e-6);
   EXPECT_NEAR(gTitle.rowAlpha[9], -1.55f, 1e-5);
   EXPECT_NEAR(gTitle.menuPanelAlpha, 0.0f, 1e-6);
   Step({KEY_SUB});
-  EXPECT_EQ(gTitle.state, 10);
+  EXPECT_EQ(gTitle.state, TITLE_STATE_MAIN);
   EXPECT_NEAR(gTitle.rowAlpha[0], 0.2f, 1e-6);
   EXPECT_NEAR(gTitle.rowAlpha[9], -1.55f, 1e-5);  // a negative row keeps its value
   EXPECT_NEAR(gTitle.mainAlpha, 0.05f, 1e-6);
@@ -399,7 +410,7 @@ TEST_F(Title, DrawnLetterboxLogoAndSelectedItem) {
 
   // Main menu, cursor on item 1: its shadow first, then the item at full alpha.
   gTitle.introFade = 0.0f;
-  gTitle.state = 10;
+  gTitle.state = TITLE_STATE_MAIN;
   gTitle.cursor = 1;
   gTitle.mainAlpha = 1.0f;
   gSystemData.extraOpen = 0;
