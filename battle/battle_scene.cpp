@@ -7,7 +7,9 @@
 #include "battle/bullets.h"
 #include "battle/collisions.h"
 #include "battle/effects.h"
+#include "battle/battle_textures.h"
 #include "battle/fighter.h"
+#include "battle/hit_codes.h"
 #include "battle/heavy_bullets.h"
 #include "battle/hit_areas.h"
 #include "battle/pause_menu.h"
@@ -32,7 +34,7 @@ i32 gStage = 0;
 i32 gPlayback = 0;
 i32 gWinner = 0;
 i32 gPaused = 0;
-LunaTexture* gBattleTextures[5] = {};
+LunaTexture* gBattleTextures[BATTLE_TEXTURE_COUNT] = {};
 LunaTexture* gBattleTarget = nullptr;
 BattleCamera gBattleCamera = {};
 bool gBattleStarted = false;
@@ -57,7 +59,7 @@ void ResetPlayer(i32 p) {
   r.autoAim = 1;
   r.canAct = 1;
   r.active = 1;
-  r.lastHitCode = -1;
+  r.lastHitCode = HIT_CODE_NONE;
   r.comboDamage = -1;
   r.comboHits = -1;
   r.hitShape[2] = 8.0f;
@@ -103,11 +105,11 @@ void InitBattleScene() {
   }
 
   const char* const kPack = "gf\\system.dat";
-  gBattleTextures[1] = LunaCreateTextureFromPack(kPack, "effect", 1);
-  gBattleTextures[2] = LunaCreateTextureFromPack(kPack, "perticle", 1);
-  gBattleTextures[0] = LunaCreateTextureFromPack(kPack, gPlayback ? "system_r" : "system", 1);
-  gBattleTextures[3] = LunaCreateTextureFromPack(kPack, "name_plate", 1);
-  gBattleTextures[4] = LunaCreateTextureFromPack(kPack, "message", 1);
+  gBattleTextures[BATTLE_TEXTURE_EFFECT] = LunaCreateTextureFromPack(kPack, "effect", 1);
+  gBattleTextures[BATTLE_TEXTURE_PARTICLE] = LunaCreateTextureFromPack(kPack, "perticle", 1);
+  gBattleTextures[BATTLE_TEXTURE_SYSTEM] = LunaCreateTextureFromPack(kPack, gPlayback ? "system_r" : "system", 1);
+  gBattleTextures[BATTLE_TEXTURE_NAME_PLATE] = LunaCreateTextureFromPack(kPack, "name_plate", 1);
+  gBattleTextures[BATTLE_TEXTURE_MESSAGE] = LunaCreateTextureFromPack(kPack, "message", 1);
   gBattleTarget = LunaCreateScreenTexture(1024, 1024);
 
   LoadStage(gStage);

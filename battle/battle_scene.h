@@ -31,8 +31,7 @@ extern i32 gStage;          // Stage
 extern i32 gPlayback;
 extern i32 gWinner;
 extern i32 gPaused;
-// [0] "system" ("system_r" in playback), [1] "effect", [2] "perticle",
-// [3] "name_plate", [4] "message".
+// By BattleTexture slot (battle/battle_textures.h).
 extern LunaTexture* gBattleTextures[5];
 extern LunaTexture* gBattleTarget;
 extern BattleCamera gBattleCamera;

@@ -7,6 +7,7 @@
 #include "battle/effects.h"
 #include "battle/heavy_bullets.h"
 #include "battle/hit_areas.h"
+#include "battle/hit_codes.h"
 #include "battle/player.h"
 #include "battle/sparks.h"
 #include "battle/fighter.h"
@@ -361,7 +362,7 @@ void FollowUps(i32 p, i32 state) {
   PlayerRecord& r = Me(p);
   switch (state) {
     case MIRELA_CHARGE_SHOT:
-      if (KeyPressed(k, KEY_SUB) && r.stateTimer > 100 && (FoeHitBy(p, 1103) || FoeHitBy(p, 1104))) {
+      if (KeyPressed(k, KEY_SUB) && r.stateTimer > 100 && (FoeHitBy(p, HitCode(HIT_CODE_BULLET, kBulletMirelaChargeShot)) || FoeHitBy(p, HitCode(HIT_CODE_BULLET, kBulletMirelaChargeBurst)))) {
         r.state = MIRELA_RUSH_FOLLOW_UP;
         r.stateTimer = 8;
       }
@@ -377,7 +378,7 @@ void FollowUps(i32 p, i32 state) {
         r.state = MIRELA_STRIKE_3;
         r.stateTimer = 0;
       }
-      if (r.stateTimer > 10 && KeyPressed(k, KEY_SHOT) && FoeHitBy(p, 3101)) {
+      if (r.stateTimer > 10 && KeyPressed(k, KEY_SHOT) && FoeHitBy(p, HitCode(HIT_CODE_HIT_AREA, kHitAreaMirelaStrike))) {
         r.state = MIRELA_CHARGE_SHOT;
         r.stateTimer = 25;
         AimAtOpponent(p);
