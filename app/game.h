@@ -6,11 +6,11 @@
 
 // One screen of the game. A new screen is one row of the table.
 struct SceneRow {
-  i32 scene;          // gScene
-  i32 mode;           // gGameMode the row is for; -1 for every mode
-  void (*init)();     // run first when gSceneInit is set
-  void (*frame)();    // one pass: draw, read the pads, step, maybe leave
-  i32 (*state)();     // the number the trace shows; null: 0
+  i32 scene;        // gScene
+  i32 mode;         // gGameMode the row is for; -1 for every mode
+  void (*init)();   // run first when gSceneInit is set
+  void (*frame)();  // one pass: draw, read the pads, step, maybe leave
+  i32 (*state)();   // the number the trace shows; null: 0
 };
 
 // The row of gScene and gGameMode; null when there is none.

@@ -178,8 +178,6 @@ void DrawAnnouncement() {
       if (a.timer > 200) a.active = 0;
       break;
     }
-    default:
-      a.timer += 1;
-      break;
+    default: a.timer += 1; break;
   }
 }

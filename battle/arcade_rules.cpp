@@ -13,11 +13,16 @@ Grade ComputeStageGrade(i32 player) {
   if (player < 0 || player > 1) player = 0;
   const i32 t = gBattleFrame - 200;
   f32 timeFactor = 0.1f;
-  if (t < 6000) timeFactor = 1.0f;
-  else if (t < 7200) timeFactor = 0.8f;
-  else if (t < 8400) timeFactor = 0.6f;
-  else if (t < 9600) timeFactor = 0.4f;
-  else if (t < 10800) timeFactor = 0.2f;
+  if (t < 6000)
+    timeFactor = 1.0f;
+  else if (t < 7200)
+    timeFactor = 0.8f;
+  else if (t < 8400)
+    timeFactor = 0.6f;
+  else if (t < 9600)
+    timeFactor = 0.4f;
+  else if (t < 10800)
+    timeFactor = 0.2f;
 
   const PlayerRecord& r = gPlayers[player];
   // A zero maximum would divide by zero; such a record has no life to rate.
@@ -28,10 +33,14 @@ Grade ComputeStageGrade(i32 player) {
     s = 1.0f + timeFactor;
   } else {
     f32 lifeFactor = 0.1f;
-    if (ratio >= 0.8f) lifeFactor = 0.8f;
-    else if (ratio >= 0.65f) lifeFactor = 0.6f;
-    else if (ratio >= 0.4f) lifeFactor = 0.4f;
-    else if (ratio >= 0.2f) lifeFactor = 0.2f;
+    if (ratio >= 0.8f)
+      lifeFactor = 0.8f;
+    else if (ratio >= 0.65f)
+      lifeFactor = 0.6f;
+    else if (ratio >= 0.4f)
+      lifeFactor = 0.4f;
+    else if (ratio >= 0.2f)
+      lifeFactor = 0.2f;
     s = lifeFactor + timeFactor;
   }
   if (s >= 1.7f) return 1;
@@ -48,12 +57,10 @@ i32 PickWinQuote(i32 winnerChar, i32 loserChar, i32 stage) {
     bool moonOnly;
   };
   static constexpr Pair kPairs[] = {
-      {1, 7, true}, {2, 5, false}, {3, 2, false}, {4, 6, false},
-      {5, 4, false}, {6, 3, false}, {7, 1, true},
+      {1, 7, true}, {2, 5, false}, {3, 2, false}, {4, 6, false}, {5, 4, false}, {6, 3, false}, {7, 1, true},
   };
   for (const Pair& pair : kPairs) {
-    if (pair.winner == winnerChar && pair.loser == loserChar && (!pair.moonOnly || stage == STAGE_MOON))
-      return 3;
+    if (pair.winner == winnerChar && pair.loser == loserChar && (!pair.moonOnly || stage == STAGE_MOON)) return 3;
   }
   const i32 n = RandomInt(0, 300);
   if (n < 100) return 0;

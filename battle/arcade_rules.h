@@ -16,8 +16,8 @@ struct ArcadeRun {
 };
 
 extern ArcadeRun gArcadeRun;
-extern i32 gArcadeStage;   // 0..6
-extern i32 gWinCount[2];   // battles won by player 1 and player 2
+extern i32 gArcadeStage;  // 0..6
+extern i32 gWinCount[2];  // battles won by player 1 and player 2
 
 // Grade of the battle just ended for player (0 or 1).
 Grade ComputeStageGrade(i32 player);

@@ -37,19 +37,14 @@ struct FighterPictures {
 };
 // Index = Character.
 constexpr FighterPictures kFighterPictures[9] = {
-    {0, nullptr, nullptr, 0, 0.0f},
-    {59, "act_sw0%d", "act_sw%d", 21, 100.0f},
-    {59, "act_np0%d", "act_np%d", 4, 80.0f},
-    {40, "act_wp0%d", "act_wp%d", 8, 80.0f},
-    {53, nullptr, nullptr, 0, 0.0f},
-    {49, nullptr, nullptr, 0, 0.0f},
-    {45, nullptr, nullptr, 0, 0.0f},
-    {74, nullptr, nullptr, 0, 0.0f},
+    {0, nullptr, nullptr, 0, 0.0f},           {59, "act_sw0%d", "act_sw%d", 21, 100.0f},
+    {59, "act_np0%d", "act_np%d", 4, 80.0f},  {40, "act_wp0%d", "act_wp%d", 8, 80.0f},
+    {53, nullptr, nullptr, 0, 0.0f},          {49, nullptr, nullptr, 0, 0.0f},
+    {45, nullptr, nullptr, 0, 0.0f},          {74, nullptr, nullptr, 0, 0.0f},
     {57, "act_gn0%d", "act_gn%d", 20, 80.0f},
 };
 
-void LoadSeries(FrameSet& set, const char* pack, const char* shortFormat, const char* longFormat,
-                i32 count, f32 size) {
+void LoadSeries(FrameSet& set, const char* pack, const char* shortFormat, const char* longFormat, i32 count, f32 size) {
   for (i32 i = 0; i < count; ++i) {
     char entry[32];
     snprintf(entry, sizeof entry, i < 10 ? shortFormat : longFormat, i);
@@ -105,7 +100,6 @@ void ReleaseFighterFrames() {
     ReleaseAll(gActionFrames[p].sprites);
   }
 }
-
 
 
 namespace {

@@ -99,17 +99,13 @@ void ExitBattleScene() {
         SetArcadeOpponent();
       }
       break;
-    case EXIT_SELECT:
-      gScene = gPlayback ? SCENE_TITLE : SCENE_SELECT;
-      break;
+    case EXIT_SELECT: gScene = gPlayback ? SCENE_TITLE : SCENE_SELECT; break;
     case EXIT_TITLE:
       gScene = SCENE_TITLE;
       gReturnToReplays = 0;
       gTitleEntry = 4;
       break;
-    default:
-      gScene = SCENE_RESULT;
-      break;
+    default: gScene = SCENE_RESULT; break;
   }
   gSceneInit = 1;
 }

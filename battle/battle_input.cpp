@@ -98,7 +98,7 @@ void ExchangeRemoteWord(i32 p, i32 frame, i32 delay) {
   }
 }
 
-} // namespace
+}  // namespace
 
 bool StoreEarlyPacket(const NetPacket& packet, i32 wanted) {
   const i32 frame = packet.frame;
@@ -121,8 +121,7 @@ bool TakeEarlyPacket(i32 wanted, PadWord* word, bool* broken) {
   *broken = false;
   std::vector<NetPacket>& list = gEarlyPackets;
   // Packets behind the wanted frame can never be used.
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [wanted](const NetPacket& n) { return n.frame < wanted; }),
+  list.erase(std::remove_if(list.begin(), list.end(), [wanted](const NetPacket& n) { return n.frame < wanted; }),
              list.end());
   for (size_t i = 0; i < list.size(); ++i) {
     if (list[i].frame != wanted) continue;
@@ -175,8 +174,7 @@ void ReadBattleInput(i32 p) {
         if (gLinkUp) SendInput(gBattleFrame, gPlayers[p].netSample);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -48,5 +48,5 @@ bool TakeEarlyPacket(i32 wanted, PadWord* word, bool* broken);
 // Wait bounds.
 constexpr u32 kExchangeTryMs = 1000;  // one try of the lockstep exchange
 constexpr i32 kExchangeMaxTimeouts = 11;
-constexpr u32 kReadyWaitMs = 10000;   // the whole ready handshake
+constexpr u32 kReadyWaitMs = 10000;  // the whole ready handshake
 constexpr u32 kReadySleepMs = 32;

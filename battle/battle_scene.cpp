@@ -211,8 +211,7 @@ void BattleSceneFrame() {
     if (!gTransition.busy) ExitBattleScene();
   }
 
-  if ((PausePressed(gPadStates[0]) || PausePressed(gPadStates[1])) && !gPlayback && !gLinkUp)
-    OpenPauseMenu();
+  if ((PausePressed(gPadStates[0]) || PausePressed(gPadStates[1])) && !gPlayback && !gLinkUp) OpenPauseMenu();
   if ((PausePressed(gPlayers[0].deviceKeys) || PausePressed(gPlayers[1].deviceKeys)) &&
       (gGameMode != MODE_NETWORK || !gLinkUp))
     OpenPauseMenu();

@@ -23,11 +23,11 @@ static_assert(sizeof(BattleCamera) == 16);
 
 extern i32 gBattleFrame;
 extern i32 gCountdown;
-extern i32 gTimeLeft;       // 100 means no limit
+extern i32 gTimeLeft;  // 100 means no limit
 extern u8 gBattleOver;
-extern i32 gMatchExit;      // MatchExit
+extern i32 gMatchExit;  // MatchExit
 extern f32 gZoom;
-extern i32 gStage;          // Stage
+extern i32 gStage;  // Stage
 extern i32 gPlayback;
 extern i32 gWinner;
 extern i32 gPaused;

@@ -10,8 +10,8 @@ enum BulletKind : i32 {
   kBulletMirelaShot = 101,
   kBulletMirelaDashShot = 102,
   kBulletMirelaChargeShot = 103,
-  kBulletMirelaChargeBurst = 104,    // left where a charge shot struck
-  kBulletMirelaLaser = 110,          // appended by hand and run by Mirela, not by the update
+  kBulletMirelaChargeBurst = 104,  // left where a charge shot struck
+  kBulletMirelaLaser = 110,        // appended by hand and run by Mirela, not by the update
   kBulletMirelaHyperBeam = 114,
   kBulletMirelaHyperSideBeam = 115,  // swings onto the aim
   kBulletMirelaSpecialWave = 120,
@@ -19,13 +19,13 @@ enum BulletKind : i32 {
   // Tova
   kBulletTovaRing = 210,
   kBulletTovaRingReversed = 211,
-  kBulletTovaHoverOrb = 220,         // circles its owner, then hunts
+  kBulletTovaHoverOrb = 220,  // circles its owner, then hunts
   kBulletTovaHoverOrbAlt = 221,
   kBulletTovaSpinningBall = 230,
   // Eku
   kBulletEkuShot = 301,
   kBulletEkuHugeShot = 302,
-  kBulletEkuBlastTrail = 310,        // scatters blasts along its path
+  kBulletEkuBlastTrail = 310,  // scatters blasts along its path
   // Rosali
   kBulletRosaliShot = 401,
   kBulletRosaliFastShot = 402,
@@ -39,16 +39,16 @@ enum BulletKind : i32 {
   kBulletPimSlowingShot = 512,
   kBulletPimFireField = 520,
   // Vessa
-  kBulletVessaDart = 610,            // backs up, then shoots forward
-  kBulletVessaHomingShot = 611,      // also what her mirrors send back
+  kBulletVessaDart = 610,        // backs up, then shoots forward
+  kBulletVessaHomingShot = 611,  // also what her mirrors send back
   kBulletVessaOrb = 612,
-  kBulletVessaOrbReflected = 613,    // a 612 turned by her reflector field
+  kBulletVessaOrbReflected = 613,  // a 612 turned by her reflector field
   kBulletVessaBeam = 650,
   // Nyla
   kBulletNylaShot = 701,
   kBulletNylaWaitingShot = 702,
   kBulletNylaWaitingShotSpread = 703,
-  kBulletNylaChainLink = 710,        // laid behind her laser heads
+  kBulletNylaChainLink = 710,  // laid behind her laser heads
   kBulletNylaSlash = 720,
   kBulletNylaSlashFollowThrough = 721,
   kBulletNylaOrbitBlade = 730,

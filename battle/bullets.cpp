@@ -26,9 +26,12 @@ struct BulletStart {
   u8 vanishOnHit;
 };
 
-#define RECT(a, b) {a, b, 0.0f}
-#define CIRCLE(r) {0.0f, 0.0f, r}
-#define NONE {0.0f, 0.0f, 0.0f}
+#define RECT(a, b) \
+  { a, b, 0.0f }
+#define CIRCLE(r) \
+  { 0.0f, 0.0f, r }
+#define NONE \
+  { 0.0f, 0.0f, 0.0f }
 
 const BulletStart kStarts[] = {
     {kBulletMirelaShot, 15, 0, RECT(12, 6), 120, 8, 1},
@@ -235,9 +238,7 @@ bool BehaveMirela(size_t i) {
       EffectAt(i, kEffectMirelaDashShotTrail);
       SetKnocksBackInCombo(i, 120);
       return false;
-    case kBulletMirelaChargeShot:
-      SparksBack(i, OwnerSparkColour(b.owner, 0) + 10, 2);
-      return false;
+    case kBulletMirelaChargeShot: SparksBack(i, OwnerSparkColour(b.owner, 0) + 10, 2); return false;
     case kBulletMirelaChargeBurst:
       if (age == 3) {
         b.hitShape[1] = 10.0f;
@@ -276,8 +277,7 @@ bool BehaveMirela(size_t i) {
       if (age == 10) b.speed = 5.0f;
       if (age >= 20) return Erase(i);
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -285,12 +285,8 @@ bool BehaveTova(size_t i) {
   Bullet& b = B(i);
   const i32 age = b.age;
   switch (b.kind) {
-    case kBulletTovaRing:
-      TovaRing(i, 0.01f);
-      return false;
-    case kBulletTovaRingReversed:
-      TovaRing(i, -0.01f);
-      return false;
+    case kBulletTovaRing: TovaRing(i, 0.01f); return false;
+    case kBulletTovaRingReversed: TovaRing(i, -0.01f); return false;
     case kBulletTovaHoverOrb:
     case kBulletTovaHoverOrbAlt:
       if (age < 200) {
@@ -321,8 +317,7 @@ bool BehaveTova(size_t i) {
         bb.grazed = 0;
       }
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -330,9 +325,7 @@ bool BehaveEku(size_t i) {
   Bullet& b = B(i);
   const i32 age = b.age;
   switch (b.kind) {
-    case kBulletEkuShot:
-      EffectAt(i, kEffectMirelaDashShotTrail);
-      return false;
+    case kBulletEkuShot: EffectAt(i, kEffectMirelaDashShotTrail); return false;
     case kBulletEkuHugeShot:
       EffectAt(i, kEffectMirelaShotTrail);
       if (age % 4 == 0) EffectAt(i, kEffectEkuShotTrail);
@@ -349,8 +342,7 @@ bool BehaveEku(size_t i) {
         SpawnEffect(kEffectEkuSmallBlast, 0.0f, p, bb.owner);
       }
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -358,11 +350,8 @@ bool BehaveRosali(size_t i) {
   Bullet& b = B(i);
   const i32 age = b.age;
   switch (b.kind) {
-    case kBulletRosaliShot:
-      return false;
-    case kBulletRosaliFastShot:
-      EffectAt(i, kEffectRosaliShotTrail);
-      return false;
+    case kBulletRosaliShot: return false;
+    case kBulletRosaliFastShot: EffectAt(i, kEffectRosaliShotTrail); return false;
     case kBulletRosaliStallingShot:
       if (b.speed > 2.0f) b.speed = b.speed - 0.5f;
       if (age == 50) {
@@ -398,8 +387,7 @@ bool BehaveRosali(size_t i) {
       });
       if (age > 40) return Erase(i);
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -407,9 +395,7 @@ bool BehavePim(size_t i) {
   Bullet& b = B(i);
   const i32 age = b.age;
   switch (b.kind) {
-    case kBulletPimShot:
-      HomeAt(i, 0.01f);
-      return false;
+    case kBulletPimShot: HomeAt(i, 0.01f); return false;
     case kBulletPimSlowingShot:
       if (b.speed > 10.0f) b.speed = b.speed - 0.5f;
       return false;
@@ -432,8 +418,7 @@ bool BehavePim(size_t i) {
       }
       if (age > 400) return Erase(i);
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -458,17 +443,14 @@ bool BehaveVessa(size_t i) {
       EffectAt(i, kEffectVessaHomingShotTrail);
       return false;
     case kBulletVessaOrb:
-    case kBulletVessaOrbReflected:
-      VessaOrb(i, kEffectVessaOrbTrail);
-      return false;
+    case kBulletVessaOrbReflected: VessaOrb(i, kEffectVessaOrbTrail); return false;
     case kBulletVessaBeam:
       if (age % 3 == 0 && age >= 6 && age < 10) HitAreaAt(i, kHitAreaVessaBeam);
       BeamWidthOne(i, 10, 1.0f, 1.4f, 20, 0.1f);
       if (age == 4) PlaySoundEffect(SE_RAY);
       if (age > 20) return Erase(i);
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -595,8 +577,7 @@ bool BehaveNyla(size_t i) {
       if (age == 10) b.hitShape[2] = 10.0f;
       if (age == 100) return Erase(i);
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -616,9 +597,7 @@ bool BehaveQuin(size_t i) {
       }
       if (age == 28) return Erase(i);
       return false;
-    case kBulletQuinChargeShot:
-      SparksBack(i, OwnerSparkColour(b.owner, 0) + 10, 2);
-      return false;
+    case kBulletQuinChargeShot: SparksBack(i, OwnerSparkColour(b.owner, 0) + 10, 2); return false;
     case kBulletQuinChargeBurst: {
       const f32 s = (age % 3 == 0) ? 20.0f : 0.0f;
       b.hitShape[0] = s;
@@ -633,18 +612,15 @@ bool BehaveQuin(size_t i) {
       if (age == 4) PlaySoundEffect(SE_RAY);
       if (age > 30) return Erase(i);
       return false;
-    case kBulletQuinHugeShot:
-      b.hitShape[2] = (age % 3 == 0) ? 260.0f : 0.0f;
-      return false;
-    default:
-      return false;
+    case kBulletQuinHugeShot: b.hitShape[2] = (age % 3 == 0) ? 260.0f : 0.0f; return false;
+    default: return false;
   }
 }
 using Behaviour = bool (*)(size_t i);
 
 // By the hundreds of the kind: whose behaviour it is.
-const Behaviour kBehaviourByOwner[] = {nullptr,     BehaveMirela, BehaveTova, BehaveEku, BehaveRosali,
-                                       BehavePim,   BehaveVessa,  BehaveNyla, BehaveQuin};
+const Behaviour kBehaviourByOwner[] = {nullptr,   BehaveMirela, BehaveTova, BehaveEku, BehaveRosali,
+                                       BehavePim, BehaveVessa,  BehaveNyla, BehaveQuin};
 
 // The kind's behaviour; true when the Bullet was erased.
 bool Behave(size_t i) {
@@ -728,9 +704,7 @@ void SpawnBulletImpact(i32 index, const f32 hitPos[2]) {
     case kBulletEkuShot:
     case kBulletVessaOrb:
     case kBulletVessaOrbReflected:
-    case kBulletQuinShot:
-      Impact(kEffectSharedImpact, a, b.pos, primary, 15, a, b.pos, b.owner, SE_DAMAGE);
-      break;
+    case kBulletQuinShot: Impact(kEffectSharedImpact, a, b.pos, primary, 15, a, b.pos, b.owner, SE_DAMAGE); break;
     case kBulletMirelaDashShot:
     case kBulletTovaRing:
     case kBulletTovaHoverOrb:
@@ -758,9 +732,7 @@ void SpawnBulletImpact(i32 index, const f32 hitPos[2]) {
       SpawnSparks(secondary, 5, a, target);
       PlaySoundEffect(SE_DAMAGE);
       break;
-    case kBulletEkuHugeShot:
-      Impact(kEffectSharedImpact, a, b.pos, primary, 20, a, b.pos, b.owner, SE_DAMAGE);
-      break;
+    case kBulletEkuHugeShot: Impact(kEffectSharedImpact, a, b.pos, primary, 20, a, b.pos, b.owner, SE_DAMAGE); break;
     case kBulletRosaliShot:
     case kBulletRosaliFastShot:
     case kBulletRosaliStallingShot:
@@ -769,18 +741,14 @@ void SpawnBulletImpact(i32 index, const f32 hitPos[2]) {
     case kBulletPimSlowingShot:
     case kBulletVessaDart:
     case kBulletVessaHomingShot:
-    case kBulletQuinJab:
-      Impact(kEffectSharedImpact, a, b.pos, primary, 10, a, b.pos, b.owner, SE_DAMAGE);
-      break;
+    case kBulletQuinJab: Impact(kEffectSharedImpact, a, b.pos, primary, 10, a, b.pos, b.owner, SE_DAMAGE); break;
     case kBulletNylaShot:
     case kBulletNylaWaitingShot:
     case kBulletNylaWaitingShotSpread:
     case kBulletNylaCurvingLance:
       Impact(kEffectSharedImpactAlt, a, b.pos, secondary, 10, a, b.pos, b.owner, SE_DAMAGE);
       break;
-    case kBulletNylaSlash:
-      Impact(kEffectSharedImpactAlt, a, b.pos, secondary, 15, a, b.pos, b.owner, SE_DAMAGE);
-      break;
+    case kBulletNylaSlash: Impact(kEffectSharedImpactAlt, a, b.pos, secondary, 15, a, b.pos, b.owner, SE_DAMAGE); break;
     case kBulletNylaSlashFollowThrough: {
       Impact(kEffectNylaHitSlashAlt, a + kObjHalfPi, target, secondary, 5, a, target, b.owner, SE_DAMAGE);
       const i32 n = SpawnBullet(kBulletNylaSlashFollowThrough, a, b.pos, b.owner);
@@ -795,9 +763,7 @@ void SpawnBulletImpact(i32 index, const f32 hitPos[2]) {
     case kBulletNylaOrbitBlade:
       Impact(kEffectSharedImpact, a, target, primary, 5, a, target, b.owner, SE_DAMAGE);
       break;
-    case kBulletNylaLance:
-      Impact(kEffectSharedImpact, a, b.pos, secondary, 10, a, b.pos, b.owner, SE_DAMAGE);
-      break;
+    case kBulletNylaLance: Impact(kEffectSharedImpact, a, b.pos, secondary, 10, a, b.pos, b.owner, SE_DAMAGE); break;
     case kBulletNylaDriftShot:
       Impact(kEffectSharedImpactAlt, a, target, secondary, 5, a, target, b.owner, SE_DAMAGE);
       break;
@@ -811,7 +777,6 @@ void SpawnBulletImpact(i32 index, const f32 hitPos[2]) {
       Impact(kEffectSharedImpact, a, p, primary, 5, a, p, b.owner, SE_DAMAGE);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }

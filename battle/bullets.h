@@ -12,8 +12,8 @@
 // be hashed and compared as bytes (they stay 0).
 struct Bullet {
   i32 kind;
-  i32 age;          // negative after the increment: dormant
-  i32 target;       // the owner's opponent
+  i32 age;     // negative after the increment: dormant
+  i32 target;  // the owner's opponent
   u8 grazed;
   u8 pad0[3];
   i32 owner;

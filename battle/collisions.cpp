@@ -139,8 +139,8 @@ void CollideShotsWithPlayer(i32 k, std::vector<T>& list, HitCodeBase codeBase, v
 
 }  // namespace
 
-bool TestHitShapes(const f32 posA[2], const f32 posB[2], const f32 shapeA[3], const f32 shapeB[3],
-                   f32 angleA, f32 angleB) {
+bool TestHitShapes(const f32 posA[2], const f32 posB[2], const f32 shapeA[3], const f32 shapeB[3], f32 angleA,
+                   f32 angleB) {
   const f32 wA = shapeA[0], rA = shapeA[2];
   const f32 wB = shapeB[0], rB = shapeB[2];
   if (rA > 0.0f && rB > 0.0f) {

@@ -4,8 +4,8 @@
 #include "core/types.h"
 
 // Shapes are half width, half height, radius; a radius is tested as a square.
-bool TestHitShapes(const f32 posA[2], const f32 posB[2], const f32 shapeA[3], const f32 shapeB[3],
-                   f32 angleA, f32 angleB);
+bool TestHitShapes(const f32 posA[2], const f32 posB[2], const f32 shapeA[3], const f32 shapeB[3], f32 angleA,
+                   f32 angleB);
 
 // The whole pass of one unpaused battle frame.
 void RunCollisions();

@@ -16,8 +16,8 @@ namespace {
 
 constexpr u32 kWhite = 0xFFFFFFFFu;
 
-void Quad(LunaTexture* tex, f32 x0, f32 y0, f32 x1, f32 y1, f32 x2, f32 y2, f32 x3, f32 y3, i32 sl, i32 st,
-          i32 sr, i32 sb, u32 colour) {
+void Quad(LunaTexture* tex, f32 x0, f32 y0, f32 x1, f32 y1, f32 x2, f32 y2, f32 x3, f32 y3, i32 sl, i32 st, i32 sr,
+          i32 sb, u32 colour) {
   if (!tex) return;
   const LunaVector2 corners[4] = {{x0, y0}, {x1, y1}, {x2, y2}, {x3, y3}};
   LunaRect src;
@@ -31,10 +31,10 @@ i32 Clamp255(i32 v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // Where player 1's and player 2's displays differ.
 struct HudPlace {
-  i32 charL, charR;     // character cell destination's left and right
-  i32 lifeX, lifeDir;   // bar origin and direction (+1 right, -1 left)
-  i32 dialL;            // dial destination left
-  bool mirrored;        // source columns and angles mirrored
+  i32 charL, charR;    // character cell destination's left and right
+  i32 lifeX, lifeDir;  // bar origin and direction (+1 right, -1 left)
+  i32 dialL;           // dial destination left
+  bool mirrored;       // source columns and angles mirrored
   i32 stockX;
   i32 plateL;
   i32 heatLabelL, heatDigitX, percentL;
@@ -48,8 +48,7 @@ constexpr HudPlace kPlaces[2] = {
 void DrawLife(LunaTexture* sys, const PlayerRecord& pl, const HudPlace& pc) {
   const i32 X = pc.lifeX, D = pc.lifeDir;
   // Frame: (30, 34), (230, 34), (240, 50), (40, 50) for player 1.
-  Quad(sys, F(X), 34.0f, F(X + D * 200), 34.0f, F(X + D * 210), 50.0f, F(X + D * 10), 50.0f, 0, 20, 99, 39,
-       kWhite);
+  Quad(sys, F(X), 34.0f, F(X + D * 200), 34.0f, F(X + D * 210), 50.0f, F(X + D * 10), 50.0f, 0, 20, 99, 39, kWhite);
   const i32 third = pl.maxLife / 3;
   for (i32 k = 0; k < 3; ++k) {
     const i32 lo = k * third;
@@ -68,8 +67,8 @@ void DrawLife(LunaTexture* sys, const PlayerRecord& pl, const HudPlace& pc) {
       trail = ws > 0 && ws != w;
     }
     const u32 colour = 0xFF000000u | static_cast<u32>(a) * 0x010101u;
-    Quad(sys, F(X), F(y), F(X + D * w), F(y), F(X + D * (w + 10)), F(y + 16), F(X + D * 10), F(y + 16), 100,
-         20 * k, 199, 20 * k + 19, colour);
+    Quad(sys, F(X), F(y), F(X + D * w), F(y), F(X + D * (w + 10)), F(y + 16), F(X + D * 10), F(y + 16), 100, 20 * k,
+         199, 20 * k + 19, colour);
     if (trail)
       Quad(sys, F(X + D * w), F(y), F(X + D * ws), F(y), F(X + D * (ws + 10)), F(y + 16), F(X + D * (w + 10)),
            F(y + 16), 100, 60, 199, 79, kWhite);
@@ -184,8 +183,8 @@ void DrawPlayerHud(i32 p) {
     gHudReadyPhase[p] = gHudReadyPhase[p] + 0.1f;
     if (gHudReadyPhase[p] > 6.2831855f) gHudReadyPhase[p] = gHudReadyPhase[p] - 6.2831855f;
     const i32 alpha = 200 - TruncToInt(std::sin(gHudReadyPhase[p]) * -50.0f);
-    DrawCell(sys, pc.glowL, 48, pc.glowL + 76, 72, 0, 370, 89, 399,
-             (static_cast<u32>(alpha) & 0xFFu) << 24 | 0xFFFFFFu, LUNA_BLEND_ADD);
+    DrawCell(sys, pc.glowL, 48, pc.glowL + 76, 72, 0, 370, 89, 399, (static_cast<u32>(alpha) & 0xFFu) << 24 | 0xFFFFFFu,
+             LUNA_BLEND_ADD);
   }
   DrawCombo(sys, pl, p);
 }

@@ -43,8 +43,7 @@ void DrawBullet(const Bullet& bu) {
                        (bu.kind >= kBulletNylaSpiralClockwise && bu.kind <= kBulletNylaSpiralAnticlockwiseAlt);
   const i32 angle = Turn(byAngle ? bu.angle : bu.shapeAngle);
   LunaTexture* item = ItemOf(bu.owner);
-  auto one = [&](LunaRect src, f32 a, f32 b, i32 alpha = 255, LunaTexture* tex = nullptr,
-                 i32 blend = LUNA_BLEND_ADD) {
+  auto one = [&](LunaRect src, f32 a, f32 b, i32 alpha = 255, LunaTexture* tex = nullptr, i32 blend = LUNA_BLEND_ADD) {
     DrawCellAround(tex ? tex : item, sx, sy, TruncToInt(k * a), TruncToInt(k * b), src, angle, Alpha(alpha), blend);
   };
   // The glow at alpha 100 under the core, whose cell cycles every two frames.
@@ -57,8 +56,12 @@ void DrawBullet(const Bullet& bu) {
   static const LunaRect kCore650[3] = {R(200, 80, 449, 119), R(200, 120, 449, 159), R(200, 160, 449, 199)};
   const LunaRect shot = R(0, 0, 63, 23);
   switch (bu.kind) {
-    case kBulletMirelaShot: case kBulletEkuShot: case kBulletQuinShot: one(shot, 40, 20); break;
-    case kBulletMirelaChargeShot: case kBulletMirelaChargeBurst: case kBulletQuinChargeShot: one(shot, 180, 50); break;
+    case kBulletMirelaShot:
+    case kBulletEkuShot:
+    case kBulletQuinShot: one(shot, 40, 20); break;
+    case kBulletMirelaChargeShot:
+    case kBulletMirelaChargeBurst:
+    case kBulletQuinChargeShot: one(shot, 180, 50); break;
     case kBulletEkuHugeShot: one(shot, 80, 40); break;
     case kBulletQuinJab: one(shot, 40, 15, t >= 19 ? 255 - 25 * (t - 18) : 255); break;
     case kBulletQuinChargeBurst: one(shot, 120, t >= 21 ? F(50 - 5 * (t - 20)) : 50.0f); break;
@@ -68,9 +71,13 @@ void DrawBullet(const Bullet& bu) {
       break;
     case kBulletTovaRing: one(R(0, 0, 47, 47), 30, 30); break;
     case kBulletTovaRingReversed: one(R(48, 0, 95, 47), 30, 30); break;
-    case kBulletTovaHoverOrb: case kBulletTovaHoverOrbAlt: {
+    case kBulletTovaHoverOrb:
+    case kBulletTovaHoverOrbAlt: {
       const LunaRect src = bu.kind == kBulletTovaHoverOrb ? R(0, 48, 47, 95) : R(48, 48, 95, 95);
-      if (t >= 200) one(src, 40, 40); else one(src, 20, 20, 200);
+      if (t >= 200)
+        one(src, 40, 40);
+      else
+        one(src, 20, 20, 200);
       break;
     }
     case kBulletTovaSpinningBall: one(R(0, 96, 159, 255), 120.0f * s, 120.0f * s); break;
@@ -85,11 +92,15 @@ void DrawBullet(const Bullet& bu) {
     case kBulletPimSlowingShot: one(R(0, 110, 119, 269), 60, 20); break;
     case kBulletVessaDart: one(R(180, 0, 379, 49), t <= 10 ? F(8 * t) : 80.0f, 15); break;
     case kBulletVessaHomingShot: one(R(380, 0, 439, 49), 30, 15); break;
-    case kBulletVessaOrb: case kBulletVessaOrbReflected: one(R(380, 0, 439, 49), 30, 30); break;
+    case kBulletVessaOrb:
+    case kBulletVessaOrbReflected: one(R(380, 0, 439, 49), 30, 30); break;
     case kBulletNylaShot: one(R(0, 24, 63, 47), 60, 40); break;
-    case kBulletNylaWaitingShot: case kBulletNylaWaitingShotSpread:
-      if (t <= 20) one(R(0, 310, 219, 369), F(4 * t), F(130 - 5 * t));
-      else one(R(0, 310, 219, 369), 80, 30);
+    case kBulletNylaWaitingShot:
+    case kBulletNylaWaitingShotSpread:
+      if (t <= 20)
+        one(R(0, 310, 219, 369), F(4 * t), F(130 - 5 * t));
+      else
+        one(R(0, 310, 219, 369), 80, 30);
       break;
     case kBulletNylaCurvingLance: one(R(0, 310, 219, 369), 80, 30); break;
     case kBulletNylaChainLink: one(R(50, 100, 99, 149), 25, 20, 255, nullptr, LUNA_BLEND_ALPHA); break;
@@ -115,9 +126,12 @@ void DrawBullet(const Bullet& bu) {
       break;
     }
     case kBulletNylaLance:
-      if (t <= 20) one(R(0, 50, 59, 74), F(120 - 4 * t), F(t));
-      else if (t <= 170) one(R(0, 50, 59, 74), 40, 20);
-      else one(R(0, 50, 59, 74), F(4 * (t - 60)), F(90 - t));
+      if (t <= 20)
+        one(R(0, 50, 59, 74), F(120 - 4 * t), F(t));
+      else if (t <= 170)
+        one(R(0, 50, 59, 74), 40, 20);
+      else
+        one(R(0, 50, 59, 74), F(4 * (t - 60)), F(90 - t));
       break;
     case kBulletNylaFlare: one(R(250, 0, 499, 99), 120.0f * s, 50); break;
     case kBulletNylaSpiralClockwise:
@@ -133,18 +147,15 @@ void DrawBullet(const Bullet& bu) {
     case kBulletNylaDriftShot:
       one(R(0, 75, 59, 99), 40, t >= 91 ? F(2 * (100 - t)) : 20.0f, t >= 61 ? 6 * (100 - t) : 255);
       break;
-    case kBulletQuinHugeShot:
-      one((t / 2) % 2 == 0 ? R(0, 360, 99, 459) : R(100, 360, 199, 459), 660, 660);
-      break;
+    case kBulletQuinHugeShot: one((t / 2) % 2 == 0 ? R(0, 360, 99, 459) : R(100, 360, 199, 459), 660, 660); break;
     case kBulletMirelaHyperBeam: beam(R(256, 0, 511, 79), 1200, 200, kCore114, 120); break;
     case kBulletMirelaHyperSideBeam: beam(R(256, 80, 511, 159), 1200, 100, kCore114, 40); break;
     case kBulletQuinBarrageBeam: beam(R(256, 0, 511, 79), 1200, 60, kCore114, 20); break;
-    case kBulletRosaliRay: case kBulletRosaliRayLight: beam(R(256, 370, 511, 449), 1200, 80, kCore420, 30); break;
+    case kBulletRosaliRay:
+    case kBulletRosaliRayLight: beam(R(256, 370, 511, 449), 1200, 80, kCore420, 30); break;
     case kBulletRosaliRayHeavy: beam(R(256, 370, 511, 449), 1200, 200, kCore420, 80); break;
     case kBulletVessaBeam: beam(R(0, 430, 255, 509), 1150, 60, kCore650, 20); break;
-    case kBulletRosaliLongRay:
-      one((t / 2) % 2 == 0 ? R(0, 60, 249, 99) : R(0, 100, 249, 139), 1250, 30, 200);
-      break;
+    case kBulletRosaliLongRay: one((t / 2) % 2 == 0 ? R(0, 60, 249, 99) : R(0, 100, 249, 139), 1250, 30, 200); break;
     default: break;
   }
 }
@@ -168,13 +179,15 @@ void DrawHeavyBullet(const HeavyBullet& hb) {
     case kHeavyBulletMirelaWobbler: put(Nk(40), Nk(40), R(0, 152, 49, 201), sh, A1); break;
     case kHeavyBulletMirelaPellet: put(Nk(20), Nk(20), R(128, 0, 175, 23), sh, A2); break;
     case kHeavyBulletTovaFallingStar: put(Nk(35), Nk(15), R(100, 0, 169, 29), sh, A1); break;
-    case kHeavyBulletTovaRotor: case kHeavyBulletTovaRotorReversed: {
+    case kHeavyBulletTovaRotor:
+    case kHeavyBulletTovaRotorReversed: {
       const i32 a = age >= 20 ? Nk(F((30 - age) * 4)) : Nk(40);
       put(a, a, R(170, 0, 239, 69), sh, A1);
       break;
     }
     case kHeavyBulletTovaBoomerang: put(Nk(40), Nk(40), R(170, 0, 239, 69), sh, A1); break;
-    case kHeavyBulletTovaWideRotor: case kHeavyBulletTovaWideRotorReversed: {
+    case kHeavyBulletTovaWideRotor:
+    case kHeavyBulletTovaWideRotorReversed: {
       const i32 a = age >= 50 ? Nk(F((70 - age) * 2)) : Nk(40);
       put(a, a, R(170, 0, 239, 69), sh, A1);
       break;
@@ -200,15 +213,25 @@ void DrawHeavyBullet(const HeavyBullet& hb) {
       break;
     case kHeavyBulletVessaFloatingOrb: {
       i32 a = Nk(30), b = Nk(40);
-      if (age < 15) { a = Nk(F(age * 2)); b = Nk(40) + (15 - age) * 4; }
-      else if (age > 1000) { a = Nk(F((1015 - age) * 2)); b = Nk(40) + (age - 1000) * 4; }
+      if (age < 15) {
+        a = Nk(F(age * 2));
+        b = Nk(40) + (15 - age) * 4;
+      } else if (age > 1000) {
+        a = Nk(F((1015 - age) * 2));
+        b = Nk(40) + (age - 1000) * 4;
+      }
       put(a, b, R(60 * f3, 0, 60 * f3 + 59, 79), sh, A2);
       break;
     }
     case kHeavyBulletVessaAbsorber: {
       i32 a = Nk(45), b = Nk(60);
-      if (age < 15) { a = Nk(F(age * 3)); b = Nk(60) + (15 - age) * 6; }
-      else if (age > 1000) { a = Nk(F((1015 - age) * 3)); b = Nk(60) + (age - 1000) * 6; }
+      if (age < 15) {
+        a = Nk(F(age * 3));
+        b = Nk(60) + (15 - age) * 6;
+      } else if (age > 1000) {
+        a = Nk(F((1015 - age) * 3));
+        b = Nk(60) + (age - 1000) * 6;
+      }
       put(a, b, R(60 * f3, 350, 60 * f3 + 59, 429), sh, A2);
       if (hb.speedDelta > 0.0f) {
         const f32 swing = std::sin(F(age % 100) * 0.01f * kTwoPi);
@@ -219,15 +242,23 @@ void DrawHeavyBullet(const HeavyBullet& hb) {
       }
       break;
     }
-    case kHeavyBulletVessaOrbitMirror: case kHeavyBulletVessaMirror: {
+    case kHeavyBulletVessaOrbitMirror:
+    case kHeavyBulletVessaMirror: {
       const i32 late = hb.kind == kHeavyBulletVessaOrbitMirror ? 500 : 100;
       i32 a = Nk(20), b = Nk(45);
-      if (age < 20) { a = Nk(F(age)); b = Nk(45) + (20 - age) * 10; }
-      else if (age > late) { a = Nk(F(late + 20 - age)); b = Nk(45) + (age - late) * 5; }
+      if (age < 20) {
+        a = Nk(F(age));
+        b = Nk(45) + (20 - age) * 10;
+      } else if (age > late) {
+        a = Nk(F(late + 20 - age));
+        b = Nk(45) + (age - late) * 5;
+      }
       put(a, b, R(40 * f3, 80, 40 * f3 + 39, 169), an, A2);
       break;
     }
-    case kHeavyBulletVessaChargeOrbSmall: case kHeavyBulletVessaChargeOrbMedium: case kHeavyBulletVessaChargeOrbLarge: {
+    case kHeavyBulletVessaChargeOrbSmall:
+    case kHeavyBulletVessaChargeOrbMedium:
+    case kHeavyBulletVessaChargeOrbLarge: {
       const f32 fa = hb.kind == kHeavyBulletVessaChargeOrbSmall
                          ? 50.0f
                          : (hb.kind == kHeavyBulletVessaChargeOrbMedium ? 90.0f : 120.0f);
@@ -235,13 +266,20 @@ void DrawHeavyBullet(const HeavyBullet& hb) {
                          ? 80.0f
                          : (hb.kind == kHeavyBulletVessaChargeOrbMedium ? 120.0f : 150.0f);
       i32 a = Nk(fa), b = Nk(fb);
-      if (age < 15) { a = Nk(F(age * 2)); b = Nk(fb) + (15 - age) * 4; }
+      if (age < 15) {
+        a = Nk(F(age * 2));
+        b = Nk(fb) + (15 - age) * 4;
+      }
       put(a, b, R(60 * f3, 0, 60 * f3 + 59, 79), sh, A2);
       break;
     }
-    case kHeavyBulletNylaWaitingShot: case kHeavyBulletNylaWaitingShotSpread: {
+    case kHeavyBulletNylaWaitingShot:
+    case kHeavyBulletNylaWaitingShotSpread: {
       i32 a = Nk(80), b = Nk(30);
-      if (age < 20) { a = Nk(F(age * 4)); b = Nk(F((26 - age) * 5)); }
+      if (age < 20) {
+        a = Nk(F(age * 4));
+        b = Nk(F((26 - age) * 5));
+      }
       put(a, b, R(0, 250, 219, 309), sh, A2);
       break;
     }
@@ -257,8 +295,14 @@ void DrawHeavyBullet(const HeavyBullet& hb) {
       const i32 a = age < 15 ? Nk(F((15 - age) * 5 + 110)) : Nk(110);
       i32 b = age < 15 ? Nk(F(age * 2)) : Nk(30);
       LunaRect src = R(0, 250, 219, 309);
-      if (hb.speed > 5.0f) { src = R(0, 370, 219, 429); b = TruncToInt(k * hb.speedDelta * 10.0f); }
-      if (age > 40) { src = R(0, 370, 219, 429); b = TruncToInt(F(50 - age) * k * 3.0f); }
+      if (hb.speed > 5.0f) {
+        src = R(0, 370, 219, 429);
+        b = TruncToInt(k * hb.speedDelta * 10.0f);
+      }
+      if (age > 40) {
+        src = R(0, 370, 219, 429);
+        b = TruncToInt(F(50 - age) * k * 3.0f);
+      }
       put(a, b, src, sh, A2);
       break;
     }
@@ -266,15 +310,23 @@ void DrawHeavyBullet(const HeavyBullet& hb) {
       const i32 a = age < 5 ? Nk(F((5 - age) * 15 + 110)) : Nk(110);
       i32 b = age < 5 ? Nk(F(age * 6)) : Nk(30);
       LunaRect src = R(0, 250, 219, 309);
-      if (hb.speed > 5.0f) { src = R(0, 370, 219, 429); b = 30; }
-      if (age > 30) { src = R(0, 370, 219, 429); b = TruncToInt(F(40 - age) * k * 3.0f); }
+      if (hb.speed > 5.0f) {
+        src = R(0, 370, 219, 429);
+        b = 30;
+      }
+      if (age > 30) {
+        src = R(0, 370, 219, 429);
+        b = TruncToInt(F(40 - age) * k * 3.0f);
+      }
       put(a, b, src, sh, A2);
       break;
     }
     case kHeavyBulletNylaOrbitBlade: {
       i32 b = Nk(80);
-      if (age < 10) b = Nk(F(age * 8));
-      else if (age > 80) b = TruncToInt(F(100 - age) * k * 4.0f);
+      if (age < 10)
+        b = Nk(F(age * 8));
+      else if (age > 80)
+        b = TruncToInt(F(100 - age) * k * 4.0f);
       put(Nk(200), b, R(200, 0, 499, 99), an, A2);
       break;
     }
@@ -323,9 +375,9 @@ void DrawEffect(const Effect& e) {
   LunaTexture* sys = gBattleTextures[BATTLE_TEXTURE_SYSTEM];
   LunaTexture* fx = gBattleTextures[BATTLE_TEXTURE_EFFECT];
   const i32 turned = Turn(e.angle);
-  auto W = [&](f32 n) { return Alpha(TruncToInt(A * n)) ; };
-  auto ks = [&](f32 n) { return TruncToInt(k * s * n); };   // k×s×n
-  auto kn = [&](f32 n) { return TruncToInt(k * n); };       // k×n
+  auto W = [&](f32 n) { return Alpha(TruncToInt(A * n)); };
+  auto ks = [&](f32 n) { return TruncToInt(k * s * n); };  // k×s×n
+  auto kn = [&](f32 n) { return TruncToInt(k * n); };      // k×n
   auto oneMinus = [&](f32 n) { return TruncToInt((1.0f - s) * k * n); };
   auto put = [&](LunaTexture* tex, LunaRect src, i32 a, i32 b, u32 colour, i32 blend = LUNA_BLEND_ADD) {
     DrawCellAround(tex, sx, sy, a, b, src, turned, colour, blend);
@@ -338,15 +390,28 @@ void DrawEffect(const Effect& e) {
   const i32 c310 = 200 + 100 * (age % 2);
   const i32 c520 = 260 + 80 * ((age / 2) % 2);
   switch (e.kind) {
-    case kEffectSharedFlicker:
-      { const i32 l = 100 * ((age / 2) % 2); put(fx, R(l, 0, l + 99, 99), ks(30), ks(30), W(255)); break; }
-    case kEffectSharedSmoke:
-      { const i32 l = 64 * (age / 6); put(fx, R(l, 100, l + 63, 163), ks(40), ks(40), W(255), LUNA_BLEND_ALPHA); break; }
-    case kEffectSharedExplosion:
-      { const i32 l = 64 * (age / 6); put(fx, R(l, 164, l + 63, 227), ks(40), ks(40), W(255)); break; }
-    case kEffectSharedTrailPuff:
-      { const i32 l = 64 * (age / 3); put(fx, R(l, 100, l + 63, 163), ks(30), ks(30), W(200), LUNA_BLEND_ALPHA); break; }
-    case kEffectSharedImpact: case kEffectSharedImpactAlt: {
+    case kEffectSharedFlicker: {
+      const i32 l = 100 * ((age / 2) % 2);
+      put(fx, R(l, 0, l + 99, 99), ks(30), ks(30), W(255));
+      break;
+    }
+    case kEffectSharedSmoke: {
+      const i32 l = 64 * (age / 6);
+      put(fx, R(l, 100, l + 63, 163), ks(40), ks(40), W(255), LUNA_BLEND_ALPHA);
+      break;
+    }
+    case kEffectSharedExplosion: {
+      const i32 l = 64 * (age / 6);
+      put(fx, R(l, 164, l + 63, 227), ks(40), ks(40), W(255));
+      break;
+    }
+    case kEffectSharedTrailPuff: {
+      const i32 l = 64 * (age / 3);
+      put(fx, R(l, 100, l + 63, 163), ks(30), ks(30), W(200), LUNA_BLEND_ALPHA);
+      break;
+    }
+    case kEffectSharedImpact:
+    case kEffectSharedImpactAlt: {
       const i32 l = 64 * (age / 7), t = e.kind == kEffectSharedImpact ? 360 : 424;
       put(ring, R(l, t, l + 63, t + 63), ks(20), ks(40), Alpha(127 + TruncToInt(128.0f * A)));
       break;
@@ -402,9 +467,11 @@ void DrawEffect(const Effect& e) {
     case kEffectVessaOrbTrail: put(item, R(380, 0, 439, 49), kn(56), kn(30), 0xFFFFFFFFu); break;
     case kEffectVessaFlare: put(ring, trail, ks(8), ks(60), W(255)); break;
     case kEffectVessaWave:
-      put(item, R(180, 50, 279, 79), ks(50), age <= 10 ? kn(20) : kn(F(2 * (20 - age))), 0xFFFFFFFFu); break;
+      put(item, R(180, 50, 279, 79), ks(50), age <= 10 ? kn(20) : kn(F(2 * (20 - age))), 0xFFFFFFFFu);
+      break;
     case kEffectVessaHitSlash: put(item, R(0, 170, 199, 199), oneMinus(300), ks(80), W(255)); break;
-    case kEffectVessaShockwave: case kEffectVessaShockwaveStrong:
+    case kEffectVessaShockwave:
+    case kEffectVessaShockwaveStrong:
       put(item, R(150, 200, 429, 339), ks(100), age <= 10 ? kn(100) : kn(F(7 * (20 - age))), 0xFFFFFFFFu);
       break;
     case kEffectNylaShotTrail: put(item, R(64, 0, 127, 23), kn(60), ks(30), W(255)); break;
@@ -412,11 +479,15 @@ void DrawEffect(const Effect& e) {
     case kEffectNylaHitSlash: put(item, R(290, 280, 489, 309), oneMinus(300), ks(80), W(255)); break;
     case kEffectNylaHitSlashAlt: put(item, R(290, 310, 489, 339), oneMinus(300), ks(80), W(255)); break;
     case kEffectNylaBurst: put(item, R(220, 310, 289, 489), oneMinus(35), ks(90), W(200)); break;
-    case kEffectNylaPulse:
-      { const i32 l = 100 * ((age / 2) % 2); put(item, R(l, 150, l + 99, 249), ks(80), ks(80), W(200)); break; }
+    case kEffectNylaPulse: {
+      const i32 l = 100 * ((age / 2) % 2);
+      put(item, R(l, 150, l + 99, 249), ks(80), ks(80), W(200));
+      break;
+    }
     case kEffectNylaEmitterPuff: put(item, R(220, 310, 289, 489), oneMinus(8), ks(25), W(200)); break;
     case kEffectNylaWave:
-      put(item, R(200, 100, 499, 199), ks(50), age <= 10 ? kn(40) : kn(F(2 * (20 - age))), 0xFFFFFFFFu); break;
+      put(item, R(200, 100, 499, 199), ks(50), age <= 10 ? kn(40) : kn(F(2 * (20 - age))), 0xFFFFFFFFu);
+      break;
     case kEffectNylaGlow: put(item, R(290, 340, 449, 499), ks(600), ks(600), W(100)); break;
     case kEffectQuinStreak: put(item, R(0, 260, 29, 359), ks(20), ks(80), W(255)); break;
     case kEffectQuinPuff: {
@@ -440,10 +511,9 @@ void DrawEffect(const Effect& e) {
     case kEffectSharedDashTrail5:
     case kEffectSharedDashTrail6:
     case kEffectSharedDashTrail7:
-    case kEffectSharedDashTrail8:
-      put(ring, trail, ks(15), ks(80), W(255));
-      break;
-    case kEffectSharedStreak: case kEffectSharedStreakFast: {
+    case kEffectSharedDashTrail8: put(ring, trail, ks(15), ks(80), W(255)); break;
+    case kEffectSharedStreak:
+    case kEffectSharedStreakFast: {
       const i32 b = s < 1.0f ? kn(20) : TruncToInt((2.0f - s) * k * 20.0f);
       put(ring, R(240, 200, 439, 249), ks(e.kind == kEffectSharedStreak ? 100 : 150), b, W(255));
       break;

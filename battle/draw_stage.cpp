@@ -46,9 +46,7 @@ void LoadStarField() {
   }
 }
 
-LunaModel* Model(size_t i) {
-  return i < gStageObjects.models.size() ? gStageObjects.models[i] : nullptr;
-}
+LunaModel* Model(size_t i) { return i < gStageObjects.models.size() ? gStageObjects.models[i] : nullptr; }
 
 // One placement: the caller's operations run between the reset and the render.
 template <class F>
@@ -197,8 +195,7 @@ void LoadStage(i32 stage) {
       AddTextured(LunaCreateBox(10.0f, 10.0f, 10.0f), "08block", LUNA_FOG_NONE);
       AddTextured(LunaCreateSphere(400.0f, 300.0f, 400.0f, 20, 20), "08seal2", LUNA_FOG_NONE);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -301,7 +298,9 @@ void DrawStage(i32 stage) {
         bool side;
         f32 x, y;
       };
-      static constexpr Wall kWalls[4] = {{false, 0.0f, -80.0f}, {false, 0.0f, 80.0f}, {true, 80.0f, 0.0f},
+      static constexpr Wall kWalls[4] = {{false, 0.0f, -80.0f},
+                                         {false, 0.0f, 80.0f},
+                                         {true, 80.0f, 0.0f},
                                          {true, -80.0f, 0.0f}};
       for (const Wall& w : kWalls) {
         Place(Model(0), [&](LunaModel* m) {
@@ -314,9 +313,7 @@ void DrawStage(i32 stage) {
       }
       break;
     }
-    case 7:
-      DrawStage7();
-      break;
+    case 7: DrawStage7(); break;
     case 8: {
       Place(Model(0), [&](LunaModel* m) {
         m->RotateY(Ang(A));
@@ -341,7 +338,6 @@ void DrawStage(i32 stage) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }

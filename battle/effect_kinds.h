@@ -8,9 +8,9 @@
 enum EffectKind : i32 {
   // Shared
   kEffectSharedFlicker = 10,
-  kEffectSharedSmoke = 11,               // a cluster of five
-  kEffectSharedSmokePuff = 12,           // appends one 11
-  kEffectSharedExplosion = 21,           // a cluster of five
+  kEffectSharedSmoke = 11,      // a cluster of five
+  kEffectSharedSmokePuff = 12,  // appends one 11
+  kEffectSharedExplosion = 21,  // a cluster of five
   kEffectSharedTrailPuff = 22,
   kEffectSharedImpact = 31,
   kEffectSharedImpactAlt = 32,
@@ -18,7 +18,7 @@ enum EffectKind : i32 {
   kEffectMirelaShotTrail = 101,
   kEffectMirelaDashShotTrail = 102,
   kEffectMirelaSpecialDashFlash = 110,
-  kEffectMirelaHitSlash = 111,           // the cut mark of many strikes' hits
+  kEffectMirelaHitSlash = 111,  // the cut mark of many strikes' hits
   kEffectMirelaSwirl = 120,
   kEffectMirelaSwirlMirrored = 121,
   kEffectMirelaSpecialWave = 130,
@@ -28,8 +28,8 @@ enum EffectKind : i32 {
   kEffectTovaRingBloom = 201,
   kEffectTovaBallBloom = 202,
   // Eku
-  kEffectEkuBlast = 310,                 // lays blast hit areas while young
-  kEffectEkuBigBlast = 311,              // streaks and pulls both players
+  kEffectEkuBlast = 310,     // lays blast hit areas while young
+  kEffectEkuBigBlast = 311,  // streaks and pulls both players
   kEffectEkuSmallBlast = 315,
   kEffectEkuShotTrail = 320,
   kEffectEkuShotTrailLarge = 321,
@@ -46,15 +46,15 @@ enum EffectKind : i32 {
   kEffectPimTrailLarge = 511,
   kEffectPimFireball = 520,
   kEffectPimFlame = 521,
-  kEffectPimFlameJet = 522,              // lays a flame hit area at age 4
+  kEffectPimFlameJet = 522,  // lays a flame hit area at age 4
   kEffectPimFireGlow = 530,
   // Vessa; Mirela and Nyla use her flare too
   kEffectVessaHomingShotTrail = 610,
   kEffectVessaOrbTrail = 611,
-  kEffectVessaFlare = 620,               // a random age every frame
+  kEffectVessaFlare = 620,  // a random age every frame
   kEffectVessaWave = 630,
   kEffectVessaHitSlash = 631,
-  kEffectVessaShockwave = 635,           // lays a shockwave hit area at age 5
+  kEffectVessaShockwave = 635,  // lays a shockwave hit area at age 5
   kEffectVessaShockwaveStrong = 636,
   // Nyla
   kEffectNylaShotTrail = 701,
@@ -63,7 +63,7 @@ enum EffectKind : i32 {
   kEffectNylaHitSlashAlt = 712,
   kEffectNylaBurst = 720,
   kEffectNylaPulse = 730,
-  kEffectNylaEmitter = 740,              // appends a 741 every third frame
+  kEffectNylaEmitter = 740,  // appends a 741 every third frame
   kEffectNylaEmitterPuff = 741,
   kEffectNylaWave = 750,
   kEffectNylaGlow = 760,

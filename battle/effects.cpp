@@ -17,14 +17,14 @@ enum Removal : u8 { GONE_ALPHA, GONE_SIZE, GONE_SIZE_UP, GONE_AGE };
 
 struct EffectRule {
   i32 kind;
-  f32 alpha;      // at spawn
-  f32 size;       // at spawn
-  f32 dAlpha;     // per frame, for the plain kinds
+  f32 alpha;   // at spawn
+  f32 size;    // at spawn
+  f32 dAlpha;  // per frame, for the plain kinds
   f32 dSize;
-  f32 move;       // distance per frame along the angle
-  u8 removal;     // Removal
-  i32 limit;      // GONE_AGE: removed once age reaches it; GONE_SIZE_UP: unused
-  u8 special;     // 1: the per-frame rule is written out in Rule()
+  f32 move;    // distance per frame along the angle
+  u8 removal;  // Removal
+  i32 limit;   // GONE_AGE: removed once age reaches it; GONE_SIZE_UP: unused
+  u8 special;  // 1: the per-frame rule is written out in Rule()
 };
 
 // Smoke and explosions are clusters and a smoke puff spawns one smoke; the
@@ -162,8 +162,8 @@ void EkuPull(size_t i) {
       const f32 r = RandomFloat(0.0f, kObjHalfPi);
       // A copy: the streaks are appended to this same list.
       const Effect c = gEffects[i];
-      SpawnEffect(n < 50 ? kEffectSharedStreak : kEffectSharedStreakFast,
-                  r + static_cast<f32>(k) * 0.25f * kTwoPi, c.pos, c.owner);
+      SpawnEffect(n < 50 ? kEffectSharedStreak : kEffectSharedStreakFast, r + static_cast<f32>(k) * 0.25f * kTwoPi,
+                  c.pos, c.owner);
     }
   }
   Effect& e = gEffects[i];
@@ -206,15 +206,9 @@ void Rule(size_t i, const EffectRule& r) {
       e.alpha = e.alpha - 0.02f;
       e.size = e.size + (e.size < 0.8f ? 0.1f : 0.05f);
       break;
-    case kEffectEkuBlast:
-      Blast(i, 7, false);
-      break;
-    case kEffectEkuSmallBlast:
-      Blast(i, 5, true);
-      break;
-    case kEffectEkuBigBlast:
-      EkuPull(i);
-      break;
+    case kEffectEkuBlast: Blast(i, 7, false); break;
+    case kEffectEkuSmallBlast: Blast(i, 5, true); break;
+    case kEffectEkuBigBlast: EkuPull(i); break;
     case kEffectPimFlameJet:
       e.alpha = e.alpha - 0.025f;
       e.size = e.size - 0.01f;
@@ -280,21 +274,16 @@ void Rule(size_t i, const EffectRule& r) {
       e.alpha = e.alpha - 0.025f;
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
 bool Gone(const Effect& e, const EffectRule& r) {
   switch (r.removal) {
-    case GONE_SIZE:
-      return e.size <= 0.0f;
-    case GONE_SIZE_UP:
-      return e.size >= 2.0f;
-    case GONE_AGE:
-      return e.age >= r.limit;
-    default:
-      return e.alpha <= 0.0f;
+    case GONE_SIZE: return e.size <= 0.0f;
+    case GONE_SIZE_UP: return e.size >= 2.0f;
+    case GONE_AGE: return e.age >= r.limit;
+    default: return e.alpha <= 0.0f;
   }
 }
 

@@ -12,7 +12,7 @@
 
 struct Effect {
   i32 owner;
-  i32 age;     // negative: dormant
+  i32 age;  // negative: dormant
   i32 kind;
   f32 pos[2];
   f32 angle;

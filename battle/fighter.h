@@ -12,12 +12,12 @@
 struct FighterSkeleton;
 
 struct FighterDescriptor {
-  i32 id = 0;                            // Character 1..8
+  i32 id = 0;  // Character 1..8
   FighterParams params = {};
   const FighterSkeleton* skeleton = nullptr;
-  void (*control)(i32 p) = nullptr;            // one battle frame of player p
+  void (*control)(i32 p) = nullptr;  // one battle frame of player p
   void (*draw)(i32 p) = nullptr;
-  void (*cpuInput)(u16* pad, i32 p) = nullptr; // the computer's pad word above easy
+  void (*cpuInput)(u16* pad, i32 p) = nullptr;  // the computer's pad word above easy
   // The satellites a fighter owns (null: none): made at battle start,
   // run after both players' control, drawn after both fighters.
   void (*startSatellites)(i32 p) = nullptr;

@@ -7,10 +7,10 @@
 enum HeavyBulletKind : i32 {
   // Mirela
   kHeavyBulletMirelaHomingOrb = 101,
-  kHeavyBulletMirelaWobbler = 110,       // her barrage
-  kHeavyBulletMirelaPellet = 120,        // does not knock back
+  kHeavyBulletMirelaWobbler = 110,  // her barrage
+  kHeavyBulletMirelaPellet = 120,   // does not knock back
   // Tova
-  kHeavyBulletTovaFallingStar = 210,     // its speed is drawn at random
+  kHeavyBulletTovaFallingStar = 210,  // its speed is drawn at random
   kHeavyBulletTovaRotor = 221,
   kHeavyBulletTovaRotorReversed = 222,
   kHeavyBulletTovaBoomerang = 225,
@@ -28,8 +28,8 @@ enum HeavyBulletKind : i32 {
   kHeavyBulletPimBouncer = 510,
   // Vessa
   kHeavyBulletVessaFloatingOrb = 610,
-  kHeavyBulletVessaAbsorber = 615,       // turns her 612 orbs toward the opponent
-  kHeavyBulletVessaOrbitMirror = 620,    // mirrors send bullets back as 611
+  kHeavyBulletVessaAbsorber = 615,     // turns her 612 orbs toward the opponent
+  kHeavyBulletVessaOrbitMirror = 620,  // mirrors send bullets back as 611
   kHeavyBulletVessaMirror = 621,
   kHeavyBulletVessaChargeOrbSmall = 630,
   kHeavyBulletVessaChargeOrbMedium = 631,

@@ -32,9 +32,12 @@ struct HeavyStart {
   f32 speedDelta;
 };
 
-#define RECT(a, b) {a, b, 0.0f}
-#define CIRCLE(r) {0.0f, 0.0f, r}
-#define NONE {0.0f, 0.0f, 0.0f}
+#define RECT(a, b) \
+  { a, b, 0.0f }
+#define CIRCLE(r) \
+  { 0.0f, 0.0f, r }
+#define NONE \
+  { 0.0f, 0.0f, 0.0f }
 
 // Tova's falling star has a random speed too (drawn after its shape angle).
 const HeavyStart kStarts[] = {
@@ -103,9 +106,7 @@ HeavyBullet* HeavyFromIndex(i32 n) {
   return &gHeavyBullets[static_cast<size_t>(n)];
 }
 
-f32 TowardOpponent(const HeavyBullet& h) {
-  return DirectionToPlayer(OpponentOf(h.owner), h.pos[0], h.pos[1]);
-}
+f32 TowardOpponent(const HeavyBullet& h) { return DirectionToPlayer(OpponentOf(h.owner), h.pos[0], h.pos[1]); }
 
 void HomeAt(size_t i, f32 s) {
   HeavyBullet& h = H(i);
@@ -146,8 +147,7 @@ void ImpactAndErase(size_t i) {
 // Four hit areas around the rotor: kind a ahead and behind, b to the sides.
 void Cross(size_t i, i32 a, i32 b) {
   const HeavyBullet h = H(i);
-  const f32 turns[4] = {h.shapeAngle, h.shapeAngle + kPi, h.shapeAngle + kObjHalfPi,
-                        h.shapeAngle - kObjHalfPi};
+  const f32 turns[4] = {h.shapeAngle, h.shapeAngle + kPi, h.shapeAngle + kObjHalfPi, h.shapeAngle - kObjHalfPi};
   for (int k = 0; k < 4; ++k) {
     f32 v[2] = {20.0f, 0.0f};
     RotateVector(v, turns[k]);
@@ -285,11 +285,8 @@ bool BehaveMirela(size_t i) {
       Move(i);
       EffectAt(i, kEffectSharedTrailPuff);
       return false;
-    case kHeavyBulletMirelaPellet:
-      Move(i);
-      return false;
-    default:
-      return false;
+    case kHeavyBulletMirelaPellet: Move(i); return false;
+    default: return false;
   }
 }
 
@@ -359,8 +356,7 @@ bool BehaveTova(size_t i) {
         }
       }
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -415,8 +411,7 @@ bool BehaveEku(size_t i) {
       Move(i);
       EffectAt(i, kEffectSharedTrailPuff);
       const HeavyBullet c = H(i);
-      const f32 p[2] = {c.pos[0] - CosTimes(c.shapeAngle, 30.0f),
-                        c.pos[1] - SinTimes(c.shapeAngle, 30.0f)};
+      const f32 p[2] = {c.pos[0] - CosTimes(c.shapeAngle, 30.0f), c.pos[1] - SinTimes(c.shapeAngle, 30.0f)};
       const i32 exhaust = (age / 2) % 2 == 0 ? kHitAreaEkuRocketExhaust : kHitAreaEkuRocketExhaustAlt;
       SpawnHitArea(exhaust, c.shapeAngle, p, c.owner);
       if (IsOutsideArena(c.pos)) {
@@ -425,8 +420,7 @@ bool BehaveEku(size_t i) {
       }
       return false;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -447,16 +441,14 @@ bool BehaveRosali(size_t i) {
       }
       Move(i);
       if (IsOutsideArena(H(i).pos)) {
-        const i32 group =
-            OwnerSparkColour(H(i).owner, 0) + (H(i).kind == kHeavyBulletRosaliSpinningOrb ? 30 : 20);
+        const i32 group = OwnerSparkColour(H(i).owner, 0) + (H(i).kind == kHeavyBulletRosaliSpinningOrb ? 30 : 20);
         EffectAt(i, kEffectRosaliBurst);
         SparksAt(i, group, 6);
         Erase(i);
         return true;
       }
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -478,8 +470,7 @@ bool BehavePim(size_t i) {
         h.age = 1000;
       }
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -574,8 +565,7 @@ bool BehaveVessa(size_t i) {
       Move(i);
       return false;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -766,8 +756,7 @@ bool BehaveNyla(size_t i) {
         return true;
       }
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -799,16 +788,15 @@ bool BehaveQuin(size_t i) {
       if (age > 100) EffectAt(i, kEffectSharedTrailPuff);
       Move(i);
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
 using Behaviour = bool (*)(size_t i);
 
 // By the hundreds of the kind: whose behaviour it is.
-const Behaviour kBehaviourByOwner[] = {nullptr,     BehaveMirela, BehaveTova, BehaveEku, BehaveRosali,
-                                       BehavePim,   BehaveVessa,  BehaveNyla, BehaveQuin};
+const Behaviour kBehaviourByOwner[] = {nullptr,   BehaveMirela, BehaveTova, BehaveEku, BehaveRosali,
+                                       BehavePim, BehaveVessa,  BehaveNyla, BehaveQuin};
 
 // The kind's behaviour; true when the HeavyBullet was erased.
 bool Behave(size_t i) {
@@ -837,18 +825,10 @@ i32 SpawnHeavyBullet(i32 kind, f32 angle, const f32 pos[2], i32 owner) {
     h.pos[1] = h.prevPos[1] = h.movedPos[1] = pos[1];
     h.angle = angle;
     switch (s->shapeAngle) {
-      case SA_ZERO:
-        h.shapeAngle = 0.0f;
-        break;
-      case SA_RANDOM:
-        h.shapeAngle = RandomFloat(0.0f, kTwoPi);
-        break;
-      case SA_QUARTER:
-        h.shapeAngle = angle + kObjHalfPi;
-        break;
-      default:
-        h.shapeAngle = angle;
-        break;
+      case SA_ZERO: h.shapeAngle = 0.0f; break;
+      case SA_RANDOM: h.shapeAngle = RandomFloat(0.0f, kTwoPi); break;
+      case SA_QUARTER: h.shapeAngle = angle + kObjHalfPi; break;
+      default: h.shapeAngle = angle; break;
     }
     h.speed = kind == kHeavyBulletTovaFallingStar ? RandomFloat(2.0f, 8.0f) : s->speed;
     h.speedDelta = s->speedDelta;
@@ -888,9 +868,7 @@ void SpawnHeavyBulletImpact(i32 index, const f32 hitPos[2]) {
   const i32 primary = OwnerSparkColour(h.owner, 0);
   const i32 secondary = OwnerSparkColour(h.owner, 1);
   switch (h.kind) {
-    case kHeavyBulletMirelaPellet:
-      SpawnSparks(22, 3, 0.0f, hit);
-      break;
+    case kHeavyBulletMirelaPellet: SpawnSparks(22, 3, 0.0f, hit); break;
     case kHeavyBulletTovaFallingStar:
       SpawnEffect(kEffectSharedExplosion, 0.0f, h.pos, h.owner);
       SpawnSparks(21, 10, 0.0f, hit);

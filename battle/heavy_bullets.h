@@ -27,7 +27,7 @@ struct HeavyBullet {
   f32 movedPos[2];
   f32 angle;
   f32 shapeAngle;
-  f32 speed;        // orbiting kinds: distance from the owner; remnants: beam length
+  f32 speed;  // orbiting kinds: distance from the owner; remnants: beam length
   f32 speedDelta;
   f32 hitShape[3];  // half width, half height, radius
 };

@@ -7,26 +7,26 @@
 
 enum HitAreaKind : i32 {
   // Shared
-  kHitAreaSharedLaserStrip = 10,         // laid along Mirela's lasers and beams
+  kHitAreaSharedLaserStrip = 10,  // laid along Mirela's lasers and beams
   kHitAreaSharedRoundBlast = 11,
   // Mirela
   kHitAreaMirelaStrike = 101,
   kHitAreaMirelaStrikeFinisher = 102,
   kHitAreaMirelaSpecialDash = 110,
   kHitAreaMirelaRush = 120,
-  kHitAreaMirelaRushLast = 121,          // stored as 120
+  kHitAreaMirelaRushLast = 121,  // stored as 120
   kHitAreaMirelaRushFollowUp = 122,
   kHitAreaMirelaSpecialWave = 130,
   // Tova
-  kHitAreaTovaSpinningBall = 201,        // its hits fill the attacker's gauge less
+  kHitAreaTovaSpinningBall = 201,  // its hits fill the attacker's gauge less
   kHitAreaTovaBallPicture = 202,
   kHitAreaTovaNova = 203,
   kHitAreaTovaRotorFront = 210,
-  kHitAreaTovaRotorFrontPicture = 211,   // the rotor's frames between hits: no shape
+  kHitAreaTovaRotorFrontPicture = 211,  // the rotor's frames between hits: no shape
   kHitAreaTovaRotorSide = 212,
   kHitAreaTovaRotorSidePicture = 213,
   kHitAreaTovaBurst = 220,
-  kHitAreaTovaBurstRecoil = 221,         // throws its owner back too
+  kHitAreaTovaBurstRecoil = 221,  // throws its owner back too
   kHitAreaTovaSilentBurst = 225,
   // Eku
   kHitAreaEkuStorm = 301,
@@ -43,17 +43,17 @@ enum HitAreaKind : i32 {
   kHitAreaRosaliRay = 420,
   kHitAreaRosaliSweep = 430,
   // Pim
-  kHitAreaPimPunch = 501,                // burns in her power mode
-  kHitAreaPimPunchLight = 502,           // stored as 501
+  kHitAreaPimPunch = 501,       // burns in her power mode
+  kHitAreaPimPunchLight = 502,  // stored as 501
   kHitAreaPimPunchHeavy = 503,
   kHitAreaPimSwing = 510,
   kHitAreaPimSwingHeavy = 511,
-  kHitAreaPimSwingPowered = 513,         // stored as 510
-  kHitAreaPimSwingHeavyPowered = 514,    // stored as 511
+  kHitAreaPimSwingPowered = 513,       // stored as 510
+  kHitAreaPimSwingHeavyPowered = 514,  // stored as 511
   kHitAreaPimTackle = 520,
   kHitAreaPimTackleFinisher = 521,
   kHitAreaPimFlame = 530,
-  kHitAreaPimHeat = 540,                 // raises the victim's heat, no knock-back
+  kHitAreaPimHeat = 540,  // raises the victim's heat, no knock-back
   // Vessa
   kHitAreaVessaStrike = 630,
   kHitAreaVessaShockwave = 635,

@@ -20,9 +20,9 @@ std::vector<HitArea> gHitAreas;
 namespace {
 
 enum : u8 {
-  ROW_SPARE_DASH = 1,     // spares a dashing player
-  ROW_NO_KNOCK = 2,       // does not knock back
-  ROW_RANDOM_SCALE = 4,   // scale = RandomFloat(0.9, 1.1)
+  ROW_SPARE_DASH = 1,    // spares a dashing player
+  ROW_NO_KNOCK = 2,      // does not knock back
+  ROW_RANDOM_SCALE = 4,  // scale = RandomFloat(0.9, 1.1)
 };
 
 struct HitAreaRow {
@@ -175,18 +175,22 @@ void SpawnHitAreaImpact(i32 index, const f32 pos[2]) {
       SpawnSparks(c1 + 10, 5, a, pos);
       PlaySoundEffect(SE_DAMAGE);
       break;
-    case kHitAreaMirelaStrike: case kHitAreaQuinStrike:
+    case kHitAreaMirelaStrike:
+    case kHitAreaQuinStrike:
       SpawnEffect(kEffectMirelaHitSlash, a, pos, o);
       SpawnSparks(c2 + 10, 10, a, pos);
       PlaySoundEffect(SE_HIT_S);
       break;
-    case kHitAreaMirelaStrikeFinisher: case kHitAreaMirelaSpecialDash: case kHitAreaMirelaRushFollowUp:
+    case kHitAreaMirelaStrikeFinisher:
+    case kHitAreaMirelaSpecialDash:
+    case kHitAreaMirelaRushFollowUp:
       SpawnEffect(kEffectMirelaHitSlash, a + kQuarterPi, pos, o);
       SpawnEffect(kEffectMirelaHitSlash, a - kQuarterPi, pos, o);
       SpawnSparks(c2 + 20, h.kind == kHitAreaMirelaRushFollowUp ? 20 : 30, a, pos);
       PlaySoundEffect(SE_HIT_S2);
       break;
-    case kHitAreaMirelaRush: case kHitAreaMirelaSpecialWave:
+    case kHitAreaMirelaRush:
+    case kHitAreaMirelaSpecialWave:
       SpawnEffect(kEffectMirelaHitSlash, RandomFloat(-0.8f, 0.8f) + a + kQuarterPi, pos, o);
       SpawnSparks(c2 + 20, 6, a, pos);
       PlaySoundEffect(SE_HIT_S);
@@ -240,9 +244,12 @@ void SpawnHitAreaImpact(i32 index, const f32 pos[2]) {
       }
       break;
     }
-    case kHitAreaTovaSilentBurst: case kHitAreaEkuRocketExhaust: case kHitAreaEkuRocketExhaustAlt:
-      break;
-    case kHitAreaEkuBlast: case kHitAreaQuinGreatRing: case kHitAreaQuinGreatRingAlt:
+    case kHitAreaTovaSilentBurst:
+    case kHitAreaEkuRocketExhaust:
+    case kHitAreaEkuRocketExhaustAlt: break;
+    case kHitAreaEkuBlast:
+    case kHitAreaQuinGreatRing:
+    case kHitAreaQuinGreatRingAlt:
       SpawnSparks(c1 + 10, 5, a, pos);
       PlaySoundEffect(SE_DAMAGE);
       break;
@@ -331,10 +338,9 @@ void SpawnHitAreaImpact(i32 index, const f32 pos[2]) {
       SpawnSparks(c1 + 20, 5, a, pos);
       PlaySoundEffect(SE_DAMAGE);
       break;
-    case kHitAreaNylaStrike:
-      SpawnSparks(c1 + 10, 8, a, pos);
-      break;
-    case kHitAreaNylaChainBeam: case kHitAreaNylaShortLaser:
+    case kHitAreaNylaStrike: SpawnSparks(c1 + 10, 8, a, pos); break;
+    case kHitAreaNylaChainBeam:
+    case kHitAreaNylaShortLaser:
       SpawnEffect(kEffectNylaHitSlashAlt, RandomFloat(kFifthPi, kFourFifthsPi) + a, pos, o);
       PlaySoundEffect(SE_DAMAGE);
       break;
@@ -378,34 +384,84 @@ void DrawHitAreas() {
     i32 alpha = 255;
     const f32 ks = k * h.scale;
     switch (h.kind) {
-      case kHitAreaTovaBallPicture: fa = ks * 120.0f; fb = ks * 120.0f; src = {0, 96, 159, 255}; break;
+      case kHitAreaTovaBallPicture:
+        fa = ks * 120.0f;
+        fb = ks * 120.0f;
+        src = {0, 96, 159, 255};
+        break;
       case kHitAreaTovaRotorFront:
-      case kHitAreaTovaRotorFrontPicture: fa = k * 30.0f; fb = k * 30.0f; src = {47, 0, 1, 47}; break;
+      case kHitAreaTovaRotorFrontPicture:
+        fa = k * 30.0f;
+        fb = k * 30.0f;
+        src = {47, 0, 1, 47};
+        break;
       case kHitAreaTovaRotorSide:
-      case kHitAreaTovaRotorSidePicture: fa = k * 30.0f; fb = k * 30.0f; src = {95, 0, 49, 47}; break;
-      case kHitAreaEkuStorm: fa = ks * 140.0f; fb = ks * 140.0f; src = {200, 100, 299, 199}; break;
-      case kHitAreaEkuStormAlt: fa = ks * 140.0f; fb = ks * 140.0f; src = {300, 100, 399, 199}; break;
-      case kHitAreaEkuRocketExhaust: fa = k * 40.0f; fb = ks * 25.0f; src = {400, 190, 479, 229}; alpha = 150; break;
-      case kHitAreaEkuRocketExhaustAlt: fa = k * 35.0f; fb = k * 35.0f; src = {400, 190, 479, 229}; alpha = 200; break;
+      case kHitAreaTovaRotorSidePicture:
+        fa = k * 30.0f;
+        fb = k * 30.0f;
+        src = {95, 0, 49, 47};
+        break;
+      case kHitAreaEkuStorm:
+        fa = ks * 140.0f;
+        fb = ks * 140.0f;
+        src = {200, 100, 299, 199};
+        break;
+      case kHitAreaEkuStormAlt:
+        fa = ks * 140.0f;
+        fb = ks * 140.0f;
+        src = {300, 100, 399, 199};
+        break;
+      case kHitAreaEkuRocketExhaust:
+        fa = k * 40.0f;
+        fb = ks * 25.0f;
+        src = {400, 190, 479, 229};
+        alpha = 150;
+        break;
+      case kHitAreaEkuRocketExhaustAlt:
+        fa = k * 35.0f;
+        fb = k * 35.0f;
+        src = {400, 190, 479, 229};
+        alpha = 200;
+        break;
       case kHitAreaEkuBeamWide:
-        fa = k * 1200.0f; fb = ks * 160.0f; src = {0, 200, 299, 229};
+        fa = k * 1200.0f;
+        fb = ks * 160.0f;
+        src = {0, 200, 299, 229};
         if (!TruncInt(h.alpha * 200.0f, &alpha)) alpha = 0;
         break;
       case kHitAreaEkuBeamNarrow:
-        fa = k * 1200.0f; fb = ks * 140.0f; src = {0, 230, 299, 259};
+        fa = k * 1200.0f;
+        fb = ks * 140.0f;
+        src = {0, 230, 299, 259};
         if (!TruncInt(h.alpha * 250.0f, &alpha)) alpha = 0;
         break;
-      case kHitAreaRosaliSweep: fa = k * 150.0f; fb = ks * 40.0f; src = {130, 240, 429, 319}; break;
+      case kHitAreaRosaliSweep:
+        fa = k * 150.0f;
+        fb = ks * 40.0f;
+        src = {130, 240, 429, 319};
+        break;
       case kHitAreaNylaBeamWide:
-        fa = k * 1200.0f; fb = ks * 160.0f; src = {220, 200, 469, 239};
+        fa = k * 1200.0f;
+        fb = ks * 160.0f;
+        src = {220, 200, 469, 239};
         if (!TruncInt(h.alpha * 200.0f, &alpha)) alpha = 0;
         break;
       case kHitAreaNylaBeamNarrow:
-        fa = k * 1200.0f; fb = ks * 140.0f; src = {220, 240, 469, 279};
+        fa = k * 1200.0f;
+        fb = ks * 140.0f;
+        src = {220, 240, 469, 279};
         if (!TruncInt(h.alpha * 250.0f, &alpha)) alpha = 0;
         break;
-      case kHitAreaQuinGreatRing: fa = ks * 400.0f; fb = ks * 400.0f; src = {0, 360, 99, 459}; break;
-      case kHitAreaQuinGreatRingAlt: fa = ks * 400.0f; fb = ks * 400.0f; src = {100, 360, 199, 459}; break;
+      case kHitAreaQuinGreatRing:
+        fa = ks * 400.0f;
+        fb = ks * 400.0f;
+        src = {0, 360, 99, 459};
+        break;
+      case kHitAreaQuinGreatRingAlt:
+        fa = ks * 400.0f;
+        fb = ks * 400.0f;
+        src = {100, 360, 199, 459};
+        break;
       default: continue;
     }
     LunaTexture* tex = gItemTexture[h.owner & 1];

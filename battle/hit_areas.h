@@ -9,7 +9,7 @@
 
 struct HitArea {
   i32 kind;
-  i32 spareDash;    // 1 = does not hit a dashing player
+  i32 spareDash;  // 1 = does not hit a dashing player
   f32 pos[2];
   f32 angle;        // knock-back direction, turn of the shape and the picture
   f32 alpha;        // picture opacity factor
@@ -19,7 +19,7 @@ struct HitArea {
   i32 damage;
   f32 knockSpeed;
   u8 knocksBack;
-  u8 pad[3];        // explicit, so the record hashes as bytes
+  u8 pad[3];  // explicit, so the record hashes as bytes
 };
 static_assert(sizeof(HitArea) == 56);
 static_assert(offsetof(HitArea, pos) == 8);

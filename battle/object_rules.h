@@ -30,9 +30,7 @@ inline f32 DirectionToPlayer(i32 p, f32 x, f32 y) {
   return AngleOf(pl.y - y, pl.x - x);
 }
 
-inline bool IsOutsideArena(const f32 pos[2]) {
-  return pos[0] * pos[0] + pos[1] * pos[1] > kArenaRadiusSquared;
-}
+inline bool IsOutsideArena(const f32 pos[2]) { return pos[0] * pos[0] + pos[1] * pos[1] > kArenaRadiusSquared; }
 
 inline bool IsOutsideSquare(const f32 pos[2]) {
   return pos[0] > 750.0f || pos[0] < -750.0f || pos[1] > 750.0f || pos[1] < -750.0f;

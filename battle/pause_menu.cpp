@@ -79,8 +79,7 @@ void UpdatePauseMenu() {
         gPaused = 0;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

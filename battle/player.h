@@ -20,8 +20,8 @@ enum PlayerState : i32 {
 
 // One satellite of a player (Rosali's seven, Pim's and Nyla's).
 struct Satellite {
-  i32 reserved0;      // 100 Rosali's, 9999 Pim's and Nyla's; read by nothing
-  i32 state;          // SatelliteState
+  i32 reserved0;  // 100 Rosali's, 9999 Pim's and Nyla's; read by nothing
+  i32 state;      // SatelliteState
   i32 reserved1[2];
   i32 timer;
   f32 pos[2];
@@ -74,8 +74,8 @@ class SatelliteList {
 static_assert(sizeof(SatelliteList) == 24);
 
 struct PlayerRecord {
-  i32 charId;              // Character 1..8
-  i32 colour;              // 0 or 1
+  i32 charId;  // Character 1..8
+  i32 colour;  // 0 or 1
   i32 clock;
   u8 active;
   u8 pad0[3];
@@ -84,11 +84,11 @@ struct PlayerRecord {
   i32 life;
   i32 shownLife;
   i32 maxLife;
-  i32 state;               // PlayerState or the fighter's own action id
+  i32 state;  // PlayerState or the fighter's own action id
   i32 stateTimer;
   i32 invincibleTimer;
   i32 phase;
-  f32 hitShape[3];         // half width, half height, radius
+  f32 hitShape[3];  // half width, half height, radius
   f32 aim;
   f32 heat;
   f32 gauge;

@@ -7,13 +7,13 @@
 #include "core/types.h"
 
 struct Spark {
-  i32 age;     // frames lived; picks the animation cell
-  i32 kind;    // 100 + colour row, 107 = rainbow
+  i32 age;   // frames lived; picks the animation cell
+  i32 kind;  // 100 + colour row, 107 = rainbow
   f32 pos[2];
-  f32 angle;   // flight direction and sprite turn
+  f32 angle;  // flight direction and sprite turn
   f32 alpha;
   f32 scale;
-  f32 speed;   // distance per frame
+  f32 speed;  // distance per frame
 };
 static_assert(sizeof(Spark) == 32);
 static_assert(offsetof(Spark, pos) == 8);

@@ -93,4 +93,4 @@ void BM_CrowdedBattleDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdedBattleDraw)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -3,12 +3,12 @@
 #include "core/datafiles.h"
 
 const SoundEffectInfo kSoundEffects[SE_COUNT] = {
-    {"shoot00", 3}, {"air", 2},     {"high", 2},    {"high_a", 2},  {"graze", 2},   {"bomb", 2},
-    {"burst", 1},   {"crash", 2},   {"ray", 2},     {"damage", 2},  {"flash", 2},   {"swing", 2},
-    {"swing_h", 1}, {"swing_d", 1}, {"whip", 1},    {"gun", 2},     {"reflect", 2}, {"laser", 2},
-    {"charge", 1},  {"eco", 2},     {"burn", 2},    {"fire", 2},    {"chain", 2},   {"hit", 2},
-    {"hit_s", 2},   {"hit_s2", 1},  {"hit_f", 2},   {"don", 1},     {"shield", 2},  {"cursor", 3},
-    {"decide", 1},  {"cancel", 1},  {"error", 1},   {"vs", 1},      {"win", 1},     {"dead", 1},
+    {"shoot00", 3}, {"air", 2},     {"high", 2},  {"high_a", 2}, {"graze", 2},   {"bomb", 2},
+    {"burst", 1},   {"crash", 2},   {"ray", 2},   {"damage", 2}, {"flash", 2},   {"swing", 2},
+    {"swing_h", 1}, {"swing_d", 1}, {"whip", 1},  {"gun", 2},    {"reflect", 2}, {"laser", 2},
+    {"charge", 1},  {"eco", 2},     {"burn", 2},  {"fire", 2},   {"chain", 2},   {"hit", 2},
+    {"hit_s", 2},   {"hit_s2", 1},  {"hit_f", 2}, {"don", 1},    {"shield", 2},  {"cursor", 3},
+    {"decide", 1},  {"cancel", 1},  {"error", 1}, {"vs", 1},     {"win", 1},     {"dead", 1},
 };
 
 const char* const kBgmEntries[BGM_TRACK_COUNT] = {
@@ -43,7 +43,7 @@ void StartStream(i32 track) {
   gBgm.volume = 100;
 }
 
-} // namespace
+}  // namespace
 
 void LoadSoundEffects() {
   if (SoundOff()) return;

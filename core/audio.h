@@ -51,10 +51,10 @@ enum SoundEffect : i32 {
 
 // Music tracks: rows of kBgmEntries.
 enum BgmTrack : i32 {
-  BGM_MENU = 0, // also the state before any music
+  BGM_MENU = 0,  // also the state before any music
   BGM_STAGE_FIRST = 1,
   BGM_SELECT = 11,
-  BGM_ONCE = 13, // the one track that does not loop
+  BGM_ONCE = 13,  // the one track that does not loop
   BGM_WIND = 14,
   BGM_ENDING = 15,
   BGM_TRACK_COUNT = 16,
@@ -63,7 +63,7 @@ enum BgmTrack : i32 {
 enum { SOUND_EFFECT_MAX_VOICES = 5 };
 
 struct SoundEffectInfo {
-  const char* entry; // entry name in se.dat
+  const char* entry;  // entry name in se.dat
   i32 voices;
 };
 extern const SoundEffectInfo kSoundEffects[SE_COUNT];
@@ -71,16 +71,16 @@ extern const SoundEffectInfo kSoundEffects[SE_COUNT];
 extern const char* const kBgmEntries[BGM_TRACK_COUNT];
 
 struct BgmState {
-  i32 current;       // track playing; 0 also before any music
-  i32 requested;     // track asked for last
-  f32 volume;        // 0 to 100 during a fade
-  LunaSound* stream; // or null
+  i32 current;        // track playing; 0 also before any music
+  i32 requested;      // track asked for last
+  f32 volume;         // 0 to 100 during a fade
+  LunaSound* stream;  // or null
 };
 extern BgmState gBgm;
 
 struct SoundEffectSlot {
-  u8 played; // started in the current frame
-  LunaSound* voices[SOUND_EFFECT_MAX_VOICES]; // from the first, ended by null
+  u8 played;                                   // started in the current frame
+  LunaSound* voices[SOUND_EFFECT_MAX_VOICES];  // from the first, ended by null
 };
 extern std::vector<SoundEffectSlot> gSoundEffects;
 

@@ -50,7 +50,7 @@ RankingEntry DefaultRankingRow(i32 i) {
   return row;
 }
 
-} // namespace
+}  // namespace
 
 void SetDefaultConfig(ConfigData* config) {
   memset(config, 0, sizeof *config);

@@ -9,28 +9,28 @@
 
 // Joystick buttons of one pad.
 struct PadConfig {
-  u32 unused[2];  // 300 and 300, read by nothing
-  u32 buttons[7]; // 0-based joystick buttons of PAD_SHOT, PAD_SUB, PAD_DASH,
-                  // PAD_HYPER, PAD_ALT, PAD_SPECIAL, PAD_PAUSE
+  u32 unused[2];   // 300 and 300, read by nothing
+  u32 buttons[7];  // 0-based joystick buttons of PAD_SHOT, PAD_SUB, PAD_DASH,
+                   // PAD_HYPER, PAD_ALT, PAD_SPECIAL, PAD_PAUSE
 };
 static_assert(sizeof(PadConfig) == 36);
 static_assert(offsetof(PadConfig, buttons) == 8);
 
 // The whole of config.dat.
 struct ConfigData {
-  u8 fullScreen;     // 1 full screen, 0 window
-  u8 colour32;       // 1 = 32-bit colour
-  u8 soundOff;       // 1 = no music and no sound effects
+  u8 fullScreen;  // 1 full screen, 0 window
+  u8 colour32;    // 1 = 32-bit colour
+  u8 soundOff;    // 1 = no music and no sound effects
   u8 unused3;
-  u8 noTimeLimit;    // 1 = battles without time limit (not network battles)
+  u8 noTimeLimit;  // 1 = battles without time limit (not network battles)
   u8 unused5[3];
-  PadConfig pads[2]; // player 1 and player 2
-  char peerHost[256]; // network peer, host name or dotted address
-  u16 port;          // UDP port of both machines
+  PadConfig pads[2];   // player 1 and player 2
+  char peerHost[256];  // network peer, host name or dotted address
+  u16 port;            // UDP port of both machines
   u8 unused338;
   u8 unused339;
-  u32 localPlayer;   // 0 or 1: this machine's slot in network play
-  u8 longDelay;      // 1 = input delay 3 frames instead of 2
+  u32 localPlayer;  // 0 or 1: this machine's slot in network play
+  u8 longDelay;     // 1 = input delay 3 frames instead of 2
   u8 unused345[3];
 };
 static_assert(sizeof(ConfigData) == 348);
@@ -43,9 +43,9 @@ static_assert(offsetof(ConfigData, longDelay) == 344);
 
 // The whole of system.dat; nonzero means open.
 struct SystemData {
-  u8 galleryFlags[3][20]; // by character id
-  u8 stageOpen[20];       // by stage id
-  u8 characterOpen[20];   // by character id
+  u8 galleryFlags[3][20];  // by character id
+  u8 stageOpen[20];        // by stage id
+  u8 characterOpen[20];    // by character id
   u8 extraOpen;
 };
 static_assert(sizeof(SystemData) == 101);
@@ -55,17 +55,17 @@ static_assert(offsetof(SystemData, extraOpen) == 100);
 
 // One ranking row.
 struct RankingEntry {
-  i32 character; // player 1's Character in the run
+  i32 character;  // player 1's Character in the run
   i32 score;
-  i32 name[5];   // name-entry symbol numbers 0 to 41
+  i32 name[5];  // name-entry symbol numbers 0 to 41
 };
 static_assert(sizeof(RankingEntry) == 28);
 
 enum {
-  RANKING_TABLES = 3, // one per Difficulty
+  RANKING_TABLES = 3,  // one per Difficulty
   RANKING_ROWS = 10,
   RANKING_NAME_SYMBOLS = 42,
-  RANKING_NOT_ENTERED = 11, // InsertRankingEntry: the score enters no row
+  RANKING_NOT_ENTERED = 11,  // InsertRankingEntry: the score enters no row
 };
 
 extern ConfigData gConfig;

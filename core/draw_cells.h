@@ -34,13 +34,13 @@ inline void DrawCellTurned(LunaTexture* tex, const LunaRect& dst, const LunaRect
   tex->DrawRotated(&dst, 0.0f, &src, angle, colour, blend);
 }
 
-inline void DrawCellTurned(LunaTexture* tex, i32 l, i32 t, i32 r, i32 b, i32 sl, i32 st, i32 sr, i32 sb,
-                           i32 angle, u32 colour, i32 blend = LUNA_BLEND_ALPHA) {
+inline void DrawCellTurned(LunaTexture* tex, i32 l, i32 t, i32 r, i32 b, i32 sl, i32 st, i32 sr, i32 sb, i32 angle,
+                           u32 colour, i32 blend = LUNA_BLEND_ALPHA) {
   DrawCellTurned(tex, CellRect(l, t, r, b), CellRect(sl, st, sr, sb), angle, colour, blend);
 }
 
 // Half extents a, b about the screen point (x, y), turned by a kit angle.
-inline void DrawCellAround(LunaTexture* tex, i32 x, i32 y, i32 a, i32 b, const LunaRect& src, i32 angle,
-                           u32 colour, i32 blend) {
+inline void DrawCellAround(LunaTexture* tex, i32 x, i32 y, i32 a, i32 b, const LunaRect& src, i32 angle, u32 colour,
+                           i32 blend) {
   DrawCellTurned(tex, CellRect(x - a, y - b, x + a, y + b), src, angle, colour, blend);
 }

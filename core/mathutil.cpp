@@ -5,7 +5,7 @@
 namespace {
 // The classic C runtime state: 1 until the first seed.
 u32 sRandomState = 1;
-} // namespace
+}  // namespace
 
 void WrapAngleF(f32* angle) {
   if (*angle > kPi) {

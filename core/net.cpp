@@ -60,11 +60,10 @@ bool ReadFromPeer(u8* buffer, i32 length) {
   sockaddr_in from{};
   socklen_t fromLength = sizeof from;
   // MSG_TRUNC makes the result the datagram's real length.
-  ssize_t n = recvfrom(gNet.socket, buffer, static_cast<size_t>(length), MSG_TRUNC,
-                       reinterpret_cast<sockaddr*>(&from), &fromLength);
+  ssize_t n = recvfrom(gNet.socket, buffer, static_cast<size_t>(length), MSG_TRUNC, reinterpret_cast<sockaddr*>(&from),
+                       &fromLength);
   bool ok = n >= 0 && n <= length && fromLength >= sizeof from && from.sin_family == AF_INET &&
-            from.sin_addr.s_addr == gNet.peerAddress.sin_addr.s_addr &&
-            from.sin_port == gNet.peerAddress.sin_port;
+            from.sin_addr.s_addr == gNet.peerAddress.sin_addr.s_addr && from.sin_port == gNet.peerAddress.sin_port;
   if (!ok) memset(buffer, 0, static_cast<size_t>(length));
   return ok;
 }
@@ -82,7 +81,7 @@ void TearDown() {
   gNet.log = nullptr;
 }
 
-} // namespace
+}  // namespace
 
 void OpenNetSession() {
   // A session left open would keep the port bound and the old log open.

@@ -30,15 +30,15 @@ enum NetCode : i16 {
 };
 
 struct NetSession {
-  i32 localPlayer = 0;      // this machine's player slot, 0 or 1
-  int socket = -1;          // -1 while no socket is open
+  i32 localPlayer = 0;  // this machine's player slot, 0 or 1
+  int socket = -1;      // -1 while no socket is open
   sockaddr_in localAddress{};
   sockaddr_in peerAddress{};
-  u8 linkUp = 0;            // 1 while the peer answers
+  u8 linkUp = 0;  // 1 while the peer answers
   timeval pollTimeout{10, 0};
-  std::vector<NetPacket> earlyPackets; // battle input that came before its frame
-  FILE* log = nullptr;      // NetLog.txt while open
-  i32 inputDelay = 2;       // 2, or 3 with ConfigData.longDelay
+  std::vector<NetPacket> earlyPackets;  // battle input that came before its frame
+  FILE* log = nullptr;                  // NetLog.txt while open
+  i32 inputDelay = 2;                   // 2, or 3 with ConfigData.longDelay
 };
 extern NetSession gNet;
 

@@ -27,13 +27,12 @@ constexpr ButtonSource kButtons[7] = {
 
 // Which word bit drives each PadKey.
 constexpr u16 kKeyBits[PAD_KEY_COUNT] = {
-    PAD_RIGHT, PAD_LEFT,  PAD_UP,   PAD_DOWN,  PAD_ALT,   PAD_SPECIAL,
-    PAD_SHOT,  PAD_SUB,   PAD_HYPER, PAD_DASH, PAD_PAUSE,
+    PAD_RIGHT, PAD_LEFT, PAD_UP, PAD_DOWN, PAD_ALT, PAD_SPECIAL, PAD_SHOT, PAD_SUB, PAD_HYPER, PAD_DASH, PAD_PAUSE,
 };
 
 bool KeyHeld(u32 virtualKey) { return (gPadDevices.getKeyState(virtualKey) & 0x8000) != 0; }
 
-} // namespace
+}  // namespace
 
 void ReadPad(i32 pad, PadWord* word) {
   gPadDevices.updateInput();

@@ -33,11 +33,9 @@ bool FileExists(const char* gamePath) {
   return stat(LunaResolvePath(gamePath).c_str(), &st) == 0;
 }
 
-} // namespace
+}  // namespace
 
-void FormatReplayName(char* buffer, i32 number) {
-  snprintf(buffer, REPLAY_NAME_SIZE, "replay\\velky%03d.rpl", number);
-}
+void FormatReplayName(char* buffer, i32 number) { snprintf(buffer, REPLAY_NAME_SIZE, "replay\\velky%03d.rpl", number); }
 
 bool FindFreeReplayName(char* buffer) {
   for (i32 n = 0; n <= REPLAY_LAST_NUMBER; ++n) {
@@ -57,8 +55,8 @@ bool FindFreeReplayName(char* buffer) {
   return false;
 }
 
-void BeginReplayRecording(const i32 character[2], const i32 colour[2], i32 stage, i32 mode,
-                          i32 difficulty, i32 randomSeed) {
+void BeginReplayRecording(const i32 character[2], const i32 colour[2], i32 stage, i32 mode, i32 difficulty,
+                          i32 randomSeed) {
   ReplayHeader& h = gReplay.header;
   h.character[0] = character[0];
   h.character[1] = character[1];
@@ -83,8 +81,7 @@ void SetReplayDateDigits(i8 digits[12], i32 year, i32 month, i32 day, i32 hour, 
   }
 }
 
-bool WriteReplayFile(const char* path, bool playback, i32 winnerSide, i32 winnerDamage,
-                     i32 winnerHits) {
+bool WriteReplayFile(const char* path, bool playback, i32 winnerSide, i32 winnerDamage, i32 winnerHits) {
   if (playback || path == nullptr || path[0] == '\0') {
     return false;
   }
@@ -100,8 +97,8 @@ bool WriteReplayFile(const char* path, bool playback, i32 winnerSide, i32 winner
   const time_t now = time(nullptr);
   struct tm local;
   if (localtime_r(&now, &local) != nullptr) {
-    SetReplayDateDigits(h.dateDigits, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                        local.tm_hour, local.tm_min);
+    SetReplayDateDigits(h.dateDigits, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                        local.tm_min);
   }
   // Network battles keep their time limit whatever the configuration says.
   h.noTimeLimit = (gConfig.noTimeLimit != 0 && h.mode != MODE_NETWORK) ? 1 : 0;

@@ -14,7 +14,7 @@ extern const char kReplayVersionText[15];
 extern const char kReplayDefaultComment[27];
 
 enum {
-  REPLAY_NAME_SIZE = 20,    // buffer size FindFreeReplayName needs at least
+  REPLAY_NAME_SIZE = 20,  // buffer size FindFreeReplayName needs at least
   REPLAY_LAST_NUMBER = 998,
 };
 
@@ -27,8 +27,8 @@ bool FindFreeReplayName(char* buffer);
 
 // Battle start of a live battle: the settings fields of the header and empty
 // frame sequences.
-void BeginReplayRecording(const i32 character[2], const i32 colour[2], i32 stage, i32 mode,
-                          i32 difficulty, i32 randomSeed);
+void BeginReplayRecording(const i32 character[2], const i32 colour[2], i32 stage, i32 mode, i32 difficulty,
+                          i32 randomSeed);
 
 // The date digits of the given local time (month 1..12): four year digits,
 // then tens and units of month, day, hour and minute, a tens digit of a value
@@ -40,8 +40,7 @@ void SetReplayDateDigits(i8 digits[12], i32 year, i32 month, i32 day, i32 hour, 
 // the replay under path, whole or not at all. Returns true only when the
 // whole file was written; false during a playback, for an empty path or when
 // the file cannot be written. The result screen sets replaySaved from it.
-bool WriteReplayFile(const char* path, bool playback, i32 winnerSide, i32 winnerDamage,
-                     i32 winnerHits);
+bool WriteReplayFile(const char* path, bool playback, i32 winnerSide, i32 winnerDamage, i32 winnerHits);
 
 // Loads a replay file into gReplay: 0 on success, -1 when it cannot be opened,
 // is shorter than a header or holds a setting the game cannot play. Frames

@@ -15,22 +15,15 @@ i32 TileDelay(i32 kind, i32 c, i32 r) {
   const bool evenRow = (r % 2) == 0;
   switch (kind) {
     case TRANSITION_REVEAL_SWEEP:
-    case TRANSITION_COVER_SWEEP:
-      return -2 * c;
-    case TRANSITION_REVEAL_SPLIT:
-      return r < 6 ? -2 * c : 2 * c - 30;
+    case TRANSITION_COVER_SWEEP: return -2 * c;
+    case TRANSITION_REVEAL_SPLIT: return r < 6 ? -2 * c : 2 * c - 30;
     case TRANSITION_REVEAL_WEAVE:
-    case TRANSITION_COVER_WEAVE:
-      return evenRow ? -2 * c : 2 * c - 30;
-    case TRANSITION_REVEAL_COLUMNS:
-      return (c % 2) == 0 ? -2 * r : 2 * r - 22;
+    case TRANSITION_COVER_WEAVE: return evenRow ? -2 * c : 2 * c - 30;
+    case TRANSITION_REVEAL_COLUMNS: return (c % 2) == 0 ? -2 * r : 2 * r - 22;
     case TRANSITION_REVEAL_WEAVE_FAST:
-    case TRANSITION_COVER_WEAVE_FAST:
-      return evenRow ? -c : c - 15;
-    case TRANSITION_COVER_LATE:
-      return evenRow ? -200 - 2 * c : 2 * c - 230;
-    default:
-      return 0;
+    case TRANSITION_COVER_WEAVE_FAST: return evenRow ? -c : c - 15;
+    case TRANSITION_COVER_LATE: return evenRow ? -200 - 2 * c : 2 * c - 230;
+    default: return 0;
   }
 }
 
@@ -121,7 +114,7 @@ void DrawFade() {
   }
 }
 
-} // namespace
+}  // namespace
 
 void StartTransition(i32 kind) {
   gTransition.busy = 1;
@@ -165,8 +158,7 @@ void StartTransition(i32 kind) {
       gTransition.alpha = 0.0f;
       gTransition.step = 0.025f;
       break;
-    default:
-      break;  // only the busy flag
+    default: break;  // only the busy flag
   }
 }
 
@@ -175,17 +167,10 @@ void DrawTransition() {
     return;
   }
   switch (gTransition.kind) {
-    case TRANSITION_STORED_REVEAL:
-      DrawReveal();
-      break;
-    case TRANSITION_STORED_COVER:
-      DrawCover();
-      break;
+    case TRANSITION_STORED_REVEAL: DrawReveal(); break;
+    case TRANSITION_STORED_COVER: DrawCover(); break;
     case TRANSITION_FADE_IN:
-    case TRANSITION_FADE_OUT:
-      DrawFade();
-      break;
-    default:
-      break;
+    case TRANSITION_FADE_OUT: DrawFade(); break;
+    default: break;
   }
 }

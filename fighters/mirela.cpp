@@ -362,7 +362,9 @@ void FollowUps(i32 p, i32 state) {
   PlayerRecord& r = Me(p);
   switch (state) {
     case MIRELA_CHARGE_SHOT:
-      if (KeyPressed(k, KEY_SUB) && r.stateTimer > 100 && (FoeHitBy(p, HitCode(HIT_CODE_BULLET, kBulletMirelaChargeShot)) || FoeHitBy(p, HitCode(HIT_CODE_BULLET, kBulletMirelaChargeBurst)))) {
+      if (KeyPressed(k, KEY_SUB) && r.stateTimer > 100 &&
+          (FoeHitBy(p, HitCode(HIT_CODE_BULLET, kBulletMirelaChargeShot)) ||
+           FoeHitBy(p, HitCode(HIT_CODE_BULLET, kBulletMirelaChargeBurst)))) {
         r.state = MIRELA_RUSH_FOLLOW_UP;
         r.stateTimer = 8;
       }
@@ -378,7 +380,8 @@ void FollowUps(i32 p, i32 state) {
         r.state = MIRELA_STRIKE_3;
         r.stateTimer = 0;
       }
-      if (r.stateTimer > 10 && KeyPressed(k, KEY_SHOT) && FoeHitBy(p, HitCode(HIT_CODE_HIT_AREA, kHitAreaMirelaStrike))) {
+      if (r.stateTimer > 10 && KeyPressed(k, KEY_SHOT) &&
+          FoeHitBy(p, HitCode(HIT_CODE_HIT_AREA, kHitAreaMirelaStrike))) {
         r.state = MIRELA_CHARGE_SHOT;
         r.stateTimer = 25;
         AimAtOpponent(p);
@@ -391,8 +394,7 @@ void FollowUps(i32 p, i32 state) {
         AimAtOpponent(p);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -35,9 +35,7 @@ void DrawSprite(const FrameSet& set, i32 frame, const PlayerRecord& pl, Placemen
     case FACING_MIRRORED:
       if (facingLeft) sprite->Heading(LunaDegreeToAngle(180));
       break;
-    case AIM_ROLLED:
-      sprite->Roll(LunaRadianToAngle(pl.aim));
-      break;
+    case AIM_ROLLED: sprite->Roll(LunaRadianToAngle(pl.aim)); break;
   }
   sprite->UpdateTransform();
   sprite->Render();
@@ -143,7 +141,7 @@ void MirelaDraw(i32 p) {
       action = Strike3Action(body);
       add = true;
       break;
-    case 19:  // rush
+    case 19:    // rush
     case 20: {  // rush follow-up
       if (st < 10) {
         body = 43;
@@ -151,9 +149,12 @@ void MirelaDraw(i32 p) {
         const i32 g = 43 + (st - 10) / 3;
         body = g > 51 ? 46 + (g - 51) % 4 : g;
       }
-      if (body == 44) action = 16;
-      else if (body == 45) action = 17;
-      else if (body >= 46) action = body % 2 == 0 ? 19 : 20;
+      if (body == 44)
+        action = 16;
+      else if (body == 45)
+        action = 17;
+      else if (body >= 46)
+        action = body % 2 == 0 ? 19 : 20;
       if (st > 35) action = 17;
       add = true;
       break;

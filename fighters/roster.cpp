@@ -13,7 +13,7 @@
 namespace {
 // Row i is fighter i + 1: a new fighter is its own files and one line here.
 const FighterDescriptor* const kRoster[8] = {
-    &kMirelaFighter, &kTovaFighter, &kEkuFighter,  &kRosaliFighter,
+    &kMirelaFighter, &kTovaFighter,  &kEkuFighter,  &kRosaliFighter,
     &kPimFighter,    &kVessaFighter, &kNylaFighter, &kQuinFighter,
 };
 }  // namespace

@@ -205,21 +205,11 @@ void RunFighterSkeleton(i32 p, const FighterSkeleton& s) {
   if (gPlayers[p].active != 1) return;
   switch (gPlayers[p].state) {
     case PSTATE_NEUTRAL:
-    case PSTATE_DASH:
-      WalkAndDash(p, s, facing);
-      return;
-    case PSTATE_HIT:
-      HitStun(p, s, facing);
-      return;
-    case PSTATE_SHIELD:
-      Shield(p, s, facing);
-      return;
-    case PSTATE_BLOWN:
-      Blown(p, s, facing);
-      return;
-    case PSTATE_HALF_SPECIAL:
-      HalfSpecial(p, s, facing);
-      return;
+    case PSTATE_DASH: WalkAndDash(p, s, facing); return;
+    case PSTATE_HIT: HitStun(p, s, facing); return;
+    case PSTATE_SHIELD: Shield(p, s, facing); return;
+    case PSTATE_BLOWN: Blown(p, s, facing); return;
+    case PSTATE_HALF_SPECIAL: HalfSpecial(p, s, facing); return;
     default:
       if (s.actionHandler) s.actionHandler(p, facing);
       return;

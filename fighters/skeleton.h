@@ -14,15 +14,15 @@ struct SpecialChoice {
 
 struct FighterSkeleton {
   i32 charId = 0;
-  f32 inlineDashHeat = 0.0f;     // heat of the dash pressed in neutral or dash
-  i32 trailEffect = 0;           // dash trail Effect kind
-  i32 hyperState = 0;            // 3.0 special
-  i32 specialState = 0;          // 1.0 special with no modifier
+  f32 inlineDashHeat = 0.0f;             // heat of the dash pressed in neutral or dash
+  i32 trailEffect = 0;                   // dash trail Effect kind
+  i32 hyperState = 0;                    // 3.0 special
+  i32 specialState = 0;                  // 1.0 special with no modifier
   SpecialChoice specialChoices[3] = {};  // tested in order, the last true one wins
   i32 specialChoiceCount = 0;
   i32 halfSpecialSparkOffset = 0;
   i32 halfSpecialInvincible = 0;
-  bool counterStops = false;         // the shield counter also sets moveSpeed 0
+  bool counterStops = false;  // the shield counter also sets moveSpeed 0
   DashStarter hitDash = nullptr;
   DashStarter shieldDash = nullptr;
   DashStarter blownDash = nullptr;

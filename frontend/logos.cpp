@@ -37,8 +37,7 @@ void UpdateLogosScene() {
     case 90:
       if (!gTransition.busy) gLogos.done = 1;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -336,8 +336,7 @@ void UpdateNetSelectScene() {
     case SELECT_STATE_CANCELLED:
       if (!gTransition.busy) gSelect.done = 1;
       break;
-    default:
-      break;
+    default: break;
   }
   AdvanceSelectAnimation();
 }

@@ -11,11 +11,11 @@
 // rides in the packet's spare third word, so that a late pad or a resend
 // answer is matched to its own exchange.
 struct MenuPadExchange {
-  PadWord pending;        // this machine's word of the current exchange
-  u16 sentExchange[2];    // the last two exchanges sent (kNoExchange: none)
+  PadWord pending;      // this machine's word of the current exchange
+  u16 sentExchange[2];  // the last two exchanges sent (kNoExchange: none)
   PadWord sentWord[2];
-  u8 haveEarly;           // a pad of the next exchange came first
-  u8 peerLinked;          // a menu pad or resend request came from the peer
+  u8 haveEarly;   // a pad of the next exchange came first
+  u8 peerLinked;  // a menu pad or resend request came from the peer
   u16 earlyExchange;
   PadWord earlyWord;
 };

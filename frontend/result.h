@@ -20,11 +20,11 @@ struct ResultScreen {
   u8 done;
   u8 pad0[3];
   f32 standSlide;
-  f32 bandSlide;     // the quote and the save texts show only at 1
-  f32 comboSlide;    // slides below 0 are delays
+  f32 bandSlide;   // the quote and the save texts show only at 1
+  f32 comboSlide;  // slides below 0 are delays
   f32 lifeSlide;
   f32 gradeSlide;
-  f32 titleSlide;    // also dims the stand picture; times the continue offer
+  f32 titleSlide;  // also dims the stand picture; times the continue offer
   f32 bonusSlide;
   f32 totalSlide;
   f32 continueAlpha;

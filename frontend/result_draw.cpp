@@ -21,7 +21,7 @@ struct ScoreRow {
   f32 slide;
   i32 labelTop;  // label cell (240, top, 419, top + 29)
   i32 value;
-  i32 unitTop;   // unit cell (420, top, 509, top + 29)
+  i32 unitTop;  // unit cell (420, top, 509, top + 29)
   i32 y;
 };
 
@@ -139,11 +139,11 @@ void DrawLayers() {
     r.font->SetTarget(LUNA_FONT_TARGET_BACKBUFFER);
     if (r.replaySaved == 0) {
       // "Ｈ(ハイパー)ボタンでリプレイを保存できます。"
-      static const std::string hint =
-          LunaUtf8ToSjis("\xEF\xBC\xA8(\xE3\x83\x8F\xE3\x82\xA4\xE3\x83\x91\xE3\x83\xBC)"
-                         "\xE3\x83\x9C\xE3\x82\xBF\xE3\x83\xB3\xE3\x81\xA7\xE3\x83\xAA\xE3\x83\x97\xE3\x83\xAC"
-                         "\xE3\x82\xA4\xE3\x82\x92\xE4\xBF\x9D\xE5\xAD\x98\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE"
-                         "\xE3\x81\x99\xE3\x80\x82");
+      static const std::string hint = LunaUtf8ToSjis(
+          "\xEF\xBC\xA8(\xE3\x83\x8F\xE3\x82\xA4\xE3\x83\x91\xE3\x83\xBC)"
+          "\xE3\x83\x9C\xE3\x82\xBF\xE3\x83\xB3\xE3\x81\xA7\xE3\x83\xAA\xE3\x83\x97\xE3\x83\xAC"
+          "\xE3\x82\xA4\xE3\x82\x92\xE4\xBF\x9D\xE5\xAD\x98\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE"
+          "\xE3\x81\x99\xE3\x80\x82");
       r.font->DrawText(260, 440, 0xFF000000, hint.c_str());
     } else {
       // "%sに保存されました。" with the name after the folder prefix.

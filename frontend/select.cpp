@@ -297,8 +297,7 @@ void UpdateSelectScene() {
     case SELECT_STATE_CANCELLED:
       if (!gTransition.busy) gSelect.done = 1;
       break;
-    default:
-      break;
+    default: break;
   }
   AdvanceSelectAnimation();
 }

@@ -29,7 +29,7 @@ struct SelectState {
   i32 state;
   u8 done;
   u8 pad0[3];
-  i32 frameCount;        // network select only
+  i32 frameCount;  // network select only
   f32 pickFlash[2];
   f32 wheelTurn[2];
   f32 standSlide[2];
@@ -37,7 +37,7 @@ struct SelectState {
   f32 stageTurn;
   f32 introFade;
   f32 stageShow;
-  i32 cursor[2];         // roster index + 100 * mark (0 none, 1 colour 0, 2 colour 1)
+  i32 cursor[2];  // roster index + 100 * mark (0 none, 1 colour 0, 2 colour 1)
   i32 wheelSlots[2][SELECT_WHEEL_SLOTS];
   std::vector<i32> characterRoster;
   std::vector<i32> stageRoster;  // the offered stages written twice

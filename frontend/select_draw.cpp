@@ -35,11 +35,11 @@ void DrawRings(i32 cx, i32 cy, f32 show) {
   const i32 a = i32(255.0f * show);
   const i32 spin = LunaRadianToAngle(gSpin);
   const i32 outer = 520 - i32(200.0f * show);
-  DrawCellTurned(gSelect.wheelTexture, cx - outer, cy - outer, cx + outer, cy + outer, 0, 0, 511, 511, -spin,
-                 Alpha(a), LUNA_BLEND_ADD);
+  DrawCellTurned(gSelect.wheelTexture, cx - outer, cy - outer, cx + outer, cy + outer, 0, 0, 511, 511, -spin, Alpha(a),
+                 LUNA_BLEND_ADD);
   const i32 inner = 280 - i32(90.0f * show);
-  DrawCellTurned(gSelect.wheelTexture, cx - inner, cy - inner, cx + inner, cy + inner, 0, 0, 511, 511, spin,
-                 Alpha(a), LUNA_BLEND_ADD);
+  DrawCellTurned(gSelect.wheelTexture, cx - inner, cy - inner, cx + inner, cy + inner, 0, 0, 511, 511, spin, Alpha(a),
+                 LUNA_BLEND_ADD);
 }
 
 void DrawWheelFaces(i32 p, f32 show, bool lit) {
@@ -61,8 +61,8 @@ void DrawWheelFaces(i32 p, f32 show, bool lit) {
     const i32 k = (slot >= 0 && slot < n) ? gSelect.characterRoster[slot] : 0;
     const i32 fl = 128 * (k % 4), ft = 128 * (k / 4);
     const u32 rgb = (j == 0 && lit) ? 0xFFFFFF : 0xA0A0A0;
-    DrawCellTurned(gSelect.faceTexture, i32(cx - f32(r)), i32(cy - f32(r)), i32(cx + f32(r)), i32(cy + f32(r)), fl,
-                   ft, fl + 127, ft + 127, LunaRadianToAngle(theta), Alpha(a, rgb), LUNA_BLEND_ALPHA);
+    DrawCellTurned(gSelect.faceTexture, i32(cx - f32(r)), i32(cy - f32(r)), i32(cx + f32(r)), i32(cy + f32(r)), fl, ft,
+                   fl + 127, ft + 127, LunaRadianToAngle(theta), Alpha(a, rgb), LUNA_BLEND_ALPHA);
   }
 }
 

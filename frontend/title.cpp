@@ -125,15 +125,12 @@ void UpdateMainMenu() {
       gArcadeRun.rankSlot = RANKING_NOT_ENTERED;
       gTitle.state = TITLE_STATE_RANKING;
       break;
-    case 4:
-      Leave(TITLE_ACTION_QUIT);
-      break;
+    case 4: Leave(TITLE_ACTION_QUIT); break;
     case 5:
       gTitle.cursor = 0;
       gTitle.state = TITLE_STATE_EXTRA;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -343,11 +340,26 @@ void InitTitleScene() {
     }
   } else {
     switch (gTitleEntry) {
-      case MODE_PRACTICE: gTitle.cursor = 3; gTitle.state = TITLE_STATE_VERSUS; break;
-      case MODE_VERSUS: gTitle.cursor = 0; gTitle.state = TITLE_STATE_VERSUS; break;
-      case MODE_VS_CPU: gTitle.cursor = 1; gTitle.state = TITLE_STATE_VERSUS; break;
-      case MODE_NETWORK: gTitle.cursor = 2; gTitle.state = TITLE_STATE_VERSUS; break;
-      case 4: gTitle.cursor = 0; gTitle.state = TITLE_STATE_MAIN; break;
+      case MODE_PRACTICE:
+        gTitle.cursor = 3;
+        gTitle.state = TITLE_STATE_VERSUS;
+        break;
+      case MODE_VERSUS:
+        gTitle.cursor = 0;
+        gTitle.state = TITLE_STATE_VERSUS;
+        break;
+      case MODE_VS_CPU:
+        gTitle.cursor = 1;
+        gTitle.state = TITLE_STATE_VERSUS;
+        break;
+      case MODE_NETWORK:
+        gTitle.cursor = 2;
+        gTitle.state = TITLE_STATE_VERSUS;
+        break;
+      case 4:
+        gTitle.cursor = 0;
+        gTitle.state = TITLE_STATE_MAIN;
+        break;
       case 5:
         if (gArcadeRun.rankSlot < RANKING_ROWS) {
           gTitle.cursor = 0;
@@ -358,7 +370,10 @@ void InitTitleScene() {
         gTitle.rankingPage = gDifficulty;
         gTitleEntry = 4;
         break;
-      case 6: gTitle.cursor = gGalleryCharacter - 1; gTitle.state = TITLE_STATE_EXTRA; break;
+      case 6:
+        gTitle.cursor = gGalleryCharacter - 1;
+        gTitle.state = TITLE_STATE_EXTRA;
+        break;
       default:
         gTitle.cursor = 0;
         gTitle.state = TITLE_STATE_OPENING;
@@ -411,8 +426,7 @@ void UpdateTitleMenu() {
     case TITLE_STATE_LEAVING:
       if (!gTransition.busy) gTitle.done = 1;
       break;
-    default:
-      break;  // the name entry comes with the ranking screens
+    default: break;  // the name entry comes with the ranking screens
   }
   StepFades();
 }
@@ -429,9 +443,7 @@ void ExitTitleScene() {
   ReleaseSlot(gTitle.smallFont);
 
   switch (gTitle.action) {
-    case TITLE_ACTION_SELECT:
-      gScene = SCENE_SELECT;
-      break;
+    case TITLE_ACTION_SELECT: gScene = SCENE_SELECT; break;
     case TITLE_ACTION_PLAYBACK: {
       // gReplay was read when the replay was chosen.
       gReplayIndex = gTitle.replayPage * 5 + gTitle.cursor;
@@ -454,11 +466,8 @@ void ExitTitleScene() {
       // until then it is reached like the gallery.
       gScene = gGalleryCharacter == CHAR_QUIN ? SCENE_ANIMATION : SCENE_GALLERY;
       break;
-    case TITLE_ACTION_QUIT:
-      QuitGame();
-      break;
-    default:
-      break;
+    case TITLE_ACTION_QUIT: QuitGame(); break;
+    default: break;
   }
   gSceneInit = 1;
 }

@@ -48,7 +48,7 @@ struct TitleState {
   f32 menuPanelAlpha;
   f32 replayPanelAlpha;
   f32 replayListAlpha;
-  f32 introFade;    // opening letterbox: 2 closed, falls to 0
+  f32 introFade;  // opening letterbox: 2 closed, falls to 0
   f32 rowAlpha[TITLE_RANKING_ROWS];
   f32 rankingAlpha;
   f32 nameEntryAlpha;

@@ -43,7 +43,7 @@ void ReleaseSlot(T*& object) {
 }  // namespace
 
 const char* StandPictureName(i32 character) {
-  static const char* const kNames[9] = {"stand_mirela", "stand_mirela", "stand_tova",  "stand_eku",  "stand_rosali",
+  static const char* const kNames[9] = {"stand_mirela", "stand_mirela", "stand_tova", "stand_eku", "stand_rosali",
                                         "stand_pim",    "stand_vessa",  "stand_nyla", "stand_quin"};
   return (character >= 0 && character <= 8) ? kNames[character] : kNames[0];
 }

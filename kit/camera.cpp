@@ -5,7 +5,7 @@
 namespace {
 const float kDegree = 3.14159265358979f / 180.0f;
 const float kViewportAspect = 640.0f / 480.0f;
-} // namespace
+}  // namespace
 
 // A new camera looks from the origin along +z with +y up through a 45 degree
 // perspective (near 1, far 1000).

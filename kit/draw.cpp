@@ -37,16 +37,20 @@ void SourceUV(const LunaTexture* t, const LunaRect* src, Quad2D* q) {
   float w = float(std::max(1, t->width)), h = float(std::max(1, t->height));
   LunaRect s = src ? *src : LunaRect{0, 0, t->width, t->height};
   float u0 = s.left / w, u1 = s.right / w, v0 = s.top / h, v1 = s.bottom / h;
-  q->u[0] = u0; q->v[0] = v0;
-  q->u[1] = u1; q->v[1] = v0;
-  q->u[2] = u1; q->v[2] = v1;
-  q->u[3] = u0; q->v[3] = v1;
+  q->u[0] = u0;
+  q->v[0] = v0;
+  q->u[1] = u1;
+  q->v[1] = v0;
+  q->u[2] = u1;
+  q->v[2] = v1;
+  q->u[3] = u0;
+  q->v[3] = v1;
 }
 
 LunaRect WholeRect(const LunaTexture* t) { return LunaRect{0, 0, t->width, t->height}; }
 
-void RecordDraw(LunaDrawRecord::Op op, const std::string& picture, const LunaRect* dst, float z,
-                const LunaRect* src, int32_t angle, uint32_t colour, int32_t blend) {
+void RecordDraw(LunaDrawRecord::Op op, const std::string& picture, const LunaRect* dst, float z, const LunaRect* src,
+                int32_t angle, uint32_t colour, int32_t blend) {
   if (!DrawLogOn()) return;
   LunaDrawRecord r;
   r.op = op;
@@ -60,8 +64,7 @@ void RecordDraw(LunaDrawRecord::Op op, const std::string& picture, const LunaRec
   LogDraw(r);
 }
 
-void AlphaBlendInto(std::vector<uint32_t>& dst, int32_t dw, int32_t dh, const TextImage& img, int32_t x,
-                    int32_t y) {
+void AlphaBlendInto(std::vector<uint32_t>& dst, int32_t dw, int32_t dh, const TextImage& img, int32_t x, int32_t y) {
   for (int32_t j = 0; j < img.height; ++j) {
     int32_t ty = y + j;
     if (ty < 0 || ty >= dh) continue;
@@ -83,7 +86,7 @@ void AlphaBlendInto(std::vector<uint32_t>& dst, int32_t dw, int32_t dh, const Te
   }
 }
 
-} // namespace
+}  // namespace
 
 bool DrawLogOn() {
   DrawLog& l = Log();
@@ -95,7 +98,7 @@ void LogDraw(const LunaDrawRecord& record) {
   if (Log().current.size() < 1000000) Log().current.push_back(record);
 }
 
-} // namespace kit
+}  // namespace kit
 
 using namespace kit;
 
@@ -190,10 +193,14 @@ void LunaTexture::Draw(const LunaRect* dst, float z, const LunaRect* src, uint32
   RecordDraw(LunaDrawRecord::DRAW, name, &d, z, src, 0, colour, blend);
   if (Empty()) return;
   Quad2D q;
-  q.x[0] = float(d.left);  q.y[0] = float(d.top);
-  q.x[1] = float(d.right); q.y[1] = float(d.top);
-  q.x[2] = float(d.right); q.y[2] = float(d.bottom);
-  q.x[3] = float(d.left);  q.y[3] = float(d.bottom);
+  q.x[0] = float(d.left);
+  q.y[0] = float(d.top);
+  q.x[1] = float(d.right);
+  q.y[1] = float(d.top);
+  q.x[2] = float(d.right);
+  q.y[2] = float(d.bottom);
+  q.x[3] = float(d.left);
+  q.y[3] = float(d.bottom);
   SourceUV(this, src, &q);
   q.z = z;
   q.colour = colour;
@@ -223,8 +230,7 @@ void LunaTexture::DrawRotated(const LunaRect* dst, float z, const LunaRect* src,
   Video().DrawQuads(this, &q, 1);
 }
 
-void LunaTexture::DrawQuad(const LunaVector2 corners[4], float z, const LunaRect* src, uint32_t colour,
-                           int32_t blend) {
+void LunaTexture::DrawQuad(const LunaVector2 corners[4], float z, const LunaRect* src, uint32_t colour, int32_t blend) {
   if (DrawLogOn()) {
     LunaDrawRecord r;
     r.op = LunaDrawRecord::DRAW_QUAD;
@@ -331,10 +337,14 @@ static void DrawFontText(LunaFont* font, int32_t x, int32_t y, uint32_t colour, 
   temp.height = img.height;
   temp.texels = std::move(img.pixels);
   Quad2D q;
-  q.x[0] = float(x);             q.y[0] = float(y);
-  q.x[1] = float(x + temp.width); q.y[1] = float(y);
-  q.x[2] = float(x + temp.width); q.y[2] = float(y + temp.height);
-  q.x[3] = float(x);             q.y[3] = float(y + temp.height);
+  q.x[0] = float(x);
+  q.y[0] = float(y);
+  q.x[1] = float(x + temp.width);
+  q.y[1] = float(y);
+  q.x[2] = float(x + temp.width);
+  q.y[2] = float(y + temp.height);
+  q.x[3] = float(x);
+  q.y[3] = float(y + temp.height);
   SourceUV(&temp, nullptr, &q);
   q.z = 0;
   q.colour = 0xFFFFFFFF;
@@ -420,10 +430,14 @@ void LunaFillRect(const LunaRect* rect, uint32_t colour) {
   int32_t blend = GetRenderState().blend2D;
   RecordDraw(LunaDrawRecord::FILL_RECT, "", rect, 0, nullptr, 0, colour, blend);
   Quad2D q;
-  q.x[0] = float(rect->left);  q.y[0] = float(rect->top);
-  q.x[1] = float(rect->right); q.y[1] = float(rect->top);
-  q.x[2] = float(rect->right); q.y[2] = float(rect->bottom);
-  q.x[3] = float(rect->left);  q.y[3] = float(rect->bottom);
+  q.x[0] = float(rect->left);
+  q.y[0] = float(rect->top);
+  q.x[1] = float(rect->right);
+  q.y[1] = float(rect->top);
+  q.x[2] = float(rect->right);
+  q.y[2] = float(rect->bottom);
+  q.x[3] = float(rect->left);
+  q.y[3] = float(rect->bottom);
   for (int i = 0; i < 4; ++i) q.u[i] = q.v[i] = 0;
   q.z = 0;
   q.colour = colour;

@@ -59,10 +59,7 @@ struct GLProcs {
 // Row-vector matrices turned into GL's conventions: z from Direct3D's 0..w
 // to -w..w, and y negated because the frame is stored top row first.
 const float kClipFix[16] = {
-    1, 0, 0, 0,
-    0, -1, 0, 0,
-    0, 0, 2, 0,
-    0, 0, -1, 1,
+    1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 2, 0, 0, 0, -1, 1,
 };
 
 struct Vertex2D {
@@ -687,8 +684,8 @@ class GLBackend : public VideoBackend {
   std::vector<Run> runs_;
 };
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<VideoBackend> MakeGLBackend() { return std::make_unique<GLBackend>(); }
 
-} // namespace kit
+}  // namespace kit

@@ -44,7 +44,7 @@ struct LoopState {
   bool active = true;
   int64_t frames = 0;
   int64_t frameLimit = -1;
-  std::string programFolderSjis;   // as the game sees it
+  std::string programFolderSjis;  // as the game sees it
   uint64_t nextFrameTicks = 0;
   bool keys[256] = {};
   std::vector<ScriptStep> script;
@@ -89,10 +89,20 @@ std::string AbsoluteFolder(const std::string& folder) {
 // The names VELKYRA_INPUT scripts use for the game's keys.
 const std::map<std::string, uint32_t>& ScriptKeyNames() {
   static const std::map<std::string, uint32_t> names = {
-      {"up", LUNA_VK_UP},  {"down", LUNA_VK_DOWN},     {"left", LUNA_VK_LEFT}, {"right", LUNA_VK_RIGHT},
-      {"z", 'Z'},          {"x", 'X'},                 {"v", 'V'},             {"c", 'C'},
-      {"a", 'A'},          {"s", 'S'},                 {"t", 'T'},             {"escape", LUNA_VK_ESCAPE},
-      {"space", LUNA_VK_SPACE}, {"return", LUNA_VK_RETURN},
+      {"up", LUNA_VK_UP},
+      {"down", LUNA_VK_DOWN},
+      {"left", LUNA_VK_LEFT},
+      {"right", LUNA_VK_RIGHT},
+      {"z", 'Z'},
+      {"x", 'X'},
+      {"v", 'V'},
+      {"c", 'C'},
+      {"a", 'A'},
+      {"s", 'S'},
+      {"t", 'T'},
+      {"escape", LUNA_VK_ESCAPE},
+      {"space", LUNA_VK_SPACE},
+      {"return", LUNA_VK_RETURN},
   };
   return names;
 }
@@ -155,15 +165,18 @@ uint32_t SdlKeyToVirtualKey(SDL_Keycode key) {
   switch (key) {
     case SDLK_ESCAPE: return LUNA_VK_ESCAPE;
     case SDLK_SPACE: return LUNA_VK_SPACE;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return LUNA_VK_RETURN;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return LUNA_VK_RETURN;
     case SDLK_LEFT: return LUNA_VK_LEFT;
     case SDLK_UP: return LUNA_VK_UP;
     case SDLK_RIGHT: return LUNA_VK_RIGHT;
     case SDLK_DOWN: return LUNA_VK_DOWN;
     case SDLK_BACKSPACE: return 8;
     case SDLK_TAB: return 9;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
-    case SDLK_LCTRL: case SDLK_RCTRL: return 17;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return 16;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return 17;
     default: return 0;
   }
 }
@@ -292,7 +305,7 @@ void WaitForFrameTime() {
   }
 }
 
-} // namespace
+}  // namespace
 
 VideoBackend& Video() {
   if (!VideoSlot()) {
@@ -312,9 +325,7 @@ void PumpPlatformEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT:
-        s.quit = true;
-        break;
+      case SDL_QUIT: s.quit = true; break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) s.active = false;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) s.active = true;
@@ -330,18 +341,15 @@ void PumpPlatformEvents() {
         break;
       }
       case SDL_JOYDEVICEADDED:
-      case SDL_JOYDEVICEREMOVED:
-        OpenJoysticks();
-        break;
-      default:
-        break;
+      case SDL_JOYDEVICEREMOVED: OpenJoysticks(); break;
+      default: break;
     }
   }
 }
 
 bool QuitRequested() { return Loop().quit; }
 
-} // namespace kit
+}  // namespace kit
 
 using namespace kit;
 
@@ -453,9 +461,7 @@ std::string LunaResolvePath(const char* path) {
   return out;
 }
 
-FILE* LunaOpenFile(const char* path, const char* mode) {
-  return fopen(LunaResolvePath(path).c_str(), mode);
-}
+FILE* LunaOpenFile(const char* path, const char* mode) { return fopen(LunaResolvePath(path).c_str(), mode); }
 
 int32_t LunaCreateFolder(const char* path) {
   std::string p = LunaResolvePath(path);
@@ -496,8 +502,7 @@ bool LunaWriteFileAtomic(const char* path, const void* data, size_t size) {
 void LunaSleep(uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 uint64_t LunaMilliseconds() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -535,7 +540,7 @@ std::string Convert(const char* from, const char* to, const char* text, const ch
   return out;
 }
 
-} // namespace
+}  // namespace
 
 std::string LunaSjisToUtf8(const char* text) { return Convert("CP932", "UTF-8", text, "\xEF\xBF\xBD"); }
 std::string LunaUtf8ToSjis(const char* text) { return Convert("UTF-8", "CP932", text, "?"); }
@@ -608,7 +613,7 @@ double SegmentDistanceSquared(const LunaVector2& a, const LunaVector2& b, double
   return cx * cx + cy * cy;
 }
 
-} // namespace
+}  // namespace
 
 int32_t LunaHitPolygonPolygon(const LunaPolygon* a, const LunaPolygon* b) {
   if (!a || !b) return 0;
@@ -629,7 +634,6 @@ int32_t LunaHitCirclePolygon(const LunaCircle* circle, const LunaPolygon* polygo
   if (PointInPolygon(polygon, centre)) return 1;
   double r2 = double(circle->radius) * circle->radius;
   for (int i = 0; i < n; ++i)
-    if (SegmentDistanceSquared(polygon->points[i], polygon->points[(i + 1) % n], circle->x, circle->y) <= r2)
-      return 1;
+    if (SegmentDistanceSquared(polygon->points[i], polygon->points[(i + 1) % n], circle->x, circle->y) <= r2) return 1;
   return 0;
 }

@@ -31,7 +31,7 @@ Settings& GetSettings();
 struct Light {
   bool enabled = false;
   float colour[3] = {1, 1, 1};
-  float direction[3] = {0, 0, 1}; // normalised
+  float direction[3] = {0, 0, 1};  // normalised
 };
 
 // Device state as the game sets it with Direct3D numbers, kept across frames.
@@ -40,9 +40,9 @@ struct RenderState {
   bool zEnable = false;
   bool zWrite = false;
   bool fogEnable = false;
-  uint32_t cullMode = 1;  // 1 none, 2 clockwise, 3 counter-clockwise
-  uint32_t fillMode = 3;  // 1 point, 2 wireframe, 3 solid
-  uint32_t colorOp = 4, colorArg1 = 2, colorArg2 = 1; // modulate texture x diffuse
+  uint32_t cullMode = 1;                               // 1 none, 2 clockwise, 3 counter-clockwise
+  uint32_t fillMode = 3;                               // 1 point, 2 wireframe, 3 solid
+  uint32_t colorOp = 4, colorArg1 = 2, colorArg2 = 1;  // modulate texture x diffuse
   uint32_t alphaOp = 4, alphaArg1 = 2, alphaArg2 = 1;
   uint32_t magFilter = 2, minFilter = 2;  // 1 point, 2 linear
   int32_t blend = LUNA_BLEND_ALPHA;
@@ -89,8 +89,8 @@ class VideoBackend {
   virtual void RenderMesh(LunaModel* model, LunaMesh* mesh, const float world[16]) = 0;
   // The last presented frame into the texture at (dx, dy).
   virtual void CopyFrameToTexture(LunaTexture* texture, int32_t dx, int32_t dy, const LunaRect& src) = 0;
-  virtual void CopySurfaceToFrame(LunaSurface* surface, int32_t dx, int32_t dy, int32_t sx, int32_t sy,
-                                  int32_t w, int32_t h) = 0;
+  virtual void CopySurfaceToFrame(LunaSurface* surface, int32_t dx, int32_t dy, int32_t sx, int32_t sy, int32_t w,
+                                  int32_t h) = 0;
   virtual void Present() = 0;
   // The last presented frame, ARGB rows top-down (all zero for the null backend).
   virtual std::vector<uint32_t> ReadFrame() = 0;
@@ -123,22 +123,31 @@ bool QuitRequested();
 
 // Row-vector 4x4 matrix helpers (Direct3D conventions, left-handed).
 void MatIdentity(float m[16]);
-void MatMultiply(float out[16], const float a[16], const float b[16]); // a then b
+void MatMultiply(float out[16], const float a[16], const float b[16]);  // a then b
 void MatPerspectiveFovLH(float out[16], float fovY, float aspect, float zn, float zf);
 void MatOrthoLH(float out[16], float w, float h, float zn, float zf);
 void MatLookAtLH(float out[16], const LunaVector3& eye, const LunaVector3& at, const LunaVector3& up);
 
-} // namespace kit
+}  // namespace kit
 
 // The draw log: every draw call of the game, recorded while the null video
 // backend runs (tests read it). The current frame's calls are moved to the
 // last-frame log by LunaPresent.
 struct LunaDrawRecord {
   enum Op {
-    DRAW, DRAW_ROTATED, DRAW_QUAD, FILL_RECT, CIRCLE, MODEL, CLEAR, CLEAR_DEPTH,
-    COPY_FROM_TARGET, COPY_SURFACE, TEXT,
+    DRAW,
+    DRAW_ROTATED,
+    DRAW_QUAD,
+    FILL_RECT,
+    CIRCLE,
+    MODEL,
+    CLEAR,
+    CLEAR_DEPTH,
+    COPY_FROM_TARGET,
+    COPY_SURFACE,
+    TEXT,
   } op;
-  std::string picture;   // entry name of the texture, surface or model, or the text (UTF-8)
+  std::string picture;  // entry name of the texture, surface or model, or the text (UTF-8)
   LunaRect dst{0, 0, 0, 0};
   LunaRect src{0, 0, 0, 0};
   LunaVector2 corners[4]{};
@@ -146,8 +155,8 @@ struct LunaDrawRecord {
   int32_t angle = 0;
   uint32_t colour = 0;
   int32_t blend = 0;
-  float position[3]{};   // models: world position
-  float world[16]{};     // models: world matrix
+  float position[3]{};  // models: world position
+  float world[16]{};    // models: world matrix
 };
 const std::vector<LunaDrawRecord>& LunaGetDrawLog();
 const std::vector<LunaDrawRecord>& LunaGetLastFrameDrawLog();
@@ -156,14 +165,14 @@ void LunaEnableDrawLog(bool on);
 namespace kit {
 bool DrawLogOn();
 void LogDraw(const LunaDrawRecord& record);
-} // namespace kit
+}  // namespace kit
 
 // The sound command log: every command the sound thread served, in order,
 // while the null audio path runs (tests read it).
 struct LunaSoundRecord {
   enum Op { LOAD, PLAY, STOP, VOLUME, RELEASE } op;
   std::string entry;
-  int32_t value = 0; // loop flag, volume percent, load result
+  int32_t value = 0;  // loop flag, volume percent, load result
   bool loaded = false;
 };
 std::vector<LunaSoundRecord> LunaGetSoundLog();

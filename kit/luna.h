@@ -82,8 +82,8 @@ enum {
 };
 
 enum {
-  LUNA_LIGHTING_NONE = 0,          // unlit: picture times material colour
-  LUNA_LIGHTING_VERTEX_COLOUR = 1, // ambient + lights baked into vertex colours
+  LUNA_LIGHTING_NONE = 0,           // unlit: picture times material colour
+  LUNA_LIGHTING_VERTEX_COLOUR = 1,  // ambient + lights baked into vertex colours
 };
 
 enum {
@@ -147,12 +147,10 @@ class LunaTexture : public LunaObject {
 
   void Draw(const LunaRect* dst, float z, const LunaRect* src, uint32_t colour, int32_t blend);
   // Turned about the destination's centre by angle (65536 a turn).
-  void DrawRotated(const LunaRect* dst, float z, const LunaRect* src, int32_t angle, uint32_t colour,
-                   int32_t blend);
+  void DrawRotated(const LunaRect* dst, float z, const LunaRect* src, int32_t angle, uint32_t colour, int32_t blend);
   // corners: screen points for the source's top-left, top-right,
   // bottom-right and bottom-left.
-  void DrawQuad(const LunaVector2 corners[4], float z, const LunaRect* src, uint32_t colour,
-                int32_t blend);
+  void DrawQuad(const LunaVector2 corners[4], float z, const LunaRect* src, uint32_t colour, int32_t blend);
   // Copies a rectangle of the last finished frame into the picture at (x, y).
   void CopyFromRenderTarget(int32_t x, int32_t y, const LunaRect* src);
   // Sets every texel to colour (0 = fully transparent).
@@ -162,11 +160,11 @@ class LunaTexture : public LunaObject {
 
   // ---- kit side
   int32_t width = 0, height = 0;
-  std::string name;             // pack entry, for the draw log
-  std::vector<uint32_t> texels; // ARGB, rows top-down, width*height
+  std::string name;              // pack entry, for the draw log
+  std::vector<uint32_t> texels;  // ARGB, rows top-down, width*height
   bool alpha = true;
-  bool dirty = true;            // texels changed since the backend saw them
-  uint32_t backendId = 0;       // backend's handle
+  bool dirty = true;       // texels changed since the backend saw them
+  uint32_t backendId = 0;  // backend's handle
   ~LunaTexture() override;
 };
 
@@ -201,7 +199,7 @@ class LunaFont : public LunaObject {
   bool italic = false, bold = false;
   int32_t target = LUNA_FONT_TARGET_BACKBUFFER;
   LunaTexture* targetTexture = nullptr;
-  void* handle = nullptr; // TTF_Font*
+  void* handle = nullptr;  // TTF_Font*
   bool begun = false;
   ~LunaFont() override;
 };
@@ -229,7 +227,7 @@ struct LunaVertex {
   float x, y, z;
   float nx, ny, nz;
   float u, v;
-  uint32_t colour; // ARGB; filled by BakeLighting
+  uint32_t colour;  // ARGB; filled by BakeLighting
 };
 
 struct LunaMaterial {
@@ -237,15 +235,15 @@ struct LunaMaterial {
   float specular[4] = {0, 0, 0, 1};
   float emissive[4] = {0, 0, 0, 1};
   float power = 0;
-  std::string textureFile; // as a model file names it
+  std::string textureFile;  // as a model file names it
   LunaTexture* texture = nullptr;
 };
 
 struct LunaMesh {
   std::vector<LunaVertex> vertices;
-  std::vector<uint32_t> indices; // triangle list
+  std::vector<uint32_t> indices;  // triangle list
   std::vector<LunaMaterial> materials;
-  std::vector<uint32_t> triangleMaterial; // per triangle, index into materials
+  std::vector<uint32_t> triangleMaterial;  // per triangle, index into materials
   int32_t lighting = LUNA_LIGHTING_NONE;
   int32_t fog = LUNA_FOG_NONE;
   float offsetU = 0, offsetV = 0;
@@ -284,11 +282,11 @@ class LunaModel : public LunaObject {
 
   // ---- kit side
   std::vector<LunaMesh> meshes;
-  float rotation[9];   // 3x3, row vectors
+  float rotation[9];  // 3x3, row vectors
   float scale[3];
   float position[3];
-  float world[16];     // built by UpdateTransform
-  std::string name;    // for the draw log
+  float world[16];   // built by UpdateTransform
+  std::string name;  // for the draw log
   LunaModel();
   ~LunaModel() override;
 };
@@ -349,14 +347,14 @@ void LunaSleep(uint32_t milliseconds);
 // The seed for the game's random generator at start-up: from the clock, or 0
 // in scripted runs (VELKYRA_INPUT), which must give the same trace every time.
 uint32_t LunaStartSeed();
-uint64_t LunaMilliseconds(); // monotonic
+uint64_t LunaMilliseconds();  // monotonic
 void LunaLog(const char* format, ...);
 
 // ---------------------------------------------------------------- input
 
 struct LunaJoystickState {
-  int32_t x, y;          // about +-65535
-  uint8_t buttons[16];   // non-zero = pressed
+  int32_t x, y;         // about +-65535
+  uint8_t buttons[16];  // non-zero = pressed
 };
 void LunaUpdateInput();
 int32_t LunaGetJoystickState(int32_t pad, LunaJoystickState* state);
@@ -377,8 +375,7 @@ void LunaSetBlendMode(int32_t blend);
 void LunaBegin2D(int32_t blend);
 void LunaFillRect(const LunaRect* rect, uint32_t colour);
 // The fourth argument is unused; at most 64 segments are drawn.
-void LunaDrawCircle(int32_t cx, int32_t cy, int32_t radius, int32_t unused, int32_t segments,
-                    uint32_t colour);
+void LunaDrawCircle(int32_t cx, int32_t cy, int32_t radius, int32_t unused, int32_t segments, uint32_t colour);
 void LunaEnd2D();
 void LunaSetFog(float start, float end, uint32_t colour);
 void LunaSetAmbient(float level);
@@ -407,10 +404,10 @@ std::string LunaUtf8ToSjis(const char* text);
 // ---------------------------------------------------------------- camera, models
 
 LunaCamera* LunaCreateCamera();
-LunaModel* LunaCreatePlaneXY(float width, float height, int32_t columns, int32_t rows,
-                             float textureScale, LunaProgress progress = nullptr);
-LunaModel* LunaCreatePlaneXZ(float width, float depth, int32_t columns, int32_t rows,
-                             float textureScale, LunaProgress progress = nullptr);
+LunaModel* LunaCreatePlaneXY(float width, float height, int32_t columns, int32_t rows, float textureScale,
+                             LunaProgress progress = nullptr);
+LunaModel* LunaCreatePlaneXZ(float width, float depth, int32_t columns, int32_t rows, float textureScale,
+                             LunaProgress progress = nullptr);
 LunaModel* LunaCreateSphere(float rx, float ry, float rz, int32_t slices, int32_t stacks);
 LunaModel* LunaCreateBox(float sx, float sy, float sz);
 // A square facing the camera whatever the model's turn.
@@ -418,8 +415,8 @@ LunaModel* LunaCreateBillboard(float width, float height);
 // Terrain from the heights (red channel) of map: divisions x divisions
 // meshes over width x depth, heights 0 to height, the picture repeated
 // textureRepeat times across.
-LunaModel* LunaCreateHeightField(LunaSurface* map, int32_t divisions, float width, float depth,
-                                 float height, float textureRepeat);
+LunaModel* LunaCreateHeightField(LunaSurface* map, int32_t divisions, float width, float depth, float height,
+                                 float textureRepeat);
 // The pack that X models' texture names are looked up in.
 void LunaSetModelTexturePack(const char* pack);
 LunaModel* LunaCreateModelFromX(const char* path);

@@ -13,14 +13,12 @@ struct V3 {
   float x, y, z;
 };
 V3 Sub(const LunaVector3& a, const LunaVector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 Cross(const V3& a, const V3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+V3 Cross(const V3& a, const V3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 float Dot(const V3& a, const V3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 float Length(const V3& a) { return std::sqrt(Dot(a, a)); }
 V3 Scale(const V3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
 
-} // namespace
+}  // namespace
 
 void MatIdentity(float m[16]) {
   std::memset(m, 0, sizeof(float) * 16);
@@ -80,12 +78,18 @@ void MatLookAtLH(float out[16], const LunaVector3& eye, const LunaVector3& at, c
   V3 y = Cross(z, x);
   V3 e{eye.x, eye.y, eye.z};
   MatIdentity(out);
-  out[0] = x.x; out[1] = y.x; out[2] = z.x;
-  out[4] = x.y; out[5] = y.y; out[6] = z.y;
-  out[8] = x.z; out[9] = y.z; out[10] = z.z;
+  out[0] = x.x;
+  out[1] = y.x;
+  out[2] = z.x;
+  out[4] = x.y;
+  out[5] = y.y;
+  out[6] = z.y;
+  out[8] = x.z;
+  out[9] = y.z;
+  out[10] = z.z;
   out[12] = -Dot(x, e);
   out[13] = -Dot(y, e);
   out[14] = -Dot(z, e);
 }
 
-} // namespace kit
+}  // namespace kit

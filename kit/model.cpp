@@ -53,16 +53,22 @@ void AxisRotation(float m[9], int axis, int32_t angle) {
   for (int i = 0; i < 9; ++i) m[i] = (i % 4 == 0) ? 1.0f : 0.0f;
   switch (axis) {
     case 0:  // x
-      m[4] = c; m[5] = s;
-      m[7] = -s; m[8] = c;
+      m[4] = c;
+      m[5] = s;
+      m[7] = -s;
+      m[8] = c;
       break;
     case 1:  // y
-      m[0] = c; m[2] = -s;
-      m[6] = s; m[8] = c;
+      m[0] = c;
+      m[2] = -s;
+      m[6] = s;
+      m[8] = c;
       break;
     default:  // z
-      m[0] = c; m[1] = s;
-      m[3] = -s; m[4] = c;
+      m[0] = c;
+      m[1] = s;
+      m[3] = -s;
+      m[4] = c;
       break;
   }
 }
@@ -126,9 +132,14 @@ void ForMeshes(std::vector<LunaMesh>& meshes, int32_t mesh, F f) {
 
 LunaVertex Vertex(float x, float y, float z, float nx, float ny, float nz, float u, float v) {
   LunaVertex r;
-  r.x = x; r.y = y; r.z = z;
-  r.nx = nx; r.ny = ny; r.nz = nz;
-  r.u = u; r.v = v;
+  r.x = x;
+  r.y = y;
+  r.z = z;
+  r.nx = nx;
+  r.ny = ny;
+  r.nz = nz;
+  r.u = u;
+  r.v = v;
   r.colour = 0xFFFFFFFFu;
   return r;
 }
@@ -174,7 +185,7 @@ LunaModel* MakePlane(float width, float height, int32_t columns, int32_t rows, f
   return model;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------- LunaModel
 
@@ -360,8 +371,8 @@ LunaModel* LunaCreateSphere(float rx, float ry, float rz, int32_t slices, int32_
       double nx = rx != 0 ? -sx / rx : 0, ny = ry != 0 ? -sy / ry : 0, nz = rz != 0 ? -sz / rz : 0;
       double nl = std::sqrt(nx * nx + ny * ny + nz * nz);
       if (nl > 0) nx /= nl, ny /= nl, nz /= nl;
-      mesh.vertices.push_back(Vertex(float(rx * sx), float(ry * sy), float(rz * sz), float(nx), float(ny),
-                                     float(nz), float(i) / float(ns), float(j) / float(nt)));
+      mesh.vertices.push_back(Vertex(float(rx * sx), float(ry * sy), float(rz * sz), float(nx), float(ny), float(nz),
+                                     float(i) / float(ns), float(j) / float(nt)));
     }
   }
   GridIndices(mesh, 0, cols, rows);
@@ -379,9 +390,8 @@ LunaModel* LunaCreateBox(float sx, float sy, float sz) {
     float n[3], right[3], up[3];
   };
   static const Face kFaces[6] = {
-      {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
-      {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+      {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
   };
   const float half[3] = {sx * 0.5f, sy * 0.5f, sz * 0.5f};
   for (const Face& f : kFaces) {
@@ -412,8 +422,7 @@ LunaModel* LunaCreateHeightField(LunaSurface* map, int32_t divisions, float widt
   auto* model = new LunaModel;
   int32_t div = std::clamp(divisions, 1, 64);
   int32_t mw = 0, mh = 0;
-  if (map && map->width > 0 && map->height > 0 &&
-      map->texels.size() >= size_t(map->width) * size_t(map->height)) {
+  if (map && map->width > 0 && map->height > 0 && map->texels.size() >= size_t(map->width) * size_t(map->height)) {
     mw = map->width;
     mh = map->height;
   }
@@ -454,8 +463,8 @@ LunaModel* LunaCreateHeightField(LunaSurface* map, int32_t divisions, float widt
           // +x runs with fx, +z against fz.
           float gx = dx != 0 ? (hr - hl) / (2 * dx) : 0, gz = dz != 0 ? (hn - hf) / (2 * dz) : 0;
           float nl = std::sqrt(gx * gx + 1 + gz * gz);
-          mesh.vertices.push_back(Vertex(-width * 0.5f + width * fx, y, depth * 0.5f - depth * fz, -gx / nl,
-                                         1 / nl, -gz / nl, fx * textureRepeat, fz * textureRepeat));
+          mesh.vertices.push_back(Vertex(-width * 0.5f + width * fx, y, depth * 0.5f - depth * fz, -gx / nl, 1 / nl,
+                                         -gz / nl, fx * textureRepeat, fz * textureRepeat));
         }
       GridIndices(mesh, 0, k + 1, k + 1);
       FinishMesh(mesh);

@@ -27,8 +27,8 @@ class NullBackend : public VideoBackend {
   void ForgetMesh(LunaMesh*) override {}
 };
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<VideoBackend> MakeNullBackend() { return std::make_unique<NullBackend>(); }
 
-} // namespace kit
+}  // namespace kit

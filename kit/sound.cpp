@@ -132,9 +132,8 @@ bool PlayableFormat(const LsdWaveFormat& f) {
 
 bool ConvertToDevice(const LsdSound& in, std::vector<int16_t>* out) {
   const LsdWaveFormat& f = in.format;
-  SDL_AudioStream* stream =
-      SDL_NewAudioStream(f.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB, Uint8(f.channels), int(f.samplesPerSec),
-                         AUDIO_S16SYS, 2, kDeviceRate);
+  SDL_AudioStream* stream = SDL_NewAudioStream(f.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB, Uint8(f.channels),
+                                               int(f.samplesPerSec), AUDIO_S16SYS, 2, kDeviceRate);
   if (!stream) return false;
   const size_t inFrames = in.samples.size() / f.blockAlign;
   const size_t wanted = size_t((uint64_t(inFrames) * kDeviceRate + f.samplesPerSec / 2) / f.samplesPerSec);
@@ -322,7 +321,7 @@ void PostFor(LunaSound* sound, LunaSoundRecord::Op op, int32_t value) {
   Post(std::move(c));
 }
 
-} // namespace
+}  // namespace
 
 void StartSound(const Settings& settings) {
   SoundState& s = S();
@@ -361,7 +360,7 @@ void StopSound() {
   }
 }
 
-} // namespace kit
+}  // namespace kit
 
 using namespace kit;
 

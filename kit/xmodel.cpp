@@ -76,8 +76,10 @@ bool ReadHeader(const std::vector<char>& file, Header* h) {
   } else {
     return false;
   }
-  if (!memcmp(file.data() + 12, "0064", 4)) h->floatSize = 8;
-  else if (memcmp(file.data() + 12, "0032", 4) != 0) return false;
+  if (!memcmp(file.data() + 12, "0064", 4))
+    h->floatSize = 8;
+  else if (memcmp(file.data() + 12, "0032", 4) != 0)
+    return false;
   return true;
 }
 
@@ -108,8 +110,8 @@ std::vector<char> Inflate(const std::vector<char>& file, const Header& h) {
     bool ok = true;
     if (start > 0) {
       size_t dictSize = std::min<size_t>(start - previous, 32768);
-      ok = inflateSetDictionary(&z, reinterpret_cast<const Bytef*>(data.data() + start - dictSize),
-                                uInt(dictSize)) == Z_OK;
+      ok = inflateSetDictionary(&z, reinterpret_cast<const Bytef*>(data.data() + start - dictSize), uInt(dictSize)) ==
+           Z_OK;
     }
     data.resize(start + inflated);
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(file.data() + dataAt));
@@ -169,7 +171,8 @@ void AddTextWord(TokenStream& ts, size_t begin, size_t end, const char* p) {
   }
   Number n{false, 0, 0.0};
   size_t at = (c == '-' || c == '+') ? 1 : 0;
-  bool allDigits = at < w.size() && std::all_of(w.begin() + long(at), w.end(), [](char d) { return d >= '0' && d <= '9'; });
+  bool allDigits = at < w.size() &&
+                   std::all_of(w.begin() + long(at), w.end(), [](char d) { return d >= '0' && d <= '9'; });
   if (allDigits && w.size() - at <= 10) {
     uint64_t v = 0;
     std::from_chars(w.data() + at, w.data() + w.size(), v);
@@ -236,7 +239,7 @@ bool TokeniseBinary(const std::vector<char>& file, int floatSize, TokenStream* o
     i += 2;
     auto need = [&](size_t bytes) { return bytes <= n - i; };
     switch (code) {
-      case 1:  // name
+      case 1:    // name
       case 2: {  // string, with a 16-bit terminator token
         if (!need(4)) return false;
         uint32_t len = Get32(p + i);
@@ -247,8 +250,8 @@ bool TokeniseBinary(const std::vector<char>& file, int floatSize, TokenStream* o
         ts.tokens.push_back({code == 1 ? Token::WORD : Token::STRING, begin, i, s});
         break;
       }
-      case 3:  // one integer
-      case 6:  // integer list
+      case 3:    // one integer
+      case 6:    // integer list
       case 7: {  // float list
         uint32_t count = 1;
         if (code != 3) {
@@ -286,15 +289,9 @@ bool TokeniseBinary(const std::vector<char>& file, int floatSize, TokenStream* o
         i += 16;
         ts.tokens.push_back({Token::GUID, begin, i, {}});
         break;
-      case 0x0a:
-        ts.tokens.push_back({Token::OPEN, begin, i, {}});
-        break;
-      case 0x0b:
-        ts.tokens.push_back({Token::CLOSE, begin, i, {}});
-        break;
-      case 0x1f:
-        ts.tokens.push_back({Token::WORD, begin, i, "template"});
-        break;
+      case 0x0a: ts.tokens.push_back({Token::OPEN, begin, i, {}}); break;
+      case 0x0b: ts.tokens.push_back({Token::CLOSE, begin, i, {}}); break;
+      case 0x1f: ts.tokens.push_back({Token::WORD, begin, i, "template"}); break;
       default:
         if ((code >= 0x0c && code <= 0x14) || (code >= 0x28 && code <= 0x34)) {
           ts.tokens.push_back({Token::OTHER, begin, i, {}});
@@ -339,9 +336,7 @@ bool ReadObjects(const TokenStream& ts, const std::vector<char>& file, Block* ro
       case Token::NUMBERS:
         for (size_t k = 0; k < t[i].count; ++k) top.numbers.push_back(t[i].first + k);
         break;
-      case Token::STRING:
-        top.strings.push_back(t[i].text);
-        break;
+      case Token::STRING: top.strings.push_back(t[i].text); break;
       case Token::OPEN: {
         size_t j = i + 1;
         if (j < t.size() && IsName(t[j])) {
@@ -373,8 +368,7 @@ bool ReadObjects(const TokenStream& ts, const std::vector<char>& file, Block* ro
       case Token::CLOSE:
         if (stack.size() > 1) stack.pop_back();  // a stray brace is skipped
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return stack.size() == 1;
@@ -431,9 +425,12 @@ class Writer {
     out_ = "xof 0303txt 0032\n";
     Line("Frame kit_root {");
     for (const Block& b : root.children) {
-      if (b.kind == "Material") Remember(b);
-      else if (b.kind == "Frame" && !Frame(b)) return false;
-      else if (b.kind == "Mesh" && !Mesh(b)) return false;
+      if (b.kind == "Material")
+        Remember(b);
+      else if (b.kind == "Frame" && !Frame(b))
+        return false;
+      else if (b.kind == "Mesh" && !Mesh(b))
+        return false;
     }
     Line("}");
     return true;
@@ -449,8 +446,7 @@ class Writer {
   // after a real: assimp reads "1,0" as 1.0.
   static void Put(std::string& s, double v) {
     char buffer[40];
-    auto r = std::to_chars(buffer, buffer + sizeof(buffer), std::isfinite(v) ? v : 0.0,
-                           std::chars_format::general, 9);
+    auto r = std::to_chars(buffer, buffer + sizeof(buffer), std::isfinite(v) ? v : 0.0, std::chars_format::general, 9);
     s.append(buffer, r.ptr);
     s += ';';
   }
@@ -549,8 +545,7 @@ class Writer {
           Remember(e);
         } else if (e.kind == "{}") {
           auto found = materials_.find(e.name);
-          if (found == materials_.end() || !Material(*found->second, &text))
-            text = kPlainMaterial;
+          if (found == materials_.end() || !Material(*found->second, &text)) text = kPlainMaterial;
         } else {
           continue;
         }
@@ -668,8 +663,8 @@ std::string TextureEntry(const std::string& fileName) {
   return LunaUtf8ToSjis(u.c_str());
 }
 
-} // namespace
-} // namespace kit::xfile
+}  // namespace
+}  // namespace kit::xfile
 
 namespace {
 
@@ -725,7 +720,7 @@ void ReadMaterial(const aiMaterial* src, LunaMaterial* dst) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void LunaSetModelTexturePack(const char* pack) { TexturePack() = pack ? pack : ""; }
 
@@ -737,11 +732,10 @@ LunaModel* LunaCreateModelFromX(const char* path) {
   if (file.empty()) return model;
 
   Assimp::Importer importer;
-  const aiScene* scene = importer.ReadFileFromMemory(
-      file.data(), file.size(),
-      aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_PreTransformVertices |
-          aiProcess_ConvertToLeftHanded,
-      "x");
+  const aiScene* scene = importer.ReadFileFromMemory(file.data(), file.size(),
+                                                     aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
+                                                         aiProcess_PreTransformVertices | aiProcess_ConvertToLeftHanded,
+                                                     "x");
   if (!scene) return model;
 
   std::map<std::string, LunaTexture*> textures;  // one picture per file name
@@ -777,8 +771,10 @@ LunaModel* LunaCreateModelFromX(const char* path) {
     if (src->mMaterialIndex < scene->mNumMaterials) ReadMaterial(scene->mMaterials[src->mMaterialIndex], &material);
     if (!material.textureFile.empty()) {
       LunaTexture*& t = textures[material.textureFile];
-      if (!t) t = LoadModelTexture(material.textureFile);
-      else t->AddRef();
+      if (!t)
+        t = LoadModelTexture(material.textureFile);
+      else
+        t->AddRef();
       material.texture = t;
     }
     mesh.materials.push_back(material);

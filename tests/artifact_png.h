@@ -63,4 +63,4 @@ inline bool WriteFramePng(const std::string& path, uint32_t w, uint32_t h, const
   return WriteRgbPng(path, w, h, rgb);
 }
 
-} // namespace artifact
+}  // namespace artifact

@@ -57,8 +57,7 @@ TEST(ArcadeRules, FixedQuotePairsDrawNothing) {
   struct Case {
     i32 winner, loser, stage;
   };
-  const Case fixed[] = {{1, 7, 7}, {7, 1, 7}, {2, 5, 0}, {2, 5, 8}, {3, 2, 4},
-                        {4, 6, 1}, {5, 4, 2}, {6, 3, 3}};
+  const Case fixed[] = {{1, 7, 7}, {7, 1, 7}, {2, 5, 0}, {2, 5, 8}, {3, 2, 4}, {4, 6, 1}, {5, 4, 2}, {6, 3, 3}};
   for (const Case& c : fixed) {
     SeedRandom(55);
     EXPECT_EQ(PickWinQuote(c.winner, c.loser, c.stage), 3) << c.winner << " over " << c.loser;

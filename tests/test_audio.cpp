@@ -231,7 +231,8 @@ TEST_F(Audio, TrackThirteenPlaysOnceAndStagesMapToTheirTracks) {
   struct Case {
     i32 stage, track;
     const char* entry;
-  } cases[] = {{0, 1, "9"}, {1, 2, "1"}, {5, 6, "5"}, {6, 7, "6"}, {7, 9, "7"}, {8, 8, "8"}, {12, 0, nullptr}, {-1, 0, nullptr}};
+  } cases[] = {{0, 1, "9"}, {1, 2, "1"}, {5, 6, "5"},      {6, 7, "6"},
+               {7, 9, "7"}, {8, 8, "8"}, {12, 0, nullptr}, {-1, 0, nullptr}};
   for (const Case& c : cases) {
     PlayStageBgm(c.stage);
     EXPECT_EQ(gBgm.requested, c.track) << c.stage;

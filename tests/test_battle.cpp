@@ -314,8 +314,7 @@ TEST_F(BattleTest, ReplayReproducesTheLiveBattleOnEveryFrame) {
     const auto played = Play(c.loser < 0 ? 0 : c.loser, c.koAt, nullptr);
     gPlayback = 0;
     ASSERT_EQ(played.size(), live.size());
-    for (size_t i = 0; i < live.size(); ++i)
-      ASSERT_EQ(played[i], live[i]) << "first difference at pass " << i;
+    for (size_t i = 0; i < live.size(); ++i) ASSERT_EQ(played[i], live[i]) << "first difference at pass " << i;
     EXPECT_EQ(gWinner, liveWinner);
 
     // The program gives the same course and the same final hash; with a

@@ -224,8 +224,13 @@ TEST_F(EarlyPacketTest, WindowBoundsAhead) {
   struct Case {
     i32 frame;
     bool kept;
-  } cases[] = {{41, true}, {40 + kEarlyPacketWindow, true}, {41 + kEarlyPacketWindow, false},
-               {40, false}, {39, false}, {-13, false}, {32767, false}};
+  } cases[] = {{41, true},
+               {40 + kEarlyPacketWindow, true},
+               {41 + kEarlyPacketWindow, false},
+               {40, false},
+               {39, false},
+               {-13, false},
+               {32767, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frame);
     EXPECT_EQ(StoreEarlyPacket(Input(c.frame, 5, 5), wanted), c.kept);
@@ -332,8 +337,11 @@ TEST_F(SelfLinkTest, ResendRequestsAreAnsweredFromTheRecord) {
   gCountdown = 0;
   // Requests queued for the exchange to find: an old frame, the latest
   // sample, one from the future, one below 0, then the wanted word itself.
-  const NetPacket requests[] = {{NET_RESEND, 10, 0}, {NET_BROKEN, 20, 0}, {NET_RESEND, 22, 0},
-                                {NET_RESEND, static_cast<u16>(-4), 0}, {20, 0x333, 0x333}};
+  const NetPacket requests[] = {{NET_RESEND, 10, 0},
+                                {NET_BROKEN, 20, 0},
+                                {NET_RESEND, 22, 0},
+                                {NET_RESEND, static_cast<u16>(-4), 0},
+                                {20, 0x333, 0x333}};
   for (const NetPacket& r : requests) SendNetPacket(&r, 6);
   usleep(20000);
   SyncPlayerInput(1);
@@ -401,4 +409,4 @@ TEST_F(SelfLinkTest, QuitEndsTheWaitAtOnce) {
       ::testing::ExitedWithCode(0), "");
 }
 
-} // namespace
+}  // namespace

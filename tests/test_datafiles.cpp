@@ -227,9 +227,8 @@ TEST_F(DataFiles, RankingRowsOutOfRangeBecomeTheDefaultRow) {
     RankingEntry row;
     bool kept;
   } cases[] = {
-      {{1, 5, {0, 0, 0, 0, 0}}, true},   {{8, 5, {41, 41, 41, 41, 41}}, true},
-      {{0, 5, {0, 0, 0, 0, 0}}, false},  {{9, 5, {0, 0, 0, 0, 0}}, false},
-      {{-3, 5, {0, 0, 0, 0, 0}}, false}, {{4, 5, {0, 0, 42, 0, 0}}, false},
+      {{1, 5, {0, 0, 0, 0, 0}}, true},   {{8, 5, {41, 41, 41, 41, 41}}, true}, {{0, 5, {0, 0, 0, 0, 0}}, false},
+      {{9, 5, {0, 0, 0, 0, 0}}, false},  {{-3, 5, {0, 0, 0, 0, 0}}, false},    {{4, 5, {0, 0, 42, 0, 0}}, false},
       {{4, 5, {0, 0, 0, 0, -1}}, false},
   };
   RankingEntry file[30];
@@ -240,7 +239,8 @@ TEST_F(DataFiles, RankingRowsOutOfRangeBecomeTheDefaultRow) {
   LoadRanking();
   for (int k = 0; k < n; ++k) {
     const RankingEntry& got = gRanking[1][k];
-    RankingEntry want = cases[k].kept ? cases[k].row : RankingEntry{1, 10000 - 1000 * k, {k + 1, k + 1, k + 1, k + 1, k + 1}};
+    RankingEntry want = cases[k].kept ? cases[k].row
+                                      : RankingEntry{1, 10000 - 1000 * k, {k + 1, k + 1, k + 1, k + 1, k + 1}};
     EXPECT_EQ(0, memcmp(&got, &want, sizeof want)) << "case " << k;
   }
 }
@@ -252,9 +252,7 @@ TEST_F(DataFiles, InsertRankingEntryAgainstTheDefaultTable) {
       {7000, 4},   // equal to row 3: goes below it
       {20000, 0},  // top; the old row 9 drops out
       {1000, 11},  // equal to the last row: does not enter
-      {999, 11},
-      {1001, 9},
-      {10000, 1},
+      {999, 11},  {1001, 9}, {10000, 1},
   };
   for (const Case& c : cases) {
     for (auto& table : gRanking) SetDefaultRanking(table);

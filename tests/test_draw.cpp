@@ -82,11 +82,10 @@ TEST_F(DrawTest, CameraTakesWiderTargetsAtOnceAndShrinksFiveAFrame) {
   struct Case {
     f32 width, zoom, expect;
   } cases[] = {
-      {325.0f, 1.0f, 320.0f},  // 5 above the target snaps
-      {330.0f, 1.0f, 325.0f},  // more falls by 5
-      {300.0f, 1.0f, 320.0f},  // a larger target is taken at once
-      {970.0f, 3.0f, 965.0f},
-      {0.0f, 0.5f, 160.0f},    // the zoom applies after the 320 floor
+      {325.0f, 1.0f, 320.0f},                        // 5 above the target snaps
+      {330.0f, 1.0f, 325.0f},                        // more falls by 5
+      {300.0f, 1.0f, 320.0f},                        // a larger target is taken at once
+      {970.0f, 3.0f, 965.0f}, {0.0f, 0.5f, 160.0f},  // the zoom applies after the 320 floor
   };
   for (const Case& c : cases) {
     gBattleCamera = {c.width, 0.0f, 30.0f, 0.0f};
@@ -155,8 +154,7 @@ TEST_F(DrawTest, LinkLostNoticeOnlyInNetworkModeWithTheLinkDown) {
     DrawBattleScene();
     bool found = false;
     for (const Rec& r : LunaGetLastFrameDrawLog())
-      if (r.op == Rec::DRAW && SameRect(r.src, 150, 455, 389, 484) && SameRect(r.dst, 200, 225, 440, 255))
-        found = true;
+      if (r.op == Rec::DRAW && SameRect(r.src, 150, 455, 389, 484) && SameRect(r.dst, 200, 225, 440, 255)) found = true;
     EXPECT_EQ(found, c.shown) << c.mode << " " << int(c.link);
   }
   gLinkUp = 0;
@@ -227,13 +225,11 @@ TEST_F(DrawTest, ScreenFlashIsDrawnAtTheFlashCurvesAlpha) {
   struct Case {
     i32 frame, alpha;
   } cases[] = {
-      {0, 0},     // first flash at age 0: nothing drawn
-      {1, 8},     {19, 152}, {20, 160},
-      {45, 160},  // the second one (age 15, 120) is weaker
-      {81, 160},  // the first one falls (152), the second holds
-      {100, 160}, {101, 160},  // the first one is gone after age 100
-      {111, 152}, {129, 8},
-      {130, 0},   // the second one at age 100
+      {0, 0},                                        // first flash at age 0: nothing drawn
+      {1, 8},     {19, 152},  {20, 160}, {45, 160},  // the second one (age 15, 120) is weaker
+      {81, 160},                                     // the first one falls (152), the second holds
+      {100, 160}, {101, 160},                        // the first one is gone after age 100
+      {111, 152}, {129, 8},   {130, 0},              // the second one at age 100
   };
   StartScreenFlash();
   i32 frame = 0;
@@ -522,13 +518,13 @@ TEST_F(DrawTest, HudGaugeHeatAndTimer) {
 TEST_F(DrawTest, HudComboSlidesInFadesOutAndShadowsOwnDigits) {
   struct Case {
     i32 p, timer, damage;
-    i32 x0;      // block origin
-    u32 alpha;   // block alpha
+    i32 x0;     // block origin
+    u32 alpha;  // block alpha
   } cases[] = {
       {0, 120, 250, (102 - 120) * 5, 255},  // sliding in from the left
       {0, 50, 250, 10, 255},
-      {0, -50, 250, 10, 127},               // trunc(50 x 0.01 x 255)
-      {1, 110, 7, 110 * 5 - 50, 255},       // player 2 slides in from the right
+      {0, -50, 250, 10, 127},          // trunc(50 x 0.01 x 255)
+      {1, 110, 7, 110 * 5 - 50, 255},  // player 2 slides in from the right
       {1, 50, 7, 450, 255},
   };
   for (const Case& c : cases) {
@@ -592,9 +588,8 @@ TEST_F(MirelaDrawTest, NeutralCyclesByHeldDirectionAndPause) {
     i32 paused;
     const char* body;
   } cases[] = {
-      {-1, 0, 0, "body0"},         {-1, 24, 0, "body1"},       {KEY_RIGHT, 5, 0, "body4"},
-      {KEY_RIGHT, 15, 0, "body4"}, {KEY_LEFT, 10, 0, "body8"}, {KEY_UP, 15, 0, "body7"},
-      {KEY_RIGHT, 10, 1, "body1"},
+      {-1, 0, 0, "body0"},        {-1, 24, 0, "body1"},     {KEY_RIGHT, 5, 0, "body4"},  {KEY_RIGHT, 15, 0, "body4"},
+      {KEY_LEFT, 10, 0, "body8"}, {KEY_UP, 15, 0, "body7"}, {KEY_RIGHT, 10, 1, "body1"},
   };
   for (const Case& c : cases) {
     gPadStates[0] = PadState{};
@@ -612,20 +607,11 @@ TEST_F(MirelaDrawTest, StatesPickBodyAndActionSprites) {
     i32 state, timer;
     std::vector<std::string> drawn;
   } cases[] = {
-      {PSTATE_DOWN, 2, {"body58"}},
-      {PSTATE_DOWN, 180, {}},
-      {7, 0, {"body20", "act13"}},
-      {7, 15, {"body21", "act14"}},
-      {7, 40, {"body24", "act15"}},
-      {10, 100, {"body30", "act3"}},
-      {12, 8, {"body39", "act10"}},
-      {19, 5, {"body43"}},
-      {19, 37, {"body47", "act17"}},
-      {23, 3, {"body26", "act1"}},
-      {14, 7, {"body22"}},
-      {18, 20, {"body39", "act10"}},
-      {PSTATE_SHIELD, 40, {"body56"}},
-      {99, 0, {"body0"}},
+      {PSTATE_DOWN, 2, {"body58"}},    {PSTATE_DOWN, 180, {}},       {7, 0, {"body20", "act13"}},
+      {7, 15, {"body21", "act14"}},    {7, 40, {"body24", "act15"}}, {10, 100, {"body30", "act3"}},
+      {12, 8, {"body39", "act10"}},    {19, 5, {"body43"}},          {19, 37, {"body47", "act17"}},
+      {23, 3, {"body26", "act1"}},     {14, 7, {"body22"}},          {18, 20, {"body39", "act10"}},
+      {PSTATE_SHIELD, 40, {"body56"}}, {99, 0, {"body0"}},
   };
   for (const Case& c : cases) {
     gPlayers[0].state = c.state;
@@ -638,10 +624,10 @@ TEST_F(MirelaDrawTest, DashTowardIsRolledAndNeverMirrored) {
   gPlayers[0].state = PSTATE_DASH;
   gPlayers[0].x = 100.0f;  // facing left
   gPlayers[1].x = -100.0f;
-  gPlayers[0].aim = 3.0f;   // dashing left: toward
+  gPlayers[0].aim = 3.0f;  // dashing left: toward
   gPlayers[0].clock = 4;
   EXPECT_EQ(Drawn(), std::vector<std::string>{"body11"});
-  gPlayers[0].aim = 0.0f;   // away from the facing side
+  gPlayers[0].aim = 0.0f;  // away from the facing side
   gPlayers[0].clock = 3;
   EXPECT_EQ(Drawn(), std::vector<std::string>{"body18"});
   // The sprite stands at the fighter's world position.

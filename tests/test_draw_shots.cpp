@@ -265,7 +265,8 @@ TEST_F(DrawShots, BattleDrawnThroughOpenGLMatchesItsNullBackendReplay) {
   const std::string path = home_->string() + "/gl_battle.rpl";
   ASSERT_TRUE(WriteReplayFile(path.c_str(), false, 0, 0, 0));
   Abandon();
-  const std::string command = "VELKYRA_HOME='" + home_->string() + "' '" VELKYRA_BIN_DIR "/velkyra-replay' --trace '" + path + "'";
+  const std::string command = "VELKYRA_HOME='" + home_->string() + "' '" VELKYRA_BIN_DIR "/velkyra-replay' --trace '" +
+                              path + "'";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::vector<u64> played;

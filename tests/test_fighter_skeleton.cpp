@@ -204,8 +204,8 @@ std::vector<SkeletonCase> EdgeCases() {
          EXPECT_EQ(me.state, PSTATE_DASH);
          EXPECT_EQ(me.heat, s.inlineDashHeat - 0.001f);
          EXPECT_EQ(me.moveSpeed, static_cast<f64>(FighterOf(s.charId).params.dashSpeed - 0.8f));
-         EXPECT_TRUE(std::none_of(gEffects.begin(), gEffects.end(),
-                                  [&](const Effect& e) { return e.kind == s.trailEffect; }));
+         EXPECT_TRUE(
+             std::none_of(gEffects.begin(), gEffects.end(), [&](const Effect& e) { return e.kind == s.trailEffect; }));
        }},
       {"DASH again while dashing restarts it with a trail",
        [&, keys] {
@@ -313,7 +313,9 @@ TEST_F(SkeletonTest, QuinPuffsAndRosalisFormationSwitch) {
   gPlayers[1].charId = CHAR_MIRELA;
   Keys(0, {{KEY_DASH, P}});
   FighterOf(CHAR_QUIN).control(0);
-  auto puffs = [] { return std::count_if(gEffects.begin(), gEffects.end(), [](const Effect& e) { return e.kind == 890; }); };
+  auto puffs = [] {
+    return std::count_if(gEffects.begin(), gEffects.end(), [](const Effect& e) { return e.kind == 890; });
+  };
   EXPECT_EQ(puffs(), 10);
   Keys(0, {{KEY_DASH, H}});
   FighterOf(CHAR_QUIN).control(0);  // the sustained dash adds one puff a frame
@@ -598,7 +600,9 @@ TEST_F(MirelaScript, EveryActionAndWhatItSpawns) {
   EXPECT_TRUE(seen_.states.count(MIRELA_RUSH));
   // The finish (121) is kept in the list under the kind of the hits.
   EXPECT_EQ(seen_.hitAreas.count(120), 6u);
-  EXPECT_EQ(std::count_if(seen_.areas.begin(), seen_.areas.end(), [](const HitArea& h) { return h.knockSpeed == 12.0f; }), 1);
+  EXPECT_EQ(std::count_if(seen_.areas.begin(), seen_.areas.end(),
+                          [](const HitArea& h) { return h.knockSpeed == 12.0f; }),
+            1);
   EXPECT_EQ(seen_.effects.count(1001), 4u);
   done();
 
@@ -642,7 +646,7 @@ TEST_F(MirelaScript, StrikeFollowUpReadsTheTimerAfterItsStep) {
   Frames(9, PAD_ALT);         // the handler runs at 0 to 8
   Frame(PAD_ALT | PAD_SHOT);  // entered at 9: too early
   EXPECT_EQ(gPlayers[0].state, MIRELA_STRIKE);
-  Frame(PAD_ALT);             // entered at 10, lands the strike
+  Frame(PAD_ALT);  // entered at 10, lands the strike
   Reset();
   Frame(PAD_ALT | PAD_SHOT);
   Frames(10, PAD_ALT);

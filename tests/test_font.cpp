@@ -124,8 +124,8 @@ TEST_F(FontTest, NewlineStartsASecondLine) {
   Coverage top = Measure(img, 0, 14), bottom = Measure(img, 14, 28);
   EXPECT_GT(top.sum, 0);
   EXPECT_GT(bottom.sum, 0);
-  EXPECT_LT(top.maxX, 28);      // two kana
-  EXPECT_GT(bottom.maxX, 6 * 7); // eight letters
+  EXPECT_LT(top.maxX, 28);        // two kana
+  EXPECT_GT(bottom.maxX, 6 * 7);  // eight letters
 
   // An empty line still takes its height; empty text gives an empty image.
   kit::TextImage gap = kit::RasteriseText(f, "A\n\nB", 0xFFFFFFFF, true);

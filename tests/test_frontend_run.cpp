@@ -53,10 +53,11 @@ class MainRoad : public ::testing::Test {
     for (const char* f : {"config.dat", "system.dat", "ranking.dat"}) fs::remove(home_ / f);
     const fs::path keys = home_ / "keys.txt", trace = home_ / "trace.txt";
     std::ofstream(keys) << script_;
-    const std::string cmd = "env VELKYRA_VIDEO=null VELKYRA_AUDIO=null SDL_AUDIODRIVER=dummy VELKYRA_FAST=1 VELKYRA_HOME='" +
-                            home_.string() + "' VELKYRA_INPUT='" + keys.string() + "' VELKYRA_TRACE='" +
-                            trace.string() + "' VELKYRA_FRAMES=" + std::to_string(frameLimit) + " '" VELKYRA_BIN_DIR
-                            "/velkyra' >'" + (home_ / "out.txt").string() + "' 2>&1";
+    const std::string cmd =
+        "env VELKYRA_VIDEO=null VELKYRA_AUDIO=null SDL_AUDIODRIVER=dummy VELKYRA_FAST=1 VELKYRA_HOME='" +
+        home_.string() + "' VELKYRA_INPUT='" + keys.string() + "' VELKYRA_TRACE='" + trace.string() +
+        "' VELKYRA_FRAMES=" + std::to_string(frameLimit) + " '" VELKYRA_BIN_DIR "/velkyra' >'" +
+        (home_ / "out.txt").string() + "' 2>&1";
     GameRun run;
     const int raw = system(cmd.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -107,23 +108,23 @@ std::vector<std::pair<int, std::vector<int>>> Visits(const std::vector<TraceLine
 }
 
 TEST_F(MainRoad, TitleSelectBattleResultSaveSelectTitleQuit) {
-  KeyWhen(12, 10, 5, "z");             // first logo
-  KeyWhen(12, 30, 5, "z");             // second logo
-  KeyWhen(3, 5, 5, "z");               // title opening
-  KeyWhen(3, 10, 5, "down");           // main menu: versus
+  KeyWhen(12, 10, 5, "z");    // first logo
+  KeyWhen(12, 30, 5, "z");    // second logo
+  KeyWhen(3, 5, 5, "z");      // title opening
+  KeyWhen(3, 10, 5, "down");  // main menu: versus
   KeyWhen(3, 10, 2, "z");
-  KeyWhen(3, 20, 5, "down");           // versus sub-menu: versus computer
+  KeyWhen(3, 20, 5, "down");  // versus sub-menu: versus computer
   KeyWhen(3, 20, 2, "z");
-  KeyWhen(4, 10, 5, "z");              // player 1's fighter
-  KeyWhen(4, 20, 5, "z");              // player 2's fighter
-  KeyWhen(4, 30, 5, "z");              // the stage
-  KeyWhen(11, 20, 5, "c", 30000);      // the whole battle; then save the replay
-  KeyWhen(11, 20, 2, "z");             // panels forward
-  KeyWhen(11, 20, 20, "z");            // leave
-  KeyWhen(4, 10, 5, "x");              // cancel the select screen
-  KeyWhen(3, 20, 5, "x");              // back to the main menu
+  KeyWhen(4, 10, 5, "z");          // player 1's fighter
+  KeyWhen(4, 20, 5, "z");          // player 2's fighter
+  KeyWhen(4, 30, 5, "z");          // the stage
+  KeyWhen(11, 20, 5, "c", 30000);  // the whole battle; then save the replay
+  KeyWhen(11, 20, 2, "z");         // panels forward
+  KeyWhen(11, 20, 20, "z");        // leave
+  KeyWhen(4, 10, 5, "x");          // cancel the select screen
+  KeyWhen(3, 20, 5, "x");          // back to the main menu
   for (int i = 0; i < 3; ++i) KeyWhen(3, 10, 2, "down");
-  KeyWhen(3, 10, 2, "z");              // exit
+  KeyWhen(3, 10, 2, "z");  // exit
   if (HasFatalFailure()) return;
 
   const long limit = lastKey_ + 2000;

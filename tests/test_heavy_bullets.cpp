@@ -46,46 +46,26 @@ struct StartRow {
 };
 
 const StartRow kStartRows[] = {
-    {101, 50, 60, 10, 0, 0, 10, 12, 0, ANGLE, 0},
-    {110, 30, 80, 10, 0, 0, 10, -4, 1, ANGLE, 0},
-    {120, 10, 15, 0, 0, 0, 5, 18, 1, ANGLE, 0},
-    {210, 80, 40, 8, 0, 0, 10, kNone, 0, RANDOM, 0},
-    {221, 200, 80, 12, 0, 0, 0, 18, 0, RANDOM, 0},
-    {222, 200, 80, 12, 0, 0, 0, 18, 0, RANDOM, 0},
-    {225, 200, 80, 8, 0, 0, 0, 10, 0, RANDOM, 0.012f},
-    {231, 200, 80, 14, 0, 0, 0, 20, 0, RANDOM, 0},
-    {232, 200, 80, 14, 0, 0, 0, 20, 0, RANDOM, 0},
-    {301, 300, 10, 10, 0, 0, 5, 0, 0, ANGLE, 0},
-    {310, 50, 50, 8, 0, 0, 10, 16, 0, ANGLE, 0},
-    {315, 30, 30, 4, 0, 0, 8, 12, 0, ANGLE, 0},
-    {320, 50, 300, 10, 0, 0, 15, 3, 0, ANGLE, 0},
-    {410, 20, 80, 4, 0, 0, 10, 14, 0, ANGLE, 0},
-    {420, 20, 100, 4, 0, 0, 10, 12, 0, ANGLE, 0},
-    {510, 20, 40, 6, 0, 0, 10, 12, 0, ANGLE, 0},
-    {610, 180, 40, 6, 0, 0, 0, 0, 0, ZERO, 0},
-    {615, 360, 50, 6, 0, 0, 0, 0, 0, ZERO, 0},
-    {620, 150, 20, 6, 10, 40, 0, 0, 0, ZERO, 0},
-    {621, 150, 20, 6, 10, 40, 0, 0, 0, ZERO, 0},
-    {630, 360, 50, 6, 0, 0, 0, 0, 0, QUARTER, 0},
-    {631, 360, 50, 6, 0, 0, 0, 0, 0, QUARTER, 0},
-    {632, 360, 50, 6, 0, 0, 0, 0, 0, QUARTER, 0},
-    {702, 30, 100, 8, 12, 6, 0, 0, 0, ANGLE, 0},
-    {703, 30, 100, 8, 12, 6, 0, 0, 0, ANGLE, 0},
-    {710, 9999, 120, 0, 0, 0, 0, 20, 0, ZERO, 0},
-    {715, 9999, 120, 0, 0, 0, 0, 20, 0, ZERO, 0},
-    {717, 9999, 120, 0, 0, 0, 0, 20, 0, ZERO, 0},
-    {711, 9999, 20, 6, 0, 0, 0, 10, 0, ZERO, 0},
-    {712, 9999, 20, 6, 0, 0, 0, 10, 0, ZERO, 0},
-    {713, 9999, 20, 6, 0, 0, 0, 10, 0, ZERO, 0},
-    {716, 9999, 20, 6, 0, 0, 0, 10, 0, ZERO, 0},
-    {718, 9999, 20, 6, 0, 0, 0, 10, 0, ZERO, 0},
-    {720, 150, 60, 6, 30, 8, 0, -8, 0, ANGLE, 1.0f},
-    {721, 150, 20, 2, 30, 8, 0, 0, 0, ANGLE, 0},
-    {730, 9999, 20, 2, 0, 0, 0, 0, 0, ANGLE, 0},
-    {741, 120, 60, 6, 0, 0, 0, 1, 0, ANGLE, 0},
-    {770, 120, 60, 2, 0, 0, 0, 10, 0, ANGLE, 0},
-    {801, 30, 80, 10, 0, 0, 10, 5, 1, ANGLE, 0},
-    {802, 150, 100, 10, 0, 0, 10, 6, 1, ANGLE, 0},
+    {101, 50, 60, 10, 0, 0, 10, 12, 0, ANGLE, 0},      {110, 30, 80, 10, 0, 0, 10, -4, 1, ANGLE, 0},
+    {120, 10, 15, 0, 0, 0, 5, 18, 1, ANGLE, 0},        {210, 80, 40, 8, 0, 0, 10, kNone, 0, RANDOM, 0},
+    {221, 200, 80, 12, 0, 0, 0, 18, 0, RANDOM, 0},     {222, 200, 80, 12, 0, 0, 0, 18, 0, RANDOM, 0},
+    {225, 200, 80, 8, 0, 0, 0, 10, 0, RANDOM, 0.012f}, {231, 200, 80, 14, 0, 0, 0, 20, 0, RANDOM, 0},
+    {232, 200, 80, 14, 0, 0, 0, 20, 0, RANDOM, 0},     {301, 300, 10, 10, 0, 0, 5, 0, 0, ANGLE, 0},
+    {310, 50, 50, 8, 0, 0, 10, 16, 0, ANGLE, 0},       {315, 30, 30, 4, 0, 0, 8, 12, 0, ANGLE, 0},
+    {320, 50, 300, 10, 0, 0, 15, 3, 0, ANGLE, 0},      {410, 20, 80, 4, 0, 0, 10, 14, 0, ANGLE, 0},
+    {420, 20, 100, 4, 0, 0, 10, 12, 0, ANGLE, 0},      {510, 20, 40, 6, 0, 0, 10, 12, 0, ANGLE, 0},
+    {610, 180, 40, 6, 0, 0, 0, 0, 0, ZERO, 0},         {615, 360, 50, 6, 0, 0, 0, 0, 0, ZERO, 0},
+    {620, 150, 20, 6, 10, 40, 0, 0, 0, ZERO, 0},       {621, 150, 20, 6, 10, 40, 0, 0, 0, ZERO, 0},
+    {630, 360, 50, 6, 0, 0, 0, 0, 0, QUARTER, 0},      {631, 360, 50, 6, 0, 0, 0, 0, 0, QUARTER, 0},
+    {632, 360, 50, 6, 0, 0, 0, 0, 0, QUARTER, 0},      {702, 30, 100, 8, 12, 6, 0, 0, 0, ANGLE, 0},
+    {703, 30, 100, 8, 12, 6, 0, 0, 0, ANGLE, 0},       {710, 9999, 120, 0, 0, 0, 0, 20, 0, ZERO, 0},
+    {715, 9999, 120, 0, 0, 0, 0, 20, 0, ZERO, 0},      {717, 9999, 120, 0, 0, 0, 0, 20, 0, ZERO, 0},
+    {711, 9999, 20, 6, 0, 0, 0, 10, 0, ZERO, 0},       {712, 9999, 20, 6, 0, 0, 0, 10, 0, ZERO, 0},
+    {713, 9999, 20, 6, 0, 0, 0, 10, 0, ZERO, 0},       {716, 9999, 20, 6, 0, 0, 0, 10, 0, ZERO, 0},
+    {718, 9999, 20, 6, 0, 0, 0, 10, 0, ZERO, 0},       {720, 150, 60, 6, 30, 8, 0, -8, 0, ANGLE, 1.0f},
+    {721, 150, 20, 2, 30, 8, 0, 0, 0, ANGLE, 0},       {730, 9999, 20, 2, 0, 0, 0, 0, 0, ANGLE, 0},
+    {741, 120, 60, 6, 0, 0, 0, 1, 0, ANGLE, 0},        {770, 120, 60, 2, 0, 0, 0, 10, 0, ANGLE, 0},
+    {801, 30, 80, 10, 0, 0, 10, 5, 1, ANGLE, 0},       {802, 150, 100, 10, 0, 0, 10, 6, 1, ANGLE, 0},
 };
 
 TEST_F(HeavyBulletTest, EveryKindSpawnsWithItsStartingValues) {
@@ -117,18 +97,10 @@ TEST_F(HeavyBulletTest, EveryKindSpawnsWithItsStartingValues) {
       EXPECT_EQ(h.angle, 0.6f);
       SeedRandom(11);
       switch (r.shapeAngle) {
-        case ANGLE:
-          EXPECT_EQ(h.shapeAngle, 0.6f);
-          break;
-        case ZERO:
-          EXPECT_EQ(h.shapeAngle, 0.0f);
-          break;
-        case QUARTER:
-          EXPECT_EQ(h.shapeAngle, 0.6f + 1.5707964f);
-          break;
-        case RANDOM:
-          EXPECT_EQ(h.shapeAngle, RandomFloat(0.0f, kTwoPi));
-          break;
+        case ANGLE: EXPECT_EQ(h.shapeAngle, 0.6f); break;
+        case ZERO: EXPECT_EQ(h.shapeAngle, 0.0f); break;
+        case QUARTER: EXPECT_EQ(h.shapeAngle, 0.6f + 1.5707964f); break;
+        case RANDOM: EXPECT_EQ(h.shapeAngle, RandomFloat(0.0f, kTwoPi)); break;
       }
       if (std::isnan(r.speed)) {
         EXPECT_EQ(h.speed, RandomFloat(2.0f, 8.0f));  // after the shape angle
@@ -161,20 +133,16 @@ struct MotionRow {
 };
 
 const MotionRow kMotion[] = {
-    {101, 33, 0, -2},       {110, -9, 0, 0},          {120, 54, 0, 42},
-    {210, kNone, -0.12f, 0}, {221, kNone, 0.36f, 31},  {222, kNone, -0.36f, 31},
-    {225, kNone, 0.036f, 0}, {231, kNone, 0.24f, 71},  {232, kNone, -0.24f, 71},
-    {301, 0, 0, 421},       {310, 42, 0, 0},          {315, 30, 0, 0},
-    {320, 10.5f, 0, 0},     {410, 39, 0, 0},          {420, 34.8f, 0, 0},
-    {510, 30, 0, 0},        {610, 0, 0, -2},          {615, 0, 0, 1016},
-    {620, kNone, 0.24f, 521}, {621, 0, 0, 121},       {630, 0, 0, -2},
-    {631, 0, 0, -2},        {632, 0, 0, -2},          {702, 0, 0, -2},
-    {703, 0, 0, -2},        {710, 60, 0, 0},          {715, 60, 0, 0},
-    {717, 60, 0, 0},        {711, 0, 0, 102},         {712, 0, 0, 102},
-    {713, 0, 0, 102},       {716, 0, 0, 102},         {718, 0, 0, 102},
-    {720, -19.2f, 0, 51},   {721, 3, 0, 41},          {730, 0, 0, 101},
-    {741, kNone, -0.15f, -2}, {770, 27, 0, 101},      {801, 13.5f, 0, -2},
-    {802, 16.8f, 0, -2},
+    {101, 33, 0, -2},         {110, -9, 0, 0},          {120, 54, 0, 42},         {210, kNone, -0.12f, 0},
+    {221, kNone, 0.36f, 31},  {222, kNone, -0.36f, 31}, {225, kNone, 0.036f, 0},  {231, kNone, 0.24f, 71},
+    {232, kNone, -0.24f, 71}, {301, 0, 0, 421},         {310, 42, 0, 0},          {315, 30, 0, 0},
+    {320, 10.5f, 0, 0},       {410, 39, 0, 0},          {420, 34.8f, 0, 0},       {510, 30, 0, 0},
+    {610, 0, 0, -2},          {615, 0, 0, 1016},        {620, kNone, 0.24f, 521}, {621, 0, 0, 121},
+    {630, 0, 0, -2},          {631, 0, 0, -2},          {632, 0, 0, -2},          {702, 0, 0, -2},
+    {703, 0, 0, -2},          {710, 60, 0, 0},          {715, 60, 0, 0},          {717, 60, 0, 0},
+    {711, 0, 0, 102},         {712, 0, 0, 102},         {713, 0, 0, 102},         {716, 0, 0, 102},
+    {718, 0, 0, 102},         {720, -19.2f, 0, 51},     {721, 3, 0, 41},          {730, 0, 0, 101},
+    {741, kNone, -0.15f, -2}, {770, 27, 0, 101},        {801, 13.5f, 0, -2},      {802, 16.8f, 0, -2},
 };
 
 TEST_F(HeavyBulletTest, EveryKindMovesAndEndsByItsRules) {
@@ -356,8 +324,7 @@ TEST_F(HeavyBulletTest, RotorLaysCrossesForTwentyFramesAndEndsAtThirty) {
     const HeavyBullet& h = gHeavyBullets[0];
     EXPECT_EQ(gHitAreas[before].angle, h.shapeAngle);
     EXPECT_NEAR(gHitAreas[before].pos[0], h.pos[0] + 20.0f * std::cos(h.shapeAngle), 1e-3f);
-    EXPECT_NEAR(gHitAreas[before + 3].pos[1], h.pos[1] + 20.0f * std::sin(h.shapeAngle - 1.5707964f),
-                1e-3f);
+    EXPECT_NEAR(gHitAreas[before + 3].pos[1], h.pos[1] + 20.0f * std::sin(h.shapeAngle - 1.5707964f), 1e-3f);
   }
   for (i32 age = 20; age < 30; ++age) UpdateHeavyBullets();
   EXPECT_EQ(gHeavyBullets.size(), 1u);
@@ -435,8 +402,8 @@ TEST_F(HeavyBulletTest, RandomDrawsFollowTheKindsCount) {
   };
   // Spawned children that draw: Effect 22 (one each).
   const Row rows[] = {
-      {720, 0, 6, 6}, {703, 15, 10, 1}, {702, 15, 10, 0}, {110, 1, 9, 9},
-      {110, 1, 10, 11}, {801, 1, 30, 0}, {101, 0, 50, 0},
+      {720, 0, 6, 6},   {703, 15, 10, 1}, {702, 15, 10, 0}, {110, 1, 9, 9},
+      {110, 1, 10, 11}, {801, 1, 30, 0},  {101, 0, 50, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.kind);
@@ -571,8 +538,7 @@ TEST_F(HeavyBulletTest, ArenaLeaversEndWithTheirOwnFarewell) {
     size_t effects, sparks, flashes;
   };
   const Row rows[] = {
-      {310, 310, 1, 0, 0}, {315, 310, 1, 0, 0}, {320, 311, 1, 0, 1},
-      {410, 421, 1, 6, 0}, {420, 421, 1, 6, 0},
+      {310, 310, 1, 0, 0}, {315, 310, 1, 0, 0}, {320, 311, 1, 0, 1}, {410, 421, 1, 6, 0}, {420, 421, 1, 6, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.kind);
@@ -593,10 +559,10 @@ TEST_F(HeavyBulletTest, ArenaLeaversEndWithTheirOwnFarewell) {
 
 struct ImpactRow {
   i32 kind;
-  i32 effect;       // 0 none
-  size_t effects;   // appended (a 21 is five)
-  bool atHit;       // effect at hitPos, else at the HeavyBullet
-  f32 turn;         // effect angle = angle + turn; kNone: angle 0 (kNone for 21's random)
+  i32 effect;      // 0 none
+  size_t effects;  // appended (a 21 is five)
+  bool atHit;      // effect at hitPos, else at the HeavyBullet
+  f32 turn;        // effect angle = angle + turn; kNone: angle 0 (kNone for 21's random)
   size_t sparks;
   size_t flashes;
   bool remnant;
@@ -605,20 +571,20 @@ struct ImpactRow {
 TEST_F(HeavyBulletTest, ImpactsByKind) {
   const f32 A = 0.7f;
   const ImpactRow rows[] = {
-      {120, 0, 0, false, 0, 3, 0, false},     {210, 21, 5, false, kNone, 10, 0, false},
-      {301, 21, 5, false, kNone, 0, 0, false}, {310, 310, 1, false, -A, 0, 0, false},
-      {315, 310, 1, false, -A, 0, 0, false},  {320, 311, 1, false, -A, 0, 1, false},
-      {410, 21, 5, false, kNone, 10, 0, false}, {420, 21, 5, false, kNone, 10, 0, false},
-      {610, 31, 1, false, 0, 15, 0, false},   {615, 31, 1, false, 0, 15, 0, false},
-      {620, 31, 1, false, 0, 10, 0, false},   {621, 31, 1, false, 0, 10, 0, false},
-      {630, 31, 1, false, 0, 10, 0, true},    {631, 31, 1, false, 0, 10, 0, true},
-      {632, 31, 1, false, 0, 10, 0, true},    {702, 31, 1, false, 0, 10, 0, false},
-      {703, 31, 1, false, 0, 10, 0, false},   {720, 31, 1, false, 0, 15, 0, false},
+      {120, 0, 0, false, 0, 3, 0, false},          {210, 21, 5, false, kNone, 10, 0, false},
+      {301, 21, 5, false, kNone, 0, 0, false},     {310, 310, 1, false, -A, 0, 0, false},
+      {315, 310, 1, false, -A, 0, 0, false},       {320, 311, 1, false, -A, 0, 1, false},
+      {410, 21, 5, false, kNone, 10, 0, false},    {420, 21, 5, false, kNone, 10, 0, false},
+      {610, 31, 1, false, 0, 15, 0, false},        {615, 31, 1, false, 0, 15, 0, false},
+      {620, 31, 1, false, 0, 10, 0, false},        {621, 31, 1, false, 0, 10, 0, false},
+      {630, 31, 1, false, 0, 10, 0, true},         {631, 31, 1, false, 0, 10, 0, true},
+      {632, 31, 1, false, 0, 10, 0, true},         {702, 31, 1, false, 0, 10, 0, false},
+      {703, 31, 1, false, 0, 10, 0, false},        {720, 31, 1, false, 0, 15, 0, false},
       {721, 711, 1, true, 1.5707964f, 5, 0, true}, {730, 32, 1, false, 0, 5, 0, false},
-      {741, 31, 1, false, 0, 10, 0, false},   {770, 31, 1, false, 0, 5, 0, false},
-      {101, 21, 5, false, kNone, 10, 0, false}, {110, 21, 5, false, kNone, 10, 0, false},
-      {510, 21, 5, false, kNone, 10, 0, false}, {801, 21, 5, false, kNone, 10, 0, false},
-      {802, 21, 5, false, kNone, 10, 0, false}, {221, 21, 5, false, kNone, 10, 0, false},
+      {741, 31, 1, false, 0, 10, 0, false},        {770, 31, 1, false, 0, 5, 0, false},
+      {101, 21, 5, false, kNone, 10, 0, false},    {110, 21, 5, false, kNone, 10, 0, false},
+      {510, 21, 5, false, kNone, 10, 0, false},    {801, 21, 5, false, kNone, 10, 0, false},
+      {802, 21, 5, false, kNone, 10, 0, false},    {221, 21, 5, false, kNone, 10, 0, false},
   };
   const f32 at[2] = {50.0f, 60.0f};
   const f32 hit[2] = {-30.0f, 5.0f};

@@ -22,19 +22,17 @@
 
 namespace {
 
-const i32 kBulletKinds[] = {101, 102, 103, 104, 114, 115, 120, 121, 210, 211, 220, 221, 230,
-                            301, 302, 310, 401, 402, 403, 411, 420, 421, 422, 510, 512, 520,
-                            610, 611, 612, 613, 650, 701, 702, 703, 710, 720, 721, 730, 740,
-                            741, 750, 760, 761, 762, 763, 770, 801, 802, 803, 804, 820, 830};
+const i32 kBulletKinds[] = {101, 102, 103, 104, 114, 115, 120, 121, 210, 211, 220, 221, 230, 301, 302, 310, 401, 402,
+                            403, 411, 420, 421, 422, 510, 512, 520, 610, 611, 612, 613, 650, 701, 702, 703, 710, 720,
+                            721, 730, 740, 741, 750, 760, 761, 762, 763, 770, 801, 802, 803, 804, 820, 830};
 const i32 kHeavyKinds[] = {101, 110, 120, 210, 221, 222, 225, 231, 232, 301, 310, 315, 320, 410,
                            420, 510, 610, 615, 620, 621, 630, 631, 632, 702, 703, 710, 711, 712,
                            713, 715, 716, 717, 718, 720, 721, 730, 741, 770, 801, 802};
-const i32 kEffectKinds[] = {10,  11,  12,  21,  22,  31,  32,  101, 102, 110, 111, 120, 121,
-                            130, 140, 200, 201, 202, 310, 311, 315, 320, 321, 401, 410, 420,
-                            421, 501, 502, 503, 510, 511, 520, 521, 522, 530, 610, 611, 620,
-                            630, 631, 635, 636, 701, 702, 711, 712, 720, 730, 740, 741, 750,
-                            760, 810, 890, 900, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007,
-                            1008, 1100, 1101, 1200, 1300, 1301};
+const i32 kEffectKinds[] = {10,   11,   12,   21,   22,   31,   32,   101,  102,  110,  111,  120,  121,  130,
+                            140,  200,  201,  202,  310,  311,  315,  320,  321,  401,  410,  420,  421,  501,
+                            502,  503,  510,  511,  520,  521,  522,  530,  610,  611,  620,  630,  631,  635,
+                            636,  701,  702,  711,  712,  720,  730,  740,  741,  750,  760,  810,  890,  900,
+                            1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1100, 1101, 1200, 1300, 1301};
 
 template <class T, size_t N>
 constexpr size_t Count(const T (&)[N]) {
@@ -79,15 +77,9 @@ std::vector<u64> RunSoak(u32 seed, i32 frames, size_t* peak = nullptr) {
       const i32 owner = static_cast<i32>(script() % 2);
       const u32 pick = s < 0 ? static_cast<u32>(f) : script();
       switch (s < 0 ? f % 3 : static_cast<i32>(script() % 3)) {
-        case 0:
-          SpawnBullet(kBulletKinds[pick % Count(kBulletKinds)], angle, pos, owner);
-          break;
-        case 1:
-          SpawnHeavyBullet(kHeavyKinds[pick % Count(kHeavyKinds)], angle, pos, owner);
-          break;
-        default:
-          SpawnEffect(kEffectKinds[pick % Count(kEffectKinds)], angle, pos, owner);
-          break;
+        case 0: SpawnBullet(kBulletKinds[pick % Count(kBulletKinds)], angle, pos, owner); break;
+        case 1: SpawnHeavyBullet(kHeavyKinds[pick % Count(kHeavyKinds)], angle, pos, owner); break;
+        default: SpawnEffect(kEffectKinds[pick % Count(kEffectKinds)], angle, pos, owner); break;
       }
     }
     UpdateBullets();

@@ -104,7 +104,7 @@ int CountRelay(const std::vector<RelayLine>& log, const std::string& dir, int fr
 
 struct Condition {
   const char* name;
-  int slotA;       // the slot peer A plays
+  int slotA;  // the slot peer A plays
   int longDelay;
   int frames;
   std::vector<std::string> rules;
@@ -139,9 +139,19 @@ NetRun RunNetBattle(const Condition& c) {
   gNextPort += 2;  // the relay's stray sender uses port + 1
   const std::string p = std::to_string(port);
 
-  std::vector<std::string> relayArgs = {bin + "/net_relay", "--listen", "127.0.0.3", "--a", "127.0.0.1",
-                                        "--b", "127.0.0.2", "--port", p, "--seconds", "45",
-                                        "--log", (dir / "relay.txt").string()};
+  std::vector<std::string> relayArgs = {bin + "/net_relay",
+                                        "--listen",
+                                        "127.0.0.3",
+                                        "--a",
+                                        "127.0.0.1",
+                                        "--b",
+                                        "127.0.0.2",
+                                        "--port",
+                                        p,
+                                        "--seconds",
+                                        "45",
+                                        "--log",
+                                        (dir / "relay.txt").string()};
   for (const std::string& r : c.rules) {
     relayArgs.push_back("--rule");
     relayArgs.push_back(r);
@@ -150,14 +160,29 @@ NetRun RunNetBattle(const Condition& c) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
   auto peer = [&](const char* side, const char* bind, int slot, int seed) {
-    std::vector<std::string> args = {bin + "/net_peer", "--port", p, "--peer", "127.0.0.3",
-                                     "--slot", std::to_string(slot), "--long-delay",
-                                     std::to_string(c.longDelay), "--frames", std::to_string(c.frames),
-                                     "--seed", std::to_string(seed), "--out", (dir / side / "frames.txt").string(),
-                                     "--replay", "peer.rpl"};
+    std::vector<std::string> args = {bin + "/net_peer",
+                                     "--port",
+                                     p,
+                                     "--peer",
+                                     "127.0.0.3",
+                                     "--slot",
+                                     std::to_string(slot),
+                                     "--long-delay",
+                                     std::to_string(c.longDelay),
+                                     "--frames",
+                                     std::to_string(c.frames),
+                                     "--seed",
+                                     std::to_string(seed),
+                                     "--out",
+                                     (dir / side / "frames.txt").string(),
+                                     "--replay",
+                                     "peer.rpl"};
     std::vector<std::string> env = {std::string("VELKYRA_NET_BIND=") + bind,
-                                    "VELKYRA_HOME=" + (dir / side).string(), "VELKYRA_VIDEO=null",
-                                    "VELKYRA_AUDIO=null", "VELKYRA_FAST=1", "SDL_AUDIODRIVER=dummy"};
+                                    "VELKYRA_HOME=" + (dir / side).string(),
+                                    "VELKYRA_VIDEO=null",
+                                    "VELKYRA_AUDIO=null",
+                                    "VELKYRA_FAST=1",
+                                    "SDL_AUDIODRIVER=dummy"};
     return Spawn(args, env, dir / side / "out.txt");
   };
   NetRun run;
@@ -179,10 +204,15 @@ NetRun RunNetBattle(const Condition& c) {
   run.b = ReadFrames(dir / "b" / "frames.txt");
   run.relay = ReadRelay(dir / "relay.txt");
   for (const char* side : {"a", "b"}) {
-    std::vector<std::string> args = {bin + "/net_peer", "--playback", "peer.rpl", "--frames",
-                                     std::to_string(c.frames), "--out", (dir / side / "playback.txt").string()};
-    std::vector<std::string> env = {"VELKYRA_HOME=" + (dir / side).string(), "VELKYRA_VIDEO=null",
-                                    "VELKYRA_AUDIO=null", "VELKYRA_FAST=1", "SDL_AUDIODRIVER=dummy"};
+    std::vector<std::string> args = {bin + "/net_peer",
+                                     "--playback",
+                                     "peer.rpl",
+                                     "--frames",
+                                     std::to_string(c.frames),
+                                     "--out",
+                                     (dir / side / "playback.txt").string()};
+    std::vector<std::string> env = {"VELKYRA_HOME=" + (dir / side).string(), "VELKYRA_VIDEO=null", "VELKYRA_AUDIO=null",
+                                    "VELKYRA_FAST=1", "SDL_AUDIODRIVER=dummy"};
     pid_t pb = Spawn(args, env, dir / side / "playback-out.txt");
     WaitFor(pb, Clock::now() + std::chrono::seconds(20));
     (side[0] == 'a' ? run.replayA : run.replayB) = ReadFrames(dir / side / "playback.txt");
@@ -201,14 +231,14 @@ void ExpectSameBattle(const NetRun& run, int frames) {
   int mismatches = 0;
   for (int f = 0; f < frames && mismatches < 5; ++f) {
     const FrameLine &a = run.a[f], &b = run.b[f];
-    bool same = a.hash == b.hash && a.word[0] == b.word[0] && a.word[1] == b.word[1] &&
-                run.replayA[f].hash == a.hash && run.replayB[f].hash == b.hash &&
-                run.replayA[f].word[0] == a.word[0] && run.replayA[f].word[1] == a.word[1];
+    bool same = a.hash == b.hash && a.word[0] == b.word[0] && a.word[1] == b.word[1] && run.replayA[f].hash == a.hash &&
+                run.replayB[f].hash == b.hash && run.replayA[f].word[0] == a.word[0] &&
+                run.replayA[f].word[1] == a.word[1];
     if (!same) {
       ++mismatches;
-      ADD_FAILURE() << "frame " << f << ": A " << a.word[0] << " " << a.word[1] << " " << a.hash << ", B "
-                    << b.word[0] << " " << b.word[1] << " " << b.hash << ", replay A " << run.replayA[f].hash
-                    << ", replay B " << run.replayB[f].hash;
+      ADD_FAILURE() << "frame " << f << ": A " << a.word[0] << " " << a.word[1] << " " << a.hash << ", B " << b.word[0]
+                    << " " << b.word[1] << " " << b.hash << ", replay A " << run.replayA[f].hash << ", replay B "
+                    << run.replayB[f].hash;
     }
   }
   EXPECT_EQ(run.a.back().linkUp, 1);
@@ -258,19 +288,18 @@ TEST_P(Lockstep, SameBattleOnBothMachines) {
   Tidy(run);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clean, Lockstep,
-    ::testing::Values(Condition{"d2_a0", 0, 0, 320, {}}, Condition{"d2_a1", 1, 0, 320, {}},
-                      Condition{"d3_a0", 0, 1, 320, {}}, Condition{"d3_a1", 1, 1, 320, {}},
-                      // Duplicates, a reordered pair (the later packet waits
-                      // in the early list), a late packet within the second.
-                      Condition{"dup", 0, 0, 320, {"both:dup:all"}},
-                      Condition{"reorder", 1, 1, 320, {"a2b:reorder:240", "b2a:reorder:231"}},
-                      Condition{"delay", 0, 0, 320, {"a2b:delay:230:300"}},
-                      // Forged input for the frame awaited, from another
-                      // address and from the relay's address on another port.
-                      Condition{"stray", 0, 0, 320, {"b2a:stray:220", "a2b:stray:230"}}),
-    [](const ::testing::TestParamInfo<Condition>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clean, Lockstep,
+                         ::testing::Values(Condition{"d2_a0", 0, 0, 320, {}}, Condition{"d2_a1", 1, 0, 320, {}},
+                                           Condition{"d3_a0", 0, 1, 320, {}}, Condition{"d3_a1", 1, 1, 320, {}},
+                                           // Duplicates, a reordered pair (the later packet waits
+                                           // in the early list), a late packet within the second.
+                                           Condition{"dup", 0, 0, 320, {"both:dup:all"}},
+                                           Condition{"reorder", 1, 1, 320, {"a2b:reorder:240", "b2a:reorder:231"}},
+                                           Condition{"delay", 0, 0, 320, {"a2b:delay:230:300"}},
+                                           // Forged input for the frame awaited, from another
+                                           // address and from the relay's address on another port.
+                                           Condition{"stray", 0, 0, 320, {"b2a:stray:220", "a2b:stray:230"}}),
+                         [](const ::testing::TestParamInfo<Condition>& i) { return std::string(i.param.name); });
 
 // A lost input packet costs the waiting machine one second, then its
 // request is answered from the peer's record.
@@ -363,8 +392,8 @@ TEST(LockstepFaults, ReadyWaitGivesUpWithTheLinkDown) {
   const std::string port = std::to_string(gNextPort);
   gNextPort += 2;
   Clock::time_point start = Clock::now();
-  pid_t a = Spawn({bin + "/net_peer", "--port", port, "--peer", "127.0.0.3", "--slot", "0", "--frames", "60",
-                   "--seed", "1", "--out", (dir / "frames.txt").string()},
+  pid_t a = Spawn({bin + "/net_peer", "--port", port, "--peer", "127.0.0.3", "--slot", "0", "--frames", "60", "--seed",
+                   "1", "--out", (dir / "frames.txt").string()},
                   {"VELKYRA_NET_BIND=127.0.0.1", "VELKYRA_HOME=" + dir.string(), "VELKYRA_VIDEO=null",
                    "VELKYRA_AUDIO=null", "VELKYRA_FAST=1", "SDL_AUDIODRIVER=dummy"},
                   dir / "out.txt");
@@ -382,4 +411,4 @@ TEST(LockstepFaults, ReadyWaitGivesUpWithTheLinkDown) {
   if (!HasFailure()) fs::remove_all(dir);
 }
 
-} // namespace
+}  // namespace

@@ -33,7 +33,7 @@ u32 SeedForState(u32 wanted) {
   return (wanted - 2531011u) * inverse;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Random, FirstDrawsOfSeedZeroAreTheRuntimeSequence) {
   SeedRandom(0);
@@ -131,8 +131,8 @@ TEST(Random, RandomFloatRoundsEveryStepToSinglePrecision) {
   struct Case {
     f32 lo, hi;
   };
-  const Case cases[] = {{0.0f, 1.0f}, {0.9f, 1.1f}, {-3.14159274f, 3.14159274f}, {0.0f, 10.0f},
-                        {-0.3f, 0.7f}, {5.0f, 2.0f}};
+  const Case cases[] = {{0.0f, 1.0f},  {0.9f, 1.1f},  {-3.14159274f, 3.14159274f},
+                        {0.0f, 10.0f}, {-0.3f, 0.7f}, {5.0f, 2.0f}};
   for (u32 seed : {0u, 3u, 2024u}) {
     SeedRandom(seed);
     ReferenceRng ref{seed};
@@ -172,13 +172,11 @@ TEST(Angles, WrapIsOneStepOnly) {
     f32 in, out;
   };
   const Case cases[] = {
-      {7.0f, 7.0f - 6.28318548f},     // 0.716815
-      {10.0f, 10.0f - 6.28318548f},   // 3.716815: still above pi
-      {-7.0f, -7.0f + 6.28318548f},
-      {-10.0f, -10.0f + 6.28318548f},
-      {3.14159274f, 3.14159274f},     // pi itself stays
-      {-3.14159274f, -3.14159274f},
-      {0.5f, 0.5f},
+      {7.0f, 7.0f - 6.28318548f},    // 0.716815
+      {10.0f, 10.0f - 6.28318548f},  // 3.716815: still above pi
+      {-7.0f, -7.0f + 6.28318548f}, {-10.0f, -10.0f + 6.28318548f},
+      {3.14159274f, 3.14159274f},  // pi itself stays
+      {-3.14159274f, -3.14159274f}, {0.5f, 0.5f},
   };
   for (const Case& c : cases) {
     f32 a = c.in;
@@ -211,14 +209,14 @@ TEST(Angles, TurnTowardTakesTheShortWay) {
     f32 angle, target, step, want;
   };
   const Case cases[] = {
-      {3.0f, -3.0f, 0.1f, 3.0f + 0.1f},          // across pi: 3.1, not wrapped
+      {3.0f, -3.0f, 0.1f, 3.0f + 0.1f},  // across pi: 3.1, not wrapped
       {-3.0f, 3.0f, 0.1f, -3.0f - 0.1f},
       {1.0f, 0.0f, 0.25f, 0.75f},
       {0.0f, 1.0f, 0.25f, 0.25f},
-      {0.0f, 0.2f, 0.25f, 0.2f},                 // closer than the step: lands
-      {0.0f, 7.0f, 1.0f, 7.0f - 6.28318548f},    // lands on the wrapped target
+      {0.0f, 0.2f, 0.25f, 0.2f},                         // closer than the step: lands
+      {0.0f, 7.0f, 1.0f, 7.0f - 6.28318548f},            // lands on the wrapped target
       {4.0f, -2.0f, 0.1f, (4.0f - 6.28318548f) + 0.1f},  // the angle is wrapped first
-      {0.5f, 0.5f, 0.0f, 0.5f},                  // d = 0 and not below the step
+      {0.5f, 0.5f, 0.0f, 0.5f},                          // d = 0 and not below the step
       // |d| equal to the step moves by the step instead of landing on -3.0
       {3.0f, -3.0f, -6.0f + 6.28318548f, 3.0f + (-6.0f + 6.28318548f)},
   };
@@ -291,16 +289,16 @@ TEST(Digits, CountAndPick) {
   struct CountCase {
     i32 n, digits;
   };
-  const CountCase counts[] = {{0, 1}, {9, 1}, {10, 2}, {99, 2}, {100, 3}, {99999, 5},
-                              {-5, 1}, {-12345, 1}, {INT_MAX, 10}};
+  const CountCase counts[] = {{0, 1},     {9, 1},  {10, 2},     {99, 2},      {100, 3},
+                              {99999, 5}, {-5, 1}, {-12345, 1}, {INT_MAX, 10}};
   for (const CountCase& c : counts) EXPECT_EQ(CountDigits(c.n), c.digits) << c.n;
 
   struct DigitCase {
     i32 n, k, digit;
   };
-  const DigitCase digits[] = {{1234, 1, 4}, {1234, 2, 3}, {1234, 3, 2}, {1234, 4, 1}, {1234, 5, 0},
-                              {2006, 4, 2}, {2006, 2, 0}, {0, 1, 0},    {-1234, 1, -4},
-                              {-1234, 3, -2}, {INT_MAX, 10, 2}, {INT_MAX, 11, 0}, {7, 30, 0}};
+  const DigitCase digits[] = {{1234, 1, 4},     {1234, 2, 3},     {1234, 3, 2}, {1234, 4, 1},   {1234, 5, 0},
+                              {2006, 4, 2},     {2006, 2, 0},     {0, 1, 0},    {-1234, 1, -4}, {-1234, 3, -2},
+                              {INT_MAX, 10, 2}, {INT_MAX, 11, 0}, {7, 30, 0}};
   for (const DigitCase& c : digits) EXPECT_EQ(DecimalDigit(c.n, c.k), c.digit) << c.n << "," << c.k;
 }
 
@@ -310,20 +308,19 @@ TEST(Segments, CrossingIsStrict) {
     bool cross;
   };
   const Case cases[] = {
-      {{0, 0}, {2, 0}, {1, -1}, {1, 1}, true},    // proper X
-      {{0, 0}, {2, 0}, {1, 0}, {1, 1}, false},    // end point on the other segment
-      {{0, 0}, {2, 0}, {2, 0}, {3, 1}, false},    // shared end point
-      {{0, 0}, {2, 0}, {1, 0.5f}, {1, 1}, false}, // c and d on one side
-      {{0, 0}, {2, 0}, {3, -1}, {3, 1}, false},   // crosses the line beyond b
-      {{0, 0}, {2, 0}, {1, 0}, {3, 0}, false},    // collinear overlap
-      {{0, 0}, {2, 2}, {0, 2}, {2, 0}, true},
-      {{0, 0}, {2, 2}, {0, 1}, {2, 3}, false},    // parallel
+      {{0, 0}, {2, 0}, {1, -1}, {1, 1}, true},     // proper X
+      {{0, 0}, {2, 0}, {1, 0}, {1, 1}, false},     // end point on the other segment
+      {{0, 0}, {2, 0}, {2, 0}, {3, 1}, false},     // shared end point
+      {{0, 0}, {2, 0}, {1, 0.5f}, {1, 1}, false},  // c and d on one side
+      {{0, 0}, {2, 0}, {3, -1}, {3, 1}, false},    // crosses the line beyond b
+      {{0, 0}, {2, 0}, {1, 0}, {3, 0}, false},     // collinear overlap
+      {{0, 0}, {2, 2}, {0, 2}, {2, 0}, true},     {{0, 0}, {2, 2}, {0, 1}, {2, 3}, false},  // parallel
       {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SegmentsCross(c.a, c.b, c.c, c.d), c.cross)
-        << c.a[0] << "," << c.a[1] << "-" << c.b[0] << "," << c.b[1] << " x " << c.c[0] << ","
-        << c.c[1] << "-" << c.d[0] << "," << c.d[1];
+        << c.a[0] << "," << c.a[1] << "-" << c.b[0] << "," << c.b[1] << " x " << c.c[0] << "," << c.c[1] << "-"
+        << c.d[0] << "," << c.d[1];
     // Order within a segment and of the two segments does not matter.
     EXPECT_EQ(SegmentsCross(c.b, c.a, c.d, c.c), c.cross);
     EXPECT_EQ(SegmentsCross(c.c, c.d, c.a, c.b), c.cross);

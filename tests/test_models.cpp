@@ -89,8 +89,8 @@ TEST(Camera, PerspectiveTakesDegreesAndTheViewportAspect) {
   LunaCamera* c = LunaCreateCamera();
   c->SetPerspective(60, 1, 100, 0);
   const float ys = 1.0f / std::tan(30.0f * kPi / 180.0f);
-  const float want[16] = {ys / (640.0f / 480.0f), 0, 0, 0, 0, ys, 0, 0,
-                          0, 0, 100.0f / 99.0f, 1, 0, 0, -100.0f / 99.0f, 0};
+  const float want[16] = {ys / (640.0f / 480.0f), 0, 0, 0, 0, ys, 0, 0, 0, 0, 100.0f / 99.0f, 1, 0, 0,
+                          -100.0f / 99.0f,        0};
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(c->projection[i], want[i], 1e-5f) << i;
   // An explicit aspect is used as given.
   c->SetPerspective(90, 2, 10, 2.0f);
@@ -871,7 +871,8 @@ TEST_F(XModelTest, MissingOrDamagedFilesGiveEmptyModels) {
   LunaCreateModelFromX(nullptr)->Release();
   // Normals that do not fit their mesh are left out; the mesh stays.
   LunaModel* m = LunaCreateModelFromX(
-      text("normals.x", "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshNormals { 1; 0;0;1;; 1; 3;0,0,7;; } }").c_str());
+      text("normals.x", "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshNormals { 1; 0;0;1;; 1; 3;0,0,7;; } }")
+          .c_str());
   ASSERT_EQ(m->meshes.size(), 1u);
   for (const LunaVertex& v : m->meshes[0].vertices) EXPECT_EQ(v.nz, 0);
   m->Release();
@@ -892,4 +893,4 @@ TEST_F(XModelTest, EveryTruncationOfEachEncodingIsSafe) {
   }
 }
 
-} // namespace
+}  // namespace

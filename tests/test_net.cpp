@@ -194,8 +194,7 @@ TEST_F(Net, AnEmptyDatagramDoesNotBlockThePendingCheck) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   NetPacket got{};
   bool connected = false;
-  for (int i = 0; i < 3 && !connected; ++i)
-    connected = PollNetPacket(&got, 6, 1) && got.frame == NET_CONNECT;
+  for (int i = 0; i < 3 && !connected; ++i) connected = PollNetPacket(&got, 6, 1) && got.frame == NET_CONNECT;
   EXPECT_TRUE(connected);
 }
 

@@ -184,9 +184,9 @@ const TitleRoad& RoadToNetSelect() {
     int scene, state, delay;
     const char* keys;
   } steps[] = {
-      {12, 10, 5, "z"},    {12, 30, 5, "z"},    {3, 5, 5, "z"},      // logos, title opening
-      {3, 10, 5, "down"},  {3, 10, 2, "z"},                          // main menu: versus
-      {3, 20, 5, "down"},  {3, 20, 2, "down"},  {3, 20, 2, "z"},     // versus sub-menu: network
+      {12, 10, 5, "z"},   {12, 30, 5, "z"},   {3, 5, 5, "z"},   // logos, title opening
+      {3, 10, 5, "down"}, {3, 10, 2, "z"},                      // main menu: versus
+      {3, 20, 5, "down"}, {3, 20, 2, "down"}, {3, 20, 2, "z"},  // versus sub-menu: network
   };
   for (const auto& s : steps)
     if (keyWhen(s.scene, s.state, s.delay, s.keys) < 0) return road;
@@ -260,9 +260,19 @@ PairRun PlayPair(const PairCondition& c) {
   const long base = c9 + 20000;
   const long p = base + kTapPeriod + 400;
   std::ostringstream second;
-  second << road.script << base << " right\n" << base + 6 << "\n" << base + 20 << " right\n" << base + 26 << "\n"
-         << p << " z\n" << p + 6 << "\n" << p + 8 << " right\n" << p + 14 << "\n" << p + 16 << " z\n" << p + 22 << "\n"
-         << p + 14000 << " c\n" << p + 14006 << "\n" << p + 14020 << " escape\n";
+  second << road.script << base << " right\n"
+         << base + 6 << "\n"
+         << base + 20 << " right\n"
+         << base + 26 << "\n"
+         << p << " z\n"
+         << p + 6 << "\n"
+         << p + 8 << " right\n"
+         << p + 14 << "\n"
+         << p + 16 << " z\n"
+         << p + 22 << "\n"
+         << p + 14000 << " c\n"
+         << p + 14006 << "\n"
+         << p + 14020 << " escape\n";
   if (c.second != PairCondition::CHOOSE) {
     second.str("");
     second << road.script;
@@ -273,9 +283,19 @@ PairRun PlayPair(const PairCondition& c) {
 
   pid_t relay = -1;
   if (c.relay) {
-    std::vector<std::string> args = {kBin + "/net_relay", "--listen", "127.0.0.3", "--a", "127.0.0.1", "--b",
-                                     "127.0.0.2", "--port", std::to_string(port), "--seconds", "90",
-                                     "--log", (run.dir / "relay.txt").string()};
+    std::vector<std::string> args = {kBin + "/net_relay",
+                                     "--listen",
+                                     "127.0.0.3",
+                                     "--a",
+                                     "127.0.0.1",
+                                     "--b",
+                                     "127.0.0.2",
+                                     "--port",
+                                     std::to_string(port),
+                                     "--seconds",
+                                     "90",
+                                     "--log",
+                                     (run.dir / "relay.txt").string()};
     for (const std::string& r : c.rules) {
       args.push_back("--rule");
       args.push_back(r);
@@ -328,7 +348,8 @@ PairRun PlayPair(const PairCondition& c) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  if (run.second.status < 0 && waitpid(second_, &status, WNOHANG) == 0) run.second.status = WaitFor(second_, Clock::now());
+  if (run.second.status < 0 && waitpid(second_, &status, WNOHANG) == 0)
+    run.second.status = WaitFor(second_, Clock::now());
   // The first program saves its replay on its own taps; once it has moved on
   // (its trace runs past the battle) it is stopped.
   // After a cancel its session is closed by the cancel; alone after a kill,
@@ -336,7 +357,8 @@ PairRun PlayPair(const PairCondition& c) {
   // which closes its session.
   const Clock::time_point stop = Clock::now() + std::chrono::seconds(c.second != PairCondition::CHOOSE ? 40 : 20);
   auto finished = [&] {
-    if (c.second != PairCondition::CHOOSE) return moved && ReadText(firstBattleLog).find("closesocket") != std::string::npos;
+    if (c.second != PairCondition::CHOOSE)
+      return moved && ReadText(firstBattleLog).find("closesocket") != std::string::npos;
     return moved && fs::exists(run.first.home / "replay" / "velky000.rpl");
   };
   while (Clock::now() < stop && !finished()) {
@@ -372,7 +394,8 @@ PairRun PlayPair(const PairCondition& c) {
     memcpy(&s->header, bytes.data(), sizeof s->header);
     s->haveReplay = true;
     const fs::path out = s->home / "replay-trace.txt";
-    const std::string cmd = "'" + kBin + "/velkyra-replay' '" + saved.string() + "' --trace >'" + out.string() + "' 2>&1";
+    const std::string cmd = "'" + kBin + "/velkyra-replay' '" + saved.string() + "' --trace >'" + out.string() +
+                            "' 2>&1";
     if (system(cmd.c_str()) != 0) continue;
     std::ifstream in(out);
     std::string line;
@@ -514,7 +537,10 @@ INSTANTIATE_TEST_SUITE_P(
         PairCondition{"pad_late", true, {"a2b:delay:-30:3500"}, 0, {"a2b -30 held", "b2a -40 passed", "a2b -30 late"}},
         PairCondition{"pad_doubled", true, {"b2a:dup:-30"}, 0, {"b2a -30 doubled"}},
         PairCondition{"pad_reordered", true, {"a2b:reorder:-30"}, 0, {"a2b -30 held", "a2b -30 late"}},
-        PairCondition{"resend_dropped", true, {"a2b:drop:-30", "b2a:drop:-40"}, 0,
+        PairCondition{"resend_dropped",
+                      true,
+                      {"a2b:drop:-30", "b2a:drop:-40"},
+                      0,
                       {"a2b -30 dropped", "b2a -40 dropped", "b2a -40 passed"}}),
     [](const ::testing::TestParamInfo<PairCondition>& info) { return std::string(info.param.name); });
 

@@ -207,7 +207,7 @@ TEST_F(NetSelect, BothWordsOfAnExchangeApplyTogether) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].word, slot == 0 ? PAD_LEFT : PAD_RIGHT);
     EXPECT_EQ(sent[0].copy, 1);  // the exchange number
-    RunSceneFrame();  // receive frame: both moves at once
+    RunSceneFrame();             // receive frame: both moves at once
     EXPECT_EQ(gSelect.cursor[0], 1);
     EXPECT_EQ(gSelect.cursor[1], 2);
     EXPECT_EQ(gPadStates[0][KEY_LEFT], KEYSTATE_PRESSED);
@@ -319,8 +319,9 @@ TEST_F(NetSelect, ExchangedWordsApplyAsTheyAre) {
     PadWord local, peer;
     i32 state, stageCursor;
   };
-  for (const StageCase& k : {StageCase{PAD_SHOT, PAD_RIGHT, 30, 5}, StageCase{PAD_RIGHT, PAD_SHOT, 30, 5},
-                             StageCase{PAD_SHOT | PAD_RIGHT, 0, 90, 5}, StageCase{PAD_SHOT, PAD_SHOT | PAD_LEFT, 90, 3}}) {
+  for (const StageCase& k :
+       {StageCase{PAD_SHOT, PAD_RIGHT, 30, 5}, StageCase{PAD_RIGHT, PAD_SHOT, 30, 5},
+        StageCase{PAD_SHOT | PAD_RIGHT, 0, 90, 5}, StageCase{PAD_SHOT, PAD_SHOT | PAD_LEFT, 90, 3}}) {
     gSelect.state = SELECT_STATE_STAGE;
     gSelect.stageCursor = 4;
     gPadWords[0] = gPadWords[1] = 0;
@@ -532,9 +533,9 @@ TEST_F(NetSelect, DrawingShowsLocksAndNotices) {
   EXPECT_EQ(plates[1].dst.left, 30);
   auto faces = Named(log, "select_face");
   ASSERT_GE(faces.size(), 24u);
-  EXPECT_EQ(faces[0].colour & 0xFFFFFF, 0u);         // player 1's slot 0: locked, black
-  EXPECT_EQ(faces[1].colour & 0xFFFFFF, 0xA0A0A0u);  // slot 1: Tova, open
-  EXPECT_EQ(faces[12].colour & 0xFFFFFF, 0xFFFFFFu);        // player 2's slot 0, lit in state 10
+  EXPECT_EQ(faces[0].colour & 0xFFFFFF, 0u);             // player 1's slot 0: locked, black
+  EXPECT_EQ(faces[1].colour & 0xFFFFFF, 0xA0A0A0u);      // slot 1: Tova, open
+  EXPECT_EQ(faces[12].colour & 0xFFFFFF, 0xFFFFFFu);     // player 2's slot 0, lit in state 10
   EXPECT_EQ(Named(log, "select_stagename").size(), 0u);  // no win counts yet
 
   // Win counts: two digits each once either count is above 0.

@@ -56,8 +56,7 @@ struct RawLag {
 
 struct RawLsd {
   std::vector<uint8_t> bytes{'L', 'S', 'D', 0};
-  void Entry(const std::string& name, uint32_t length, const std::vector<uint8_t>& samples,
-             uint16_t channels = 1) {
+  void Entry(const std::string& name, uint32_t length, const std::vector<uint8_t>& samples, uint16_t channels = 1) {
     char field[32] = {};
     std::memcpy(field, name.data(), std::min<size_t>(name.size(), 32));
     bytes.insert(bytes.end(), field, field + 32);
@@ -299,10 +298,18 @@ TEST_F(PacksTest, NamesAreFoundLowerCasedWithinTheirField) {
     bool found;
   };
   const Case cases[] = {
-      {"Black", true},         {"BLACK", true},          {"black", true},
-      {"blac", false},         {"blackk", false},        {"Upper", false},
-      {"upper", false},        {"select_stagename", true}, {"select_stagenam", false},
-      {"select_stagenamex", false}, {"abcdefghijklmnopq", false}, {"", false},
+      {"Black", true},
+      {"BLACK", true},
+      {"black", true},
+      {"blac", false},
+      {"blackk", false},
+      {"Upper", false},
+      {"upper", false},
+      {"select_stagename", true},
+      {"select_stagenam", false},
+      {"select_stagenamex", false},
+      {"abcdefghijklmnopq", false},
+      {"", false},
   };
   for (const Case& c : cases) {
     std::vector<uint32_t> argb;
@@ -328,8 +335,9 @@ TEST_F(PacksTest, MissingPacksAndEntriesGiveTheErrorText) {
     std::string pack;
     const char* entry;
   };
-  const Case cases[] = {{pack, "nothere"}, {pack, "wide0"}, {pack, "high0"}, {pack, "fmt8"},
-                        {bad, "ok"},       {(dir_ / "none.dat").string(), "ok"}, {dir_.string(), "ok"}};
+  const Case cases[] = {{pack, "nothere"},    {pack, "wide0"}, {pack, "high0"},
+                        {pack, "fmt8"},       {bad, "ok"},     {(dir_ / "none.dat").string(), "ok"},
+                        {dir_.string(), "ok"}};
   for (const Case& c : cases) {
     LunaImageLoader loader;
     const char* error = loader.LoadLagImage(c.pack.c_str(), c.entry, nullptr);
@@ -389,8 +397,9 @@ TEST_F(PacksTest, HostilePicturePacksAreRefusedWithoutHarm) {
   add("64-bit size", [](RawLag& r) { r.Entry("x", 0x10000, 0x10000, 1, {1, 2, 3, 4}); });
   add("size wrapping to 16 in 32 bits", [](RawLag& r) { r.Entry("x", 0x40000001, 4, 1, std::vector<uint8_t>(64)); });
   add("1 GiB in a tiny file", [](RawLag& r) { r.Entry("x", 16384, 16384, 1, {1, 2, 3, 4}); });
-  add("compressed beyond what the code can hold",
-      [](RawLag& r) { r.Entry("x", 4096, 4096, 5, {0x00, 0xF0, 0xFF, 0xF0, 0xFF}); });
+  add("compressed beyond what the code can hold", [](RawLag& r) {
+    r.Entry("x", 4096, 4096, 5, {0x00, 0xF0, 0xFF, 0xF0, 0xFF});
+  });
   add("skip past the end", [](RawLag& r) {
     r.Head("a", 1, 1, 1, 0xFFFFFFFF);
     r.Entry("x", 1, 1, 1, {1, 2, 3, 4});
@@ -452,7 +461,7 @@ TEST_F(PacksTest, PicturePackRoundTripsInEveryFormat) {
   std::mt19937 rng(11);
   std::vector<uint32_t> any(37 * 23), nibbles(any.size());
   for (auto& v : any) v = rng() & (rng() % 3 ? 0xFFFFFFFF : 0xFF00FF00);  // some repeats to compress
-  for (auto& v : nibbles) v = (rng() & 0x0F0F0F0F) * 17;               // what 4 bits per channel hold
+  for (auto& v : nibbles) v = (rng() & 0x0F0F0F0F) * 17;                  // what 4 bits per channel hold
   std::vector<LagWriteEntry> entries;
   for (uint32_t format = 0; format < 8; ++format)
     entries.push_back({"pic" + std::to_string(format), 37, 23, format, format % 4 == 0 ? nibbles : any});
@@ -505,7 +514,7 @@ TEST_F(PacksTest, WriterRefusesBadEntriesAndKeepsTheOldFile) {
   const std::string pack = Write("keep.dat", {'o', 'l', 'd'});
   const std::vector<LagWriteEntry> bad[] = {
       {{"abcdefghijklmnopq", 1, 1, 1, {0}}},  // 17 bytes
-      {{"short", 2, 2, 1, {0, 0, 0}}},         // fewer pixels than width x height
+      {{"short", 2, 2, 1, {0, 0, 0}}},        // fewer pixels than width x height
       {{"fmt", 1, 1, 8, {0}}},
   };
   for (const auto& entries : bad) EXPECT_FALSE(WriteLagPack(pack, entries));
@@ -650,7 +659,8 @@ class PacksToolTest : public PacksTest {
 
 TEST_F(PacksToolTest, PicturesThroughPngAndBack) {
   std::vector<uint32_t> pixels(40 * 30);
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = i % 7 ? Argb(uint32_t(i % 256), 10, 200, uint32_t(i / 5 % 256)) : 0;
+  for (size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = i % 7 ? Argb(uint32_t(i % 256), 10, 200, uint32_t(i / 5 % 256)) : 0;
   ASSERT_TRUE(WriteLagPack(P("src.dat"), {{"black", 40, 30, LAG_BGRA16, pixels}}));
   ASSERT_EQ(Run("extract " + P("src.dat") + " Black " + P("Menu_BG.png")), 0);
   std::string out;

@@ -58,7 +58,7 @@ PadState StateOf(std::initializer_list<std::pair<i32, i32>> keys) {
   return s;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(PadTest, KeyboardKeysSetTheirBitAndKeyIndex) {
   struct Case {
@@ -67,10 +67,12 @@ TEST_F(PadTest, KeyboardKeysSetTheirBitAndKeyIndex) {
     i32 key;
   };
   const Case cases[] = {
-      {38, PAD_UP, KEY_UP},       {40, PAD_DOWN, KEY_DOWN},     {37, PAD_LEFT, KEY_LEFT},
-      {39, PAD_RIGHT, KEY_RIGHT}, {'Z', PAD_SHOT, KEY_SHOT},    {'X', PAD_SUB, KEY_SUB},
-      {'V', PAD_DASH, KEY_DASH},  {'C', PAD_HYPER, KEY_HYPER},  {'A', PAD_ALT, KEY_ALT},
-      {'S', PAD_SPECIAL, KEY_SPECIAL}, {'T', PAD_PAUSE, KEY_PAUSE},
+      {38, PAD_UP, KEY_UP},        {40, PAD_DOWN, KEY_DOWN},
+      {37, PAD_LEFT, KEY_LEFT},    {39, PAD_RIGHT, KEY_RIGHT},
+      {'Z', PAD_SHOT, KEY_SHOT},   {'X', PAD_SUB, KEY_SUB},
+      {'V', PAD_DASH, KEY_DASH},   {'C', PAD_HYPER, KEY_HYPER},
+      {'A', PAD_ALT, KEY_ALT},     {'S', PAD_SPECIAL, KEY_SPECIAL},
+      {'T', PAD_PAUSE, KEY_PAUSE},
   };
   for (const Case& c : cases) {
     fake.keys[c.vk] = true;
@@ -93,8 +95,8 @@ TEST_F(PadTest, KeyStatesOverFrames) {
   const PadWord held = PAD_SHOT;
   const PadWord none = 0;
   const PadWord* frames[] = {&held, &held, &held, &none, &none, &held, &none, &held};
-  const i32 want[] = {KEYSTATE_PRESSED, KEYSTATE_HELD,     KEYSTATE_HELD,    KEYSTATE_RELEASED,
-                      KEYSTATE_UP,      KEYSTATE_PRESSED,  KEYSTATE_RELEASED, KEYSTATE_PRESSED};
+  const i32 want[] = {KEYSTATE_PRESSED, KEYSTATE_HELD,    KEYSTATE_HELD,     KEYSTATE_RELEASED,
+                      KEYSTATE_UP,      KEYSTATE_PRESSED, KEYSTATE_RELEASED, KEYSTATE_PRESSED};
   for (size_t i = 0; i < std::size(frames); ++i) {
     UpdatePadState(frames[i], &keys);
     EXPECT_EQ(keys[KEY_SHOT], want[i]) << "frame " << i;
@@ -122,9 +124,17 @@ TEST_F(PadTest, JoystickAxisThresholdsAreInclusive) {
     u16 word;
   };
   const Case cases[] = {
-      {0, -60536, PAD_UP},     {0, -60535, 0},         {0, 60536, PAD_DOWN},  {0, 60535, 0},
-      {-60536, 0, PAD_LEFT},   {-60535, 0, 0},         {60536, 0, PAD_RIGHT}, {60535, 0, 0},
-      {-65535, -65535, PAD_UP | PAD_LEFT}, {65535, 65535, PAD_DOWN | PAD_RIGHT}, {0, 0, 0},
+      {0, -60536, PAD_UP},
+      {0, -60535, 0},
+      {0, 60536, PAD_DOWN},
+      {0, 60535, 0},
+      {-60536, 0, PAD_LEFT},
+      {-60535, 0, 0},
+      {60536, 0, PAD_RIGHT},
+      {60535, 0, 0},
+      {-65535, -65535, PAD_UP | PAD_LEFT},
+      {65535, 65535, PAD_DOWN | PAD_RIGHT},
+      {0, 0, 0},
   };
   for (const Case& c : cases) {
     fake.joy[0].x = c.x;

@@ -64,7 +64,7 @@ long FirstFrame(const GameRun& run, int scene, int state, long from = 0) {
 
 const int kLogos = 12, kTitle = 3;
 
-} // namespace
+}  // namespace
 
 // Without input each logo shows for 200 frames; the first starts fading on
 // its 201st frame, the second counts from the start of its fade in.
@@ -101,17 +101,17 @@ TEST(ProgramRun, ShotSkipsScreenshotAndEscapeQuits) {
   // Shot on frame 5 ends the first logo; shot held through the fades does
   // nothing; a fresh press at frame 120 ends the second.
   GameRun run = RunGame(home,
-                    "5 z\n"
-                    "6\n"
-                    "20 z\n"     // during the fade: ignored
-                    "21\n"
-                    "120 z\n"
-                    "121\n"
-                    "300 space\n"
-                    "301\n"
-                    "305 space\n"
-                    "306\n"
-                    "320 escape\n");
+                        "5 z\n"
+                        "6\n"
+                        "20 z\n"  // during the fade: ignored
+                        "21\n"
+                        "120 z\n"
+                        "121\n"
+                        "300 space\n"
+                        "301\n"
+                        "305 space\n"
+                        "306\n"
+                        "320 escape\n");
   EXPECT_EQ(run.status, 0);
   ASSERT_FALSE(run.trace.empty());
   EXPECT_EQ(run.trace[4].state, 10);

@@ -40,8 +40,7 @@ std::string Hex(uint32_t c) {
 ::testing::AssertionResult Near(uint32_t got, uint32_t want, int tol = 2) {
   for (int s = 0; s <= 16; s += 8) {
     int a = int((got >> s) & 255), b = int((want >> s) & 255);
-    if (std::abs(a - b) > tol)
-      return ::testing::AssertionFailure() << "got " << Hex(got) << ", want " << Hex(want);
+    if (std::abs(a - b) > tol) return ::testing::AssertionFailure() << "got " << Hex(got) << ", want " << Hex(want);
   }
   return ::testing::AssertionSuccess();
 }
@@ -161,7 +160,7 @@ TEST_F(RenderGL, CellsBlendModesMirroringAndRotation) {
 
   // Row 3: blend modes over the background.
   d = R(0, 200, 40, 240);
-  white->Draw(&d, 0, nullptr, 0x80FF0000, LUNA_BLEND_ALPHA);      // vertex alpha
+  white->Draw(&d, 0, nullptr, 0x80FF0000, LUNA_BLEND_ALPHA);  // vertex alpha
   d = R(50, 200, 90, 240);
   halfAlpha->Draw(&d, 0, nullptr, 0xFF00FF00, LUNA_BLEND_ALPHA);  // texel alpha
   d = R(100, 200, 140, 240);
@@ -169,9 +168,9 @@ TEST_F(RenderGL, CellsBlendModesMirroringAndRotation) {
   d = R(150, 200, 190, 240);
   white->Draw(&d, 0, nullptr, 0x80406080, LUNA_BLEND_ADD);
   d = R(200, 200, 240, 240);
-  white->Draw(&d, 0, nullptr, 0xFFFFFFFF, LUNA_BLEND_ADD);        // saturates
+  white->Draw(&d, 0, nullptr, 0xFFFFFFFF, LUNA_BLEND_ADD);  // saturates
   d = R(250, 200, 290, 240);
-  white->Draw(&d, 0, nullptr, 0x00FF0000, LUNA_BLEND_OPAQUE);     // alpha ignored
+  white->Draw(&d, 0, nullptr, 0x00FF0000, LUNA_BLEND_OPAQUE);  // alpha ignored
   d = R(300, 200, 340, 240);
   noAlpha->Draw(&d, 0, nullptr, 0xFFFFFFFF, LUNA_BLEND_ALPHA);
 
@@ -650,4 +649,4 @@ TEST_F(RenderGL, BoxUnderThePerspectiveCameraInFog) {
   EXPECT_NE(Px(f, 170, 200) & 0xFFFFFF, 0x111111u);
 }
 
-} // namespace
+}  // namespace

@@ -195,4 +195,4 @@ TEST_F(RenderScene, PacksTextAndALitBoxInFog) {
   black->Release();
 }
 
-} // namespace
+}  // namespace

@@ -62,14 +62,14 @@ std::vector<i8> DigitsOf(time_t t) {
 std::vector<u8> ValidFile(size_t frames) {
   std::vector<u8> b(1112 + 4 * frames, 0);
   PutI32(b, 0, 2103);
-  PutI32(b, 24, 3);   // fighters
+  PutI32(b, 24, 3);  // fighters
   PutI32(b, 28, 8);
-  PutI32(b, 32, 0);   // colours
+  PutI32(b, 32, 0);  // colours
   PutI32(b, 36, 1);
-  PutI32(b, 40, 1);   // winner
-  PutI32(b, 44, 8);   // stage
-  PutI32(b, 48, 4);   // mode
-  PutI32(b, 52, 2);   // difficulty
+  PutI32(b, 40, 1);  // winner
+  PutI32(b, 44, 8);  // stage
+  PutI32(b, 48, 4);  // mode
+  PutI32(b, 52, 2);  // difficulty
   PutI32(b, 64, 4321);
   memcpy(&b[68], "hello", 6);
   for (size_t i = 0; i < frames; ++i) {
@@ -85,9 +85,8 @@ class ReplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("velkyra-replay-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("velkyra-replay-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "replay");
     fs::current_path(dir_);
@@ -113,7 +112,7 @@ class ReplayTest : public ::testing::Test {
   fs::path old_, dir_;
 };
 
-} // namespace
+}  // namespace
 
 TEST(ReplayDefaults, CommentIsTheShiftJisDefaultText) {
   EXPECT_EQ(strlen(kReplayDefaultComment), 26u);
@@ -140,8 +139,11 @@ TEST(ReplayNames, ThreeDigitNumbers) {
     i32 n;
     const char* name;
   };
-  const Case cases[] = {{0, "replay\\velky000.rpl"}, {9, "replay\\velky009.rpl"}, {10, "replay\\velky010.rpl"},
-                        {100, "replay\\velky100.rpl"}, {998, "replay\\velky998.rpl"}};
+  const Case cases[] = {{0, "replay\\velky000.rpl"},
+                        {9, "replay\\velky009.rpl"},
+                        {10, "replay\\velky010.rpl"},
+                        {100, "replay\\velky100.rpl"},
+                        {998, "replay\\velky998.rpl"}};
   for (const Case& c : cases) {
     FormatReplayName(name, c.n);
     EXPECT_STREQ(name, c.name);
@@ -247,7 +249,7 @@ TEST_F(ReplayTest, TimeLimitSettingIsRecorded) {
     i32 mode;
     u8 stored;
   };
-  const Case cases[] = {{0, MODE_VERSUS, 0}, {1, MODE_VERSUS, 1}, {1, MODE_ARCADE, 1},
+  const Case cases[] = {{0, MODE_VERSUS, 0},  {1, MODE_VERSUS, 1},  {1, MODE_ARCADE, 1},
                         {1, MODE_NETWORK, 0}, {0, MODE_NETWORK, 0}, {7, MODE_VS_CPU, 1}};
   for (const Case& c : cases) {
     Record(1);
@@ -344,10 +346,10 @@ TEST_F(ReplayTest, UnreadableFilesLeaveTheHeaderAndEmptyTheFrames) {
     const char* what;
   };
   const Field fields[] = {
-      {24, 0, "fighter 0"},   {24, 9, "fighter 9"},   {28, -1, "fighter -1"}, {28, 0x7FFFFFFF, "fighter max"},
-      {32, 2, "colour 2"},    {36, -1, "colour -1"},  {44, 9, "stage 9"},     {44, -1, "stage -1"},
-      {48, 5, "mode 5"},      {48, 6, "mode extra"},  {48, -1, "mode -1"},    {52, 3, "difficulty 3"},
-      {52, -1, "difficulty -1"}, {40, 2, "winner 2"}, {40, -1, "winner -1"},
+      {24, 0, "fighter 0"},      {24, 9, "fighter 9"},  {28, -1, "fighter -1"}, {28, 0x7FFFFFFF, "fighter max"},
+      {32, 2, "colour 2"},       {36, -1, "colour -1"}, {44, 9, "stage 9"},     {44, -1, "stage -1"},
+      {48, 5, "mode 5"},         {48, 6, "mode extra"}, {48, -1, "mode -1"},    {52, 3, "difficulty 3"},
+      {52, -1, "difficulty -1"}, {40, 2, "winner 2"},   {40, -1, "winner -1"},
   };
   for (const Field& f : fields) {
     auto b = ValidFile(2);

@@ -19,14 +19,14 @@ u16 U16At(const std::vector<u8>& b, size_t at) { return static_cast<u16>(b[at] |
 std::vector<u8> ValidImage(size_t frames) {
   std::vector<u8> b(1112 + 4 * frames, 0);
   PutI32(b, 0, 2103);
-  PutI32(b, 24, 3);   // fighters
+  PutI32(b, 24, 3);  // fighters
   PutI32(b, 28, 8);
-  PutI32(b, 32, 0);   // colours
+  PutI32(b, 32, 0);  // colours
   PutI32(b, 36, 1);
-  PutI32(b, 40, 1);   // winner
-  PutI32(b, 44, 8);   // stage
-  PutI32(b, 48, 4);   // mode
-  PutI32(b, 52, 2);   // difficulty
+  PutI32(b, 40, 1);  // winner
+  PutI32(b, 44, 8);  // stage
+  PutI32(b, 48, 4);  // mode
+  PutI32(b, 52, 2);  // difficulty
   PutI32(b, 64, 4321);
   memcpy(&b[68], "hello", 6);
   for (size_t i = 0; i < frames; ++i) {
@@ -76,7 +76,7 @@ void ExpectSame(const ReplayRecord& a, const ReplayRecord& b, const std::string&
   EXPECT_EQ(a.words[1], b.words[1]) << what;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ReplayFormat, EncodeIsTheHeaderImageThenLittleEndianPairs) {
   const ReplayRecord r = FullRecord(50);
@@ -190,16 +190,33 @@ TEST(ReplayFormat, SettingsOutsideTheirRangesAreRefused) {
     const char* what;
   };
   const Field fields[] = {
-      {24, 0, false, "fighter 0"},        {24, 9, false, "fighter 9"},     {28, -1, false, "fighter -1"},
-      {28, 0x7FFFFFFF, false, "fighter max"}, {32, 2, false, "colour 2"},  {36, -1, false, "colour -1"},
-      {44, 9, false, "stage 9"},          {44, -1, false, "stage -1"},     {48, 5, false, "mode 5"},
-      {48, 6, false, "mode extra"},       {48, -1, false, "mode -1"},      {52, 3, false, "difficulty 3"},
-      {52, -1, false, "difficulty -1"},   {40, 2, false, "winner 2"},      {40, -1, false, "winner -1"},
-      {24, 1, true, "fighter 1"},         {28, 8, true, "fighter 8"},      {32, 1, true, "colour 1"},
-      {36, 0, true, "colour 0"},          {44, 0, true, "stage 0"},        {48, 0, true, "mode 0"},
-      {52, 0, true, "difficulty 0"},      {40, 0, true, "winner 0"},
+      {24, 0, false, "fighter 0"},
+      {24, 9, false, "fighter 9"},
+      {28, -1, false, "fighter -1"},
+      {28, 0x7FFFFFFF, false, "fighter max"},
+      {32, 2, false, "colour 2"},
+      {36, -1, false, "colour -1"},
+      {44, 9, false, "stage 9"},
+      {44, -1, false, "stage -1"},
+      {48, 5, false, "mode 5"},
+      {48, 6, false, "mode extra"},
+      {48, -1, false, "mode -1"},
+      {52, 3, false, "difficulty 3"},
+      {52, -1, false, "difficulty -1"},
+      {40, 2, false, "winner 2"},
+      {40, -1, false, "winner -1"},
+      {24, 1, true, "fighter 1"},
+      {28, 8, true, "fighter 8"},
+      {32, 1, true, "colour 1"},
+      {36, 0, true, "colour 0"},
+      {44, 0, true, "stage 0"},
+      {48, 0, true, "mode 0"},
+      {52, 0, true, "difficulty 0"},
+      {40, 0, true, "winner 0"},
       // Fields the checks do not look at.
-      {56, -5, true, "damage"},           {60, 0x7FFFFFFF, true, "hits"},  {64, -1, true, "seed"},
+      {56, -5, true, "damage"},
+      {60, 0x7FFFFFFF, true, "hits"},
+      {64, -1, true, "seed"},
   };
   for (const Field& f : fields) {
     std::vector<u8> b = ValidImage(2);

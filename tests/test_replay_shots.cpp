@@ -32,9 +32,10 @@ TEST(ReplayShots, EveryNthFrameIsWrittenAsABitmap) {
   ASSERT_TRUE(WriteReplayFile(file.c_str(), false, 0, 0, 0));
 
   const fs::path shots = home / "shots";
-  const std::string cmd = "env VELKYRA_HOME='" + home.string() + "' SDL_AUDIODRIVER=dummy '" VELKYRA_BIN_DIR
-                          "/velkyra-replay' '" + file.string() + "' --shots '" + shots.string() +
-                          "' --every 150 --frames 450 >'" + (home / "out.txt").string() + "' 2>&1";
+  const std::string cmd = "env VELKYRA_HOME='" + home.string() +
+                          "' SDL_AUDIODRIVER=dummy '" VELKYRA_BIN_DIR "/velkyra-replay' '" + file.string() +
+                          "' --shots '" + shots.string() + "' --every 150 --frames 450 >'" +
+                          (home / "out.txt").string() + "' 2>&1";
   ASSERT_EQ(system(cmd.c_str()), 0);
 
   bool anyLight = false;

@@ -141,7 +141,8 @@ TEST_F(Result, PlaybackNeitherSavesNorShowsTheHint) {
   for (const LunaDrawRecord& r : log) EXPECT_NE(r.op, LunaDrawRecord::TEXT);
   gPlayback = 0;
   log = DrawLog(DrawResultScene);
-  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const LunaDrawRecord& r) { return r.op == LunaDrawRecord::TEXT; }), 1);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const LunaDrawRecord& r) { return r.op == LunaDrawRecord::TEXT; }),
+            1);
 }
 
 TEST_F(Result, ArcadeLossOffersAContinue) {
@@ -300,12 +301,17 @@ TEST_F(Result, DrawnRows) {
   }
   // The band builds from tiles while it slides: no fill and no quote yet.
   auto all = DrawLog(DrawResultScene);
-  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const LunaDrawRecord& r) { return r.op == LunaDrawRecord::FILL_RECT; }), 0);
-  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const LunaDrawRecord& r) { return r.op == LunaDrawRecord::TEXT; }), 0);
+  EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                          [](const LunaDrawRecord& r) { return r.op == LunaDrawRecord::FILL_RECT; }),
+            0);
+  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const LunaDrawRecord& r) { return r.op == LunaDrawRecord::TEXT; }),
+            0);
   EXPECT_EQ(Named(all, "black").size(), 104u);
   gResultScreen.bandSlide = 1.0f;
   all = DrawLog(DrawResultScene);
-  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const LunaDrawRecord& r) { return r.op == LunaDrawRecord::FILL_RECT; }), 1);
+  EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                          [](const LunaDrawRecord& r) { return r.op == LunaDrawRecord::FILL_RECT; }),
+            1);
 }
 
 TEST_F(Result, QuoteRows) {

@@ -234,8 +234,8 @@ TEST_F(Select, DrawnLayers) {
   // is just under 210 in single precision, so the shadows stand 9 pixels off.
   gSelect.state = SELECT_STATE_FIGHTERS;
   gSelect.introFade = 0.0f;
-  gSelect.cursor[0] = 1;   // Tova, select_stand row 2
-  gSelect.cursor[1] = 105; // Vessa, picked: select_stand3 row 0
+  gSelect.cursor[0] = 1;    // Tova, select_stand row 2
+  gSelect.cursor[1] = 105;  // Vessa, picked: select_stand3 row 0
   gSelect.wheelShow[0] = gSelect.wheelShow[1] = 0.0f;
   gSelect.standSlide[0] = gSelect.standSlide[1] = 0.0f;
   for (int i = 0; i < 20; ++i) AdvanceSelectAnimation();  // slides complete as the screen runs them
@@ -255,7 +255,9 @@ TEST_F(Select, DrawnLayers) {
   EXPECT_EQ(p2[1].colour, 0xFFFFFFFFu);
   EXPECT_EQ(p2[1].src.top, 0);
   black = Named(log, "black");
-  EXPECT_EQ(std::count_if(black.begin(), black.end(), [](const LunaDrawRecord& r) { return r.src.right == 30 && r.src.left == 0; }), 2);
+  EXPECT_EQ(std::count_if(black.begin(), black.end(),
+                          [](const LunaDrawRecord& r) { return r.src.right == 30 && r.src.left == 0; }),
+            2);
   // Player 1's wheel face of slot 0 is centred near (141, 141) and lit in state 10.
   auto faces = Named(log, "select_face");
   ASSERT_GE(faces.size(), 24u);

@@ -183,8 +183,10 @@ TEST_F(SoundTest, MixerPlaysTheSquareWaveAtTheBufferVolume) {
   LunaReleaseSound(s);
   kit::StopSound();
   unsetenv("SDL_DISKAUDIOFILE");
-  if (hadDriver) setenv("SDL_AUDIODRIVER", oldDriver.c_str(), 1);
-  else unsetenv("SDL_AUDIODRIVER");
+  if (hadDriver)
+    setenv("SDL_AUDIODRIVER", oldDriver.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
 
   std::ifstream in(raw, std::ios::binary);
   ASSERT_TRUE(in.good()) << "the disk audio driver wrote no file";

@@ -36,13 +36,13 @@ i32 DrawsUsed(u32 before, u32 after) {
 struct GroupCase {
   i32 group;
   i32 kind;
-  bool cone;       // within 1.2 of the given angle, else anywhere in 0..2pi
+  bool cone;  // within 1.2 of the given angle, else anywhere in 0..2pi
   f32 speedLo, speedHi;
 };
 
 TEST_F(SparksTest, EveryGroupSpawnsItsKindDirectionAndSpeed) {
   const GroupCase cases[] = {
-      {10, 100, true, 2, 8},  {13, 103, true, 2, 8},  {16, 106, true, 2, 8},
+      {10, 100, true, 2, 8},   {13, 103, true, 2, 8},   {16, 106, true, 2, 8},
       {20, 100, false, 2, 12}, {24, 104, false, 2, 12}, {26, 106, false, 2, 12},
       {27, 107, false, 2, 12}, {30, 100, false, 1, 6},  {36, 106, false, 1, 6},
   };

@@ -106,20 +106,34 @@ struct Expected {
 // the drawing code cuts from it (1 x 1 where no size is fixed).
 std::vector<Expected> ExpectedPictures() {
   std::vector<Expected> e = {
-      {"gf/system.dat", "black", 128, 128},        {"gf/system.dat", "system", 480, 485},
-      {"gf/system.dat", "system_r", 480, 485},     {"gf/system.dat", "effect", 448, 492},
-      {"gf/system.dat", "perticle", 192, 168},     {"gf/system.dat", "name_plate", 256, 240},
-      {"gf/system.dat", "message", 405, 240},      {"gf/system.dat", "menu_font", 500, 500},
-      {"gf/system.dat", "replay_font", 480, 220},  {"gf/system.dat", "title_logo", 512, 240},
-      {"gf/system.dat", "ranking_font", 180, 245}, {"gf/system.dat", "menu_bgps", 640, 480},
-      {"gf/system.dat", "menu_bgp", 512, 512},     {"gf/system.dat", "select_sky", 1, 1},
-      {"gf/system.dat", "select_face", 512, 490},  {"gf/system.dat", "select_stage", 512, 384},
-      {"gf/system.dat", "select_stagename", 506, 360}, {"gf/system.dat", "select_wheel", 512, 512},
-      {"gf/system.dat", "select_wheel2", 512, 512}, {"gf/system.dat", "select_stand", 512, 450},
-      {"gf/system.dat", "select_stand2", 512, 450}, {"gf/system.dat", "select_stand3", 512, 450},
-      {"gf/system.dat", "vs_font", 200, 100},      {"gf/system.dat", "vs_bgp", 640, 480},
-      {"gf/system.dat", "conclusion_font", 510, 400}, {"gf/system.dat", "mertol", 640, 480},
-      {"gf/system.dat", "praxine", 640, 480},      {"gf/system.dat", "ed_staff", 512, 512},
+      {"gf/system.dat", "black", 128, 128},
+      {"gf/system.dat", "system", 480, 485},
+      {"gf/system.dat", "system_r", 480, 485},
+      {"gf/system.dat", "effect", 448, 492},
+      {"gf/system.dat", "perticle", 192, 168},
+      {"gf/system.dat", "name_plate", 256, 240},
+      {"gf/system.dat", "message", 405, 240},
+      {"gf/system.dat", "menu_font", 500, 500},
+      {"gf/system.dat", "replay_font", 480, 220},
+      {"gf/system.dat", "title_logo", 512, 240},
+      {"gf/system.dat", "ranking_font", 180, 245},
+      {"gf/system.dat", "menu_bgps", 640, 480},
+      {"gf/system.dat", "menu_bgp", 512, 512},
+      {"gf/system.dat", "select_sky", 1, 1},
+      {"gf/system.dat", "select_face", 512, 490},
+      {"gf/system.dat", "select_stage", 512, 384},
+      {"gf/system.dat", "select_stagename", 506, 360},
+      {"gf/system.dat", "select_wheel", 512, 512},
+      {"gf/system.dat", "select_wheel2", 512, 512},
+      {"gf/system.dat", "select_stand", 512, 450},
+      {"gf/system.dat", "select_stand2", 512, 450},
+      {"gf/system.dat", "select_stand3", 512, 450},
+      {"gf/system.dat", "vs_font", 200, 100},
+      {"gf/system.dat", "vs_bgp", 640, 480},
+      {"gf/system.dat", "conclusion_font", 510, 400},
+      {"gf/system.dat", "mertol", 640, 480},
+      {"gf/system.dat", "praxine", 640, 480},
+      {"gf/system.dat", "ed_staff", 512, 512},
       {"gf/animation.dat", "anm_font", 400, 400},
   };
   const char* names[8] = {"mirela", "tova", "eku", "rosali", "pim", "vessa", "nyla", "quin"};
@@ -260,9 +274,11 @@ TEST_F(Standin, GlyphCellsAreDrawnWhereTheGameCutsThem) {
   auto* g = add(sys, "system", "small digits");
   for (int d = 0; d <= 9; ++d) g->push_back({20 * d, 80, 20 * d + 19, 104});
   g = add(sys, "system", "large digits");
-  for (int d = 0; d <= 9; ++d) g->push_back({240 + 30 * (d % 5), 300 + 35 * (d / 5), 269 + 30 * (d % 5), 334 + 35 * (d / 5)});
+  for (int d = 0; d <= 9; ++d)
+    g->push_back({240 + 30 * (d % 5), 300 + 35 * (d / 5), 269 + 30 * (d % 5), 334 + 35 * (d / 5)});
   g = add(sys, "system_r", "timer digits");
-  for (int d = 0; d <= 9; ++d) g->push_back({240 + 25 * (d % 5), 370 + 35 * (d / 5), 264 + 25 * (d % 5), 404 + 35 * (d / 5)});
+  for (int d = 0; d <= 9; ++d)
+    g->push_back({240 + 25 * (d % 5), 370 + 35 * (d / 5), 264 + 25 * (d % 5), 404 + 35 * (d / 5)});
   g = add(sys, "system", "stock numbers");
   for (int s = 1; s <= 3; ++s) g->push_back({200, 30 * s - 30, 224, 30 * s});
   g = add(sys, "system", "character cells");
@@ -299,11 +315,13 @@ TEST_F(Standin, GlyphCellsAreDrawnWhereTheGameCutsThem) {
   g = add(sys, "ranking_font", "name symbols");
   for (int v = 0; v < 42; ++v) g->push_back({(v % 6) * 30, (v / 6) * 35, (v % 6) * 30 + 29, (v / 6) * 35 + 34});
   g = add(sys, "name_plate", "plates");
-  for (int v : {1, 2, 3, 4, 5, 6, 7, 8, 11}) g->push_back({128 * (v % 2), 40 * (v / 2), 128 * (v % 2) + 127, 40 * (v / 2) + 39});
+  for (int v : {1, 2, 3, 4, 5, 6, 7, 8, 11})
+    g->push_back({128 * (v % 2), 40 * (v / 2), 128 * (v % 2) + 127, 40 * (v / 2) + 39});
   g = add(sys, "conclusion_font", "digits");
   for (int d = 0; d <= 9; ++d) g->push_back({25 * d, 200, 25 * d + 24, 229});
   g = add(sys, "conclusion_font", "countdown digits");
-  for (int d = 0; d <= 9; ++d) g->push_back({150 + 25 * (d % 5), 330 + 35 * (d / 5), 174 + 25 * (d % 5), 364 + 35 * (d / 5)});
+  for (int d = 0; d <= 9; ++d)
+    g->push_back({150 + 25 * (d % 5), 330 + 35 * (d / 5), 174 + 25 * (d % 5), 364 + 35 * (d / 5)});
   g = add(sys, "conclusion_font", "grades");
   for (int v = 0; v < 7; ++v) g->push_back({50 * v, 230, 50 * v + 49, 279});
   g = add(sys, "select_face", "faces");
@@ -339,16 +357,16 @@ TEST_F(Standin, ItemAndRingSheetsShowShapesInTheCellsTheDrawersCut) {
   };
   // Cells named for each fighter (right and bottom inclusive).
   const Case cases[] = {
-      {1, "item", {256, 256, 511, 511}}, {1, "item", {0, 210, 499, 241}},  {1, "item", {256, 0, 511, 79}},
+      {1, "item", {256, 256, 511, 511}}, {1, "item", {0, 210, 499, 241}},   {1, "item", {256, 0, 511, 79}},
       {1, "item", {0, 0, 63, 23}},       {1, "ring", {260, 250, 379, 409}}, {2, "item", {0, 96, 159, 255}},
-      {2, "item", {170, 0, 239, 69}},    {2, "item", {0, 286, 99, 385}},   {2, "ring", {384, 424, 447, 487}},
+      {2, "item", {170, 0, 239, 69}},    {2, "item", {0, 286, 99, 385}},    {2, "ring", {384, 424, 447, 487}},
       {3, "item", {400, 90, 499, 189}},  {3, "item", {400, 190, 479, 229}}, {3, "item", {0, 260, 29, 359}},
-      {3, "item", {64, 0, 127, 23}},     {4, "item", {180, 0, 239, 59}},   {4, "item", {130, 240, 429, 319}},
-      {4, "item", {256, 370, 511, 449}}, {4, "item", {0, 450, 249, 489}},  {5, "item", {340, 0, 419, 79}},
-      {5, "item", {260, 80, 419, 239}},  {5, "item", {0, 270, 199, 299}},  {5, "item", {0, 110, 119, 269}},
+      {3, "item", {64, 0, 127, 23}},     {4, "item", {180, 0, 239, 59}},    {4, "item", {130, 240, 429, 319}},
+      {4, "item", {256, 370, 511, 449}}, {4, "item", {0, 450, 249, 489}},   {5, "item", {340, 0, 419, 79}},
+      {5, "item", {260, 80, 419, 239}},  {5, "item", {0, 270, 199, 299}},   {5, "item", {0, 110, 119, 269}},
       {6, "item", {0, 430, 255, 509}},   {6, "item", {200, 160, 449, 199}}, {6, "item", {380, 0, 439, 49}},
       {6, "item", {0, 200, 119, 319}},   {7, "item", {290, 340, 449, 499}}, {7, "item", {200, 0, 499, 99}},
-      {7, "item", {130, 0, 179, 49}},    {7, "ring", {0, 424, 63, 487}},   {8, "item", {256, 0, 511, 79}},
+      {7, "item", {130, 0, 179, 49}},    {7, "ring", {0, 424, 63, 487}},    {8, "item", {256, 0, 511, 79}},
       {8, "item", {90, 460, 119, 489}},  {8, "item", {256, 160, 455, 189}}, {8, "item", {100, 360, 199, 459}},
   };
   for (const Case& c : cases)
@@ -358,8 +376,8 @@ TEST_F(Standin, ItemAndRingSheetsShowShapesInTheCellsTheDrawersCut) {
       ASSERT_EQ(p.w, 512u) << pack;
       // Every shape is brightest about its middle.
       const int mx = (c.cell.x0 + c.cell.x1) / 2, my = (c.cell.y0 + c.cell.y1) / 2;
-      EXPECT_GT(Ink(p, {mx - 2, my - 2, mx + 2, my + 2}, 64), 0) << pack << " " << c.entry << " (" << c.cell.x0
-                                                                   << ", " << c.cell.y0 << ")";
+      EXPECT_GT(Ink(p, {mx - 2, my - 2, mx + 2, my + 2}, 64), 0)
+          << pack << " " << c.entry << " (" << c.cell.x0 << ", " << c.cell.y0 << ")";
     }
   // The rings and trails every fighter's effects use.
   for (int id = 1; id <= 8; ++id) {
@@ -411,7 +429,8 @@ TEST_F(Standin, PacksUseEveryPixelFormatAndFindableNames) {
     std::set<std::string> seen;
     size_t at = 8;
     while (at + 32 <= bytes.size()) {
-      const std::string entry(reinterpret_cast<const char*>(&bytes[at]), strnlen(reinterpret_cast<const char*>(&bytes[at]), 16));
+      const std::string entry(reinterpret_cast<const char*>(&bytes[at]),
+                              strnlen(reinterpret_cast<const char*>(&bytes[at]), 16));
       uint32_t head[4];
       std::memcpy(head, &bytes[at + 16], 16);
       formats.insert(head[2]);
@@ -444,10 +463,10 @@ TEST_F(Standin, HeightMapIsSmoothHillsInTheRedChannel) {
 
 TEST_F(Standin, EverySoundEntryLoads) {
   const char* music[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "11", "12", "13", "wind", "ending"};
-  const char* effects[] = {"shoot00", "air",     "high",   "high_a", "graze",  "bomb",  "burst",  "crash",  "ray",
-                           "damage",  "flash",   "swing",  "swing_h", "swing_d", "whip", "gun",    "reflect", "laser",
-                           "charge",  "eco",     "burn",   "fire",   "chain",  "hit",   "hit_s",  "hit_s2", "hit_f",
-                           "don",     "shield",  "cursor", "decide", "cancel", "error", "vs",     "win",    "dead"};
+  const char* effects[] = {"shoot00", "air",    "high",   "high_a",  "graze",   "bomb",  "burst", "crash",   "ray",
+                           "damage",  "flash",  "swing",  "swing_h", "swing_d", "whip",  "gun",   "reflect", "laser",
+                           "charge",  "eco",    "burn",   "fire",    "chain",   "hit",   "hit_s", "hit_s2",  "hit_f",
+                           "don",     "shield", "cursor", "decide",  "cancel",  "error", "vs",    "win",     "dead"};
   auto check = [&](const std::string& pack, const char* entry, size_t most) {
     LsdSound s;
     EXPECT_EQ(LoadLsdSound(pack.c_str(), entry, &s), 1) << entry;
@@ -490,7 +509,8 @@ TEST_F(Standin, StageModelIsTextXWhoseTexturesAreInTheStagePack) {
   }
   EXPECT_EQ(textures, (std::set<std::string>{"05floor", "05wall", "05pillar"}));
   for (const std::string& t : textures)
-    EXPECT_GT(ReadLagEntry(Pack("gf/model.dat").c_str(), t.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr), 0u) << t;
+    EXPECT_GT(ReadLagEntry(Pack("gf/model.dat").c_str(), t.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr), 0u)
+        << t;
   EXPECT_NE(text.find("{GroundMat}"), std::string::npos);
   EXPECT_NE(text.find("{WallMat}"), std::string::npos);
 
@@ -519,8 +539,8 @@ TEST_F(Standin, SameBytesOnEveryRunAndSmallOnDisk) {
       total += f.file_size();
     }
   std::sort(names.begin(), names.end());
-  std::vector<std::string> expected = {"bgm.dat", "se.dat", "gf/system.dat", "gf/extra.dat", "gf/animation.dat",
-                                       "gf/model.dat", "gf/model2.dat"};
+  std::vector<std::string> expected = {"bgm.dat",          "se.dat",       "gf/system.dat", "gf/extra.dat",
+                                       "gf/animation.dat", "gf/model.dat", "gf/model2.dat"};
   for (int id = 1; id <= 8; ++id)
     for (int colour = 1; colour <= 2; ++colour)
       expected.push_back("gf/mdl_" + std::to_string(id) + std::to_string(colour) + ".dat");
@@ -537,7 +557,7 @@ TEST_F(Standin, FolderThatCannotBeMadeFails) {
   ASSERT_FALSE(base.empty());
   const std::string file = base + "/plain";
   std::ofstream(file) << "x";
-  EXPECT_NE(RunStandin(file), 0);        // a file where the folder should be
+  EXPECT_NE(RunStandin(file), 0);  // a file where the folder should be
   EXPECT_NE(RunStandin(""), 0);
   std::error_code ignored;
   fs::remove_all(base, ignored);
@@ -547,13 +567,13 @@ TEST_F(Standin, WritesPicturesForLooking) {
   const std::string out = VELKYRA_ARTIFACTS;
   fs::create_directories(out);
   const std::pair<const char*, const char*> pictures[] = {
-      {"gf/mdl_11.dat", "mdl05"},        {"gf/mdl_12.dat", "mdl05"},          {"gf/mdl_11.dat", "act_sw05"},
-      {"gf/mdl_81.dat", "act_gn03"},     {"gf/mdl_71.dat", "item"},           {"gf/mdl_21.dat", "ring"},
-      {"gf/system.dat", "system"},       {"gf/system.dat", "menu_font"},      {"gf/system.dat", "message"},
-      {"gf/system.dat", "select_face"},  {"gf/system.dat", "replay_font"},    {"gf/system.dat", "conclusion_font"},
-      {"gf/system.dat", "stand_pim"},    {"gf/system.dat", "select_stage"},   {"gf/system.dat", "effect"},
-      {"gf/model.dat", "00sky"},         {"gf/model.dat", "01forest"},        {"gf/extra.dat", "st_mirela_03"},
-      {"gf/animation.dat", "anm05"},     {"gf/system.dat", "title_logo"},
+      {"gf/mdl_11.dat", "mdl05"},       {"gf/mdl_12.dat", "mdl05"},        {"gf/mdl_11.dat", "act_sw05"},
+      {"gf/mdl_81.dat", "act_gn03"},    {"gf/mdl_71.dat", "item"},         {"gf/mdl_21.dat", "ring"},
+      {"gf/system.dat", "system"},      {"gf/system.dat", "menu_font"},    {"gf/system.dat", "message"},
+      {"gf/system.dat", "select_face"}, {"gf/system.dat", "replay_font"},  {"gf/system.dat", "conclusion_font"},
+      {"gf/system.dat", "stand_pim"},   {"gf/system.dat", "select_stage"}, {"gf/system.dat", "effect"},
+      {"gf/model.dat", "00sky"},        {"gf/model.dat", "01forest"},      {"gf/extra.dat", "st_mirela_03"},
+      {"gf/animation.dat", "anm05"},    {"gf/system.dat", "title_logo"},
   };
   for (const auto& [pack, entry] : pictures) {
     const Picture p = Load(pack, entry);

@@ -70,7 +70,14 @@ TEST_F(Title, KeyOrdersOfEveryMenu) {
       {"main up wraps to extra", TITLE_STATE_MAIN, 0, 1, {KEY_UP}, TITLE_STATE_MAIN, 5, 0, {SE_CURSOR}},
       {"main down wraps", TITLE_STATE_MAIN, 4, 0, {KEY_DOWN}, TITLE_STATE_MAIN, 0, 0, {SE_CURSOR}},
       {"main down past extra", TITLE_STATE_MAIN, 5, 1, {KEY_DOWN}, TITLE_STATE_MAIN, 0, 0, {SE_CURSOR}},
-      {"move applies before shot", TITLE_STATE_MAIN, 0, 0, {KEY_DOWN, KEY_SHOT}, TITLE_STATE_VERSUS, 0, 0,
+      {"move applies before shot",
+       TITLE_STATE_MAIN,
+       0,
+       0,
+       {KEY_DOWN, KEY_SHOT},
+       TITLE_STATE_VERSUS,
+       0,
+       0,
        {SE_CURSOR, SE_DECIDE}},
       {"arcade opens on difficulty", TITLE_STATE_MAIN, 0, 0, {KEY_SHOT}, TITLE_STATE_ARCADE, 0, 0, {SE_DECIDE}},
       {"no replays", TITLE_STATE_MAIN, 2, 0, {KEY_SHOT}, TITLE_STATE_NO_REPLAYS, 2, 0, {SE_DECIDE}},
@@ -80,11 +87,25 @@ TEST_F(Title, KeyOrdersOfEveryMenu) {
       {"main ignores sub", TITLE_STATE_MAIN, 1, 0, {KEY_SUB}, TITLE_STATE_MAIN, 1, 0, {}},
       {"versus up wraps", TITLE_STATE_VERSUS, 0, 0, {KEY_UP}, TITLE_STATE_VERSUS, 3, 0, {SE_CURSOR}},
       {"versus down wraps", TITLE_STATE_VERSUS, 3, 0, {KEY_DOWN}, TITLE_STATE_VERSUS, 0, 0, {SE_CURSOR}},
-      {"versus decides", TITLE_STATE_VERSUS, 1, 0, {KEY_SHOT}, TITLE_STATE_LEAVING, 1, TITLE_ACTION_SELECT,
+      {"versus decides",
+       TITLE_STATE_VERSUS,
+       1,
+       0,
+       {KEY_SHOT},
+       TITLE_STATE_LEAVING,
+       1,
+       TITLE_ACTION_SELECT,
        {SE_DECIDE}},
       {"versus back", TITLE_STATE_VERSUS, 2, 0, {KEY_SUB}, TITLE_STATE_MAIN, 1, 0, {SE_CANCEL}},
       // Shot is tested first and sub still acts in the same frame.
-      {"versus shot then sub", TITLE_STATE_VERSUS, 0, 0, {KEY_SHOT, KEY_SUB}, TITLE_STATE_MAIN, 1, TITLE_ACTION_SELECT,
+      {"versus shot then sub",
+       TITLE_STATE_VERSUS,
+       0,
+       0,
+       {KEY_SHOT, KEY_SUB},
+       TITLE_STATE_MAIN,
+       1,
+       TITLE_ACTION_SELECT,
        {SE_DECIDE, SE_CANCEL}},
       {"no-replay notice shot", TITLE_STATE_NO_REPLAYS, 2, 0, {KEY_SHOT}, TITLE_STATE_MAIN, 2, 0, {SE_CANCEL}},
       {"no-replay notice sub", TITLE_STATE_NO_REPLAYS, 0, 0, {KEY_SUB}, TITLE_STATE_MAIN, 2, 0, {SE_CANCEL}},
@@ -98,7 +119,14 @@ TEST_F(Title, KeyOrdersOfEveryMenu) {
       {"extra back", TITLE_STATE_EXTRA, 3, 1, {KEY_SUB}, TITLE_STATE_MAIN, 5, 0, {SE_CANCEL}},
       {"difficulty up wraps", TITLE_STATE_ARCADE, 0, 0, {KEY_UP}, TITLE_STATE_ARCADE, 2, 0, {SE_CURSOR}},
       {"difficulty down wraps", TITLE_STATE_ARCADE, 2, 0, {KEY_DOWN}, TITLE_STATE_ARCADE, 0, 0, {SE_CURSOR}},
-      {"difficulty decides", TITLE_STATE_ARCADE, 2, 0, {KEY_SHOT}, TITLE_STATE_LEAVING, 2, TITLE_ACTION_SELECT,
+      {"difficulty decides",
+       TITLE_STATE_ARCADE,
+       2,
+       0,
+       {KEY_SHOT},
+       TITLE_STATE_LEAVING,
+       2,
+       TITLE_ACTION_SELECT,
        {SE_DECIDE}},
       {"difficulty back", TITLE_STATE_ARCADE, 1, 0, {KEY_SUB}, TITLE_STATE_MAIN, 0, 0, {SE_CANCEL}},
   };
@@ -249,8 +277,8 @@ TEST_F(Title, OpeningStateByEntry) {
 
 TEST_F(Title, ReplayListSkipsForeignFilesAndReopensOnThePlayedRow) {
   WriteReplay("a.rpl", REPLAY_FORMAT_NUMBER, MODE_NETWORK);
-  WriteReplay("b.rpl", 1999, MODE_VERSUS);                                   // another format
-  WriteReplay("c.rpl", REPLAY_FORMAT_NUMBER, MODE_VERSUS, 600);              // short
+  WriteReplay("b.rpl", 1999, MODE_VERSUS);                       // another format
+  WriteReplay("c.rpl", REPLAY_FORMAT_NUMBER, MODE_VERSUS, 600);  // short
   for (int i = 0; i < 6; ++i) {
     char name[16];
     snprintf(name, sizeof name, "d%d.rpl", i);
@@ -426,7 +454,8 @@ TEST_F(Title, DrawnLetterboxLogoAndSelectedItem) {
   EXPECT_EQ(items[0].colour, 0x64FFFFFFu);
   // The extra item shows only while it is open.
   auto extraItems = [](const std::vector<LunaDrawRecord>& l) {
-    return std::count_if(l.begin(), l.end(), [](const LunaDrawRecord& r) { return r.src.left == 180 && r.src.top == 120; });
+    return std::count_if(l.begin(), l.end(),
+                         [](const LunaDrawRecord& r) { return r.src.left == 180 && r.src.top == 120; });
   };
   EXPECT_EQ(extraItems(log), 0);
   gSystemData.extraOpen = 1;

@@ -13,11 +13,14 @@ namespace {
 i32 PatternDelay(i32 kind, i32 c, i32 r) {
   const bool even = r % 2 == 0;
   switch (kind) {
-    case 10: case 100: return -2 * c;
+    case 10:
+    case 100: return -2 * c;
     case 11: return r <= 5 ? -2 * c : 2 * c - 30;
-    case 12: case 122: return even ? -2 * c : 2 * c - 30;
+    case 12:
+    case 122: return even ? -2 * c : 2 * c - 30;
     case 13: return c % 2 == 0 ? -2 * r : 2 * r - 22;
-    case 14: case 124: return even ? -c : c - 15;
+    case 14:
+    case 124: return even ? -c : c - 15;
     case 1000: return even ? -200 - 2 * c : 2 * c - 230;
   }
   return 0;
@@ -65,7 +68,7 @@ class TransitionTest : public ::testing::Test {
   LunaTexture* black_ = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TransitionTest, RevealFirstFrameCoversTheScreenFully) {
   for (i32 kind : {10, 11, 12, 13, 14}) {
@@ -103,7 +106,8 @@ TEST_F(TransitionTest, TileDelaysFollowEachPattern) {
     StartTransition(kind);
     const bool cover = kind >= 100;
     i32 firstChange[16][12];
-    for (auto& col : firstChange) for (auto& v : col) v = 0;
+    for (auto& col : firstChange)
+      for (auto& v : col) v = 0;
     const i32 startAlpha = cover ? 0 : 255;
     for (i32 n = 1; n <= 240 && gTransition.busy; ++n) {
       const auto frame = Frame();
@@ -131,7 +135,7 @@ TEST_F(TransitionTest, RevealTileShrinksAndTurnsAway) {
   const auto second = Frame();
   const LunaDrawRecord& d = Tile(second, 0, 0);
   const f32 alpha = 1.0f + -0.02f;
-  EXPECT_EQ(AlphaOf(d), static_cast<u32>(alpha * 255.0f));  // 249
+  EXPECT_EQ(AlphaOf(d), static_cast<u32>(alpha * 255.0f));                   // 249
   EXPECT_EQ(d.dst.right - d.dst.left, 2 * static_cast<i32>(alpha * 20.0f));  // 2 * 19
   EXPECT_EQ(d.angle, LunaRadianToAngle(alpha * 3.14159274f));
   EXPECT_EQ(AlphaOf(Tile(second, 1, 0)), 255u) << "column 1 waits two frames";

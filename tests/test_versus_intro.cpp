@@ -112,8 +112,8 @@ TEST_F(Versus, DrawnPicturesLettersAndPlates) {
   EXPECT_TRUE(SameRect(letters[3].dst, 310, 190, 410, 290));
   EXPECT_EQ(letters[3].src.left, 100);
   plates = Named(log, "name_plate");
-  EXPECT_TRUE(SameRect(plates[1].dst, 367, -10, 623, 70));   // x = 520 - 25
-  EXPECT_TRUE(SameRect(plates[3].dst, 17, 390, 273, 470));   // x = 120 + 25, y 430
+  EXPECT_TRUE(SameRect(plates[1].dst, 367, -10, 623, 70));  // x = 520 - 25
+  EXPECT_TRUE(SameRect(plates[3].dst, 17, 390, 273, 470));  // x = 120 + 25, y 430
   ExitVersusScene();
   gScene = 0;
 }

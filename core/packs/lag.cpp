@@ -203,9 +203,7 @@ void ConvertLagPixels(uint32_t width, uint32_t height, uint32_t sourceFormat, co
         out[3] = uint8_t((v & 0xF) * 17);
         break;
       }
-      case 1:
-        std::memcpy(out, source, 4);
-        break;
+      case 1: std::memcpy(out, source, 4); break;
       case 2:
         for (int c = 0; c < 4; ++c) out[c] = uint8_t(uint32_t(ReadU16(source + 2 * c)) * 255 / 65535);
         break;

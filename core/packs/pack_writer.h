@@ -9,13 +9,13 @@
 #include "core/packs/lsd.h"
 
 struct LagWriteEntry {
-  std::string name;               // stored as given (at most 16 bytes)
+  std::string name;  // stored as given (at most 16 bytes)
   uint32_t width = 0, height = 0;
-  uint32_t format = LAG_BGRA8;    // 0..7; pixels are encoded into it
-  std::vector<uint32_t> argb;     // width*height, rows top-down
+  uint32_t format = LAG_BGRA8;  // 0..7; pixels are encoded into it
+  std::vector<uint32_t> argb;   // width*height, rows top-down
 };
 struct LsdWriteEntry {
-  std::string name;               // at most 31 bytes
+  std::string name;  // at most 31 bytes
   LsdWaveFormat format{};
   std::vector<uint8_t> samples;
 };

@@ -14,7 +14,7 @@ constexpr size_t kFrameSize = 4;
 
 bool InRange(i32 v, i32 lo, i32 hi) { return v >= lo && v <= hi; }
 
-} // namespace
+}  // namespace
 
 std::vector<u8> EncodeReplay(const ReplayRecord& record) {
   const std::vector<u16>& words0 = record.words[0];
@@ -40,8 +40,7 @@ bool ReplayHeaderPlayable(const ReplayHeader& h) {
     if (!InRange(h.character[p], kReplayCharacterFirst, kReplayCharacterLast)) return false;
     if (!InRange(h.colour[p], 0, 1)) return false;
   }
-  return InRange(h.stage, kReplayStageFirst, kReplayStageLast) &&
-         InRange(h.mode, kReplayModeFirst, kReplayModeLast) &&
+  return InRange(h.stage, kReplayStageFirst, kReplayStageLast) && InRange(h.mode, kReplayModeFirst, kReplayModeLast) &&
          InRange(h.difficulty, kReplayDifficultyFirst, kReplayDifficultyLast) && InRange(h.winnerSide, 0, 1);
 }
 

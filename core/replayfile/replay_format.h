@@ -12,19 +12,19 @@
 enum : u32 { REPLAY_FORMAT_NUMBER = 2103 };
 
 struct ReplayHeader {
-  u32 formatNumber;       // REPLAY_FORMAT_NUMBER
-  char versionText[20];   // zero-terminated build label
-  i32 character[2];       // Character of player 1 and player 2
-  i32 colour[2];          // colour variant 0 or 1
-  i32 winnerSide;         // 0 player 1 won, 1 player 2 won
-  i32 stage;              // Stage
-  i32 mode;               // GameMode 0..4
-  i32 difficulty;         // Difficulty
-  i32 damage;             // the winner's best combo damage
-  i32 hits;               // and its hit count
+  u32 formatNumber;      // REPLAY_FORMAT_NUMBER
+  char versionText[20];  // zero-terminated build label
+  i32 character[2];      // Character of player 1 and player 2
+  i32 colour[2];         // colour variant 0 or 1
+  i32 winnerSide;        // 0 player 1 won, 1 player 2 won
+  i32 stage;             // Stage
+  i32 mode;              // GameMode 0..4
+  i32 difficulty;        // Difficulty
+  i32 damage;            // the winner's best combo damage
+  i32 hits;              // and its hit count
   i32 randomSeed;
-  char comment[1024];     // Shift-JIS, LF line breaks, zero-terminated
-  i8 dateDigits[12];      // local time of saving, one decimal digit a byte
+  char comment[1024];  // Shift-JIS, LF line breaks, zero-terminated
+  i8 dateDigits[12];   // local time of saving, one decimal digit a byte
   // 0: recorded with the time limit in force (every older file holds 0),
   // 1: recorded with ConfigData.noTimeLimit set.
   u8 noTimeLimit;

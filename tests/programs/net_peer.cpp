@@ -105,9 +105,7 @@ u64 SharedStateHash() {
   return hash;
 }
 
-void PeerInit() {
-  GameInit();
-}
+void PeerInit() { GameInit(); }
 
 void PeerMain() {
   const Options& o = gOptions;
@@ -176,24 +174,35 @@ void PeerMain() {
   }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
   Options& o = gOptions;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string k = argv[i];
     const char* v = argv[i + 1];
-    if (k == "--port") o.port = atoi(v);
-    else if (k == "--peer") o.peer = v;
-    else if (k == "--slot") o.slot = atoi(v) == 1 ? 1 : 0;
-    else if (k == "--long-delay") o.longDelay = atoi(v) != 0;
-    else if (k == "--frames") o.frames = atoi(v);
-    else if (k == "--seed") o.seed = static_cast<unsigned>(strtoul(v, nullptr, 10));
-    else if (k == "--out") o.out = v;
-    else if (k == "--replay") o.replay = v;
-    else if (k == "--playback") o.playback = v;
-    else if (k == "--stage") o.stage = atoi(v);
-    else if (k == "--chars") sscanf(v, "%d,%d", &o.chars[0], &o.chars[1]);
+    if (k == "--port")
+      o.port = atoi(v);
+    else if (k == "--peer")
+      o.peer = v;
+    else if (k == "--slot")
+      o.slot = atoi(v) == 1 ? 1 : 0;
+    else if (k == "--long-delay")
+      o.longDelay = atoi(v) != 0;
+    else if (k == "--frames")
+      o.frames = atoi(v);
+    else if (k == "--seed")
+      o.seed = static_cast<unsigned>(strtoul(v, nullptr, 10));
+    else if (k == "--out")
+      o.out = v;
+    else if (k == "--replay")
+      o.replay = v;
+    else if (k == "--playback")
+      o.playback = v;
+    else if (k == "--stage")
+      o.stage = atoi(v);
+    else if (k == "--chars")
+      sscanf(v, "%d,%d", &o.chars[0], &o.chars[1]);
   }
   if (o.out.empty()) {
     fprintf(stderr, "net_peer: --out needed\n");

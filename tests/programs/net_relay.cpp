@@ -108,7 +108,7 @@ Rule ParseRule(const std::string& text) {
   return r;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
   const char* listen = "127.0.0.3";
@@ -122,14 +122,22 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string k = argv[i];
     const char* v = argv[i + 1];
-    if (k == "--listen") listen = v;
-    else if (k == "--a") hostA = v;
-    else if (k == "--b") hostB = v;
-    else if (k == "--stray-from") strayHost = v;
-    else if (k == "--port") port = atoi(v);
-    else if (k == "--seconds") seconds = atof(v);
-    else if (k == "--log") logPath = v;
-    else if (k == "--rule") rules.push_back(ParseRule(v));
+    if (k == "--listen")
+      listen = v;
+    else if (k == "--a")
+      hostA = v;
+    else if (k == "--b")
+      hostB = v;
+    else if (k == "--stray-from")
+      strayHost = v;
+    else if (k == "--port")
+      port = atoi(v);
+    else if (k == "--seconds")
+      seconds = atof(v);
+    else if (k == "--log")
+      logPath = v;
+    else if (k == "--rule")
+      rules.push_back(ParseRule(v));
   }
   if (port <= 0) {
     fprintf(stderr, "net_relay: --port needed\n");
@@ -150,8 +158,7 @@ int main(int argc, char** argv) {
   Clock::time_point lastBabble[2] = {begin, begin};
 
   auto ms = [&] {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin).count());
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin).count());
   };
   auto note = [&](const char* dir, const unsigned char* data, int length, const char* fate) {
     Packet p{};

@@ -20,25 +20,21 @@ namespace standin {
 namespace {
 
 const Fighter kFighters[] = {
-    {1, "MIRELA", "mirela", 355.0f, 59, "act_sw", 21, 27},
-    {2, "TOVA", "tova", 28.0f, 59, "act_np", 4, 25},
-    {3, "EKU", "eku", 55.0f, 40, "act_wp", 8, 25},
-    {4, "ROSALI", "rosali", 320.0f, 53, nullptr, 0, 18},
-    {5, "PIM", "pim", 185.0f, 49, nullptr, 0, 21},
-    {6, "VESSA", "vessa", 275.0f, 45, nullptr, 0, 15},
-    {7, "NYLA", "nyla", 225.0f, 74, nullptr, 0, 21},
-    {8, "QUIN", "quin", 125.0f, 57, "act_gn", 20, -1},
+    {1, "MIRELA", "mirela", 355.0f, 59, "act_sw", 21, 27}, {2, "TOVA", "tova", 28.0f, 59, "act_np", 4, 25},
+    {3, "EKU", "eku", 55.0f, 40, "act_wp", 8, 25},         {4, "ROSALI", "rosali", 320.0f, 53, nullptr, 0, 18},
+    {5, "PIM", "pim", 185.0f, 49, nullptr, 0, 21},         {6, "VESSA", "vessa", 275.0f, 45, nullptr, 0, 15},
+    {7, "NYLA", "nyla", 225.0f, 74, nullptr, 0, 21},       {8, "QUIN", "quin", 125.0f, 57, "act_gn", 20, -1},
 };
 
 // How a row's entry names are formed.
 enum class Names {
-  kOne,         // the name as written
-  kNumbered,    // "%02d" over 0..count-1
-  kEachFighter, // "%s" over the eight fighters' keys
-  kGallery,     // "%s" over the fighters with story pages
-  kPages,       // "%s" and "%02d" over each fighter's story pages
-  kBody,        // fighter packs: "%02d" over the body frames
-  kAction,      // fighter packs: prefix and "%02d" over the action frames
+  kOne,          // the name as written
+  kNumbered,     // "%02d" over 0..count-1
+  kEachFighter,  // "%s" over the eight fighters' keys
+  kGallery,      // "%s" over the fighters with story pages
+  kPages,        // "%s" and "%02d" over each fighter's story pages
+  kBody,         // fighter packs: "%02d" over the body frames
+  kAction,       // fighter packs: prefix and "%02d" over the action frames
 };
 
 struct PictureRow {
@@ -210,8 +206,10 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
   while (ok && done < text.size()) {
     const ssize_t n = write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += size_t(n);
+    if (n <= 0)
+      ok = false;
+    else
+      done += size_t(n);
   }
   if (close(fd) != 0) ok = false;
   if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;

@@ -50,14 +50,14 @@ Hand DrawFigure(Canvas& c, const Pose& p, const Fighter& f, int colour, int fram
     auto ell = [&](float x, float y, float rx, float ry, const Colour& col) {
       Ellipse(c, p.X(x), p.Y(y), (rx + grow) * p.s, (ry + grow) * p.s, pass == 0 ? edge : col);
     };
-    cap(27, 26 + bob, 21, 38 + bob, 3.0f, dark);                 // back arm
-    cap(29, 42 + bob, 25 - swing, 58, 3.4f, dark);               // legs
+    cap(27, 26 + bob, 21, 38 + bob, 3.0f, dark);    // back arm
+    cap(29, 42 + bob, 25 - swing, 58, 3.4f, dark);  // legs
     cap(29, 42 + bob, 33 + swing, 58, 3.4f, dark);
-    ell(29, 33 + bob, 8.5f, 12.0f, main);                        // body
-    ell(31, 15 + bob, 8.0f, 8.0f, skin);                         // head
-    ell(28, 11 + bob, 7.5f, 5.0f, dark);                         // hair, behind the face
-    cap(sx, sy, hx, hy, 3.2f, main);                             // front arm
-    cap(hx, hy, tx, ty, 2.2f, light);                            // weapon, pointing to +x
+    ell(29, 33 + bob, 8.5f, 12.0f, main);  // body
+    ell(31, 15 + bob, 8.0f, 8.0f, skin);   // head
+    ell(28, 11 + bob, 7.5f, 5.0f, dark);   // hair, behind the face
+    cap(sx, sy, hx, hy, 3.2f, main);       // front arm
+    cap(hx, hy, tx, ty, 2.2f, light);      // weapon, pointing to +x
   }
   Disc(c, p.X(35.5f), p.Y(14.0f + bob), 1.6f * p.s, Rgb(0x202030));  // eye on the +x side
   Glow(c, Box{0, 0, c.Width() - 1, c.Height() - 1}, p.X(tx), p.Y(ty), 5.0f * p.s, 5.0f * p.s, light);
@@ -184,12 +184,9 @@ const SheetCell kItemCells[] = {
 
 // Cells of the "ring" sheets: trails, rings, streaks and impact rows.
 const SheetCell kRingCells[] = {
-    {M, 260, 250, 379, 409, 1, 0, 0, kOrb},
-    {kAll, 0, 0, 59, 179, 4, 60, 0, kAuto},
-    {kAll, 0, 180, 59, 359, 4, 60, 0, kAuto},
-    {kAll, 240, 0, 439, 199, 1, 0, 0, kRingShape},
-    {kAll, 240, 200, 439, 249, 1, 0, 0, kAuto},
-    {kAll, 0, 360, 63, 423, 7, 64, 0, kRingShape},
+    {M, 260, 250, 379, 409, 1, 0, 0, kOrb},     {kAll, 0, 0, 59, 179, 4, 60, 0, kAuto},
+    {kAll, 0, 180, 59, 359, 4, 60, 0, kAuto},   {kAll, 240, 0, 439, 199, 1, 0, 0, kRingShape},
+    {kAll, 240, 200, 439, 249, 1, 0, 0, kAuto}, {kAll, 0, 360, 63, 423, 7, 64, 0, kRingShape},
     {kAll, 0, 424, 63, 487, 7, 64, 0, kSpark},
 };
 
@@ -230,7 +227,8 @@ void PaintCell(Canvas& c, const Box& b, Style style, int k, int n, const Colour&
     case kSpark: {
       const float r = (std::min(w, h) * 0.5f - 1.0f) * (n > 1 ? 1.45f - 0.45f * grow : 1.0f);
       Glow(c, inner, cx, cy, r, r, WithAlpha(hue, strength * 0.6f));
-      Star(c, cx, cy, r * 0.95f, r * 0.3f, 4 + k % 2, 0.3f * float(k), WithAlpha(Mix(hue, Rgb(0xFFFFFF), 0.6f), strength));
+      Star(c, cx, cy, r * 0.95f, r * 0.3f, 4 + k % 2, 0.3f * float(k),
+           WithAlpha(Mix(hue, Rgb(0xFFFFFF), 0.6f), strength));
       break;
     }
   }
@@ -279,7 +277,8 @@ void PaintActionFrame(Canvas& c, const Job& job) {
       const float a = a0 + 1.3f * float(i) / 24.0f;
       const float r = 44.0f;
       Capsule(c, p.X(32) + std::cos(a) * r, p.Y(28) + std::sin(a) * r, p.X(32) + std::cos(a + 0.06f) * r,
-              p.Y(28) + std::sin(a + 0.06f) * r, 1.0f + 3.0f * float(i) / 24.0f, WithAlpha(light, 0.35f + 0.6f * float(i) / 24.0f));
+              p.Y(28) + std::sin(a + 0.06f) * r, 1.0f + 3.0f * float(i) / 24.0f,
+              WithAlpha(light, 0.35f + 0.6f * float(i) / 24.0f));
     }
   } else if (prefix == "act_np") {  // a ball of light gathering at the hand
     const float r = 8.0f + 5.0f * t;

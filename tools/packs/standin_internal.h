@@ -77,9 +77,9 @@ struct TextStyle {
   Colour bottom{0.82f, 0.9f, 1.0f, 1};
   Colour outline{0.05f, 0.05f, 0.1f, 0.9f};
   int outlineRadius = 2;
-  float fill = 0.72f;  // largest glyph height as a share of the box height
+  float fill = 0.72f;    // largest glyph height as a share of the box height
   float margin = 0.08f;  // share of the box width kept free on each side
-  int size = 0;  // font size; 0 fits each text to its box on its own
+  int size = 0;          // font size; 0 fits each text to its box on its own
 };
 // The style with the size that fits sample into b, for a row of glyphs
 // that should all be drawn alike.
@@ -101,14 +101,14 @@ std::string StageModelText();
 // ---- the roster and the pictures ----
 
 struct Fighter {
-  int id;                    // Character id 1..8
-  const char* name;          // as shown
-  const char* key;           // lower case, as in entry names
-  float hue;                 // degrees; every picture of the fighter uses it
+  int id;            // Character id 1..8
+  const char* name;  // as shown
+  const char* key;   // lower case, as in entry names
+  float hue;         // degrees; every picture of the fighter uses it
   int bodyFrames;
   const char* actionPrefix;  // null: no action frames
   int actionFrames;
-  int lastPage;              // story pages 0..lastPage; -1: none
+  int lastPage;  // story pages 0..lastPage; -1: none
 };
 // Fighters by id; 0 or an id above 8 gives null.
 const Fighter* FighterById(int id);
@@ -121,9 +121,9 @@ void StageScene(Canvas& c, const Box& b, int stage);
 
 struct Job {
   std::string entry;
-  int number = 0;                   // frame, page or picture number
+  int number = 0;                    // frame, page or picture number
   const Fighter* fighter = nullptr;  // fighter packs, stands, galleries
-  int colour = 0;                   // fighter pack colour variant
+  int colour = 0;                    // fighter pack colour variant
 };
 
 using Painter = void (*)(Canvas&, const Job&);

@@ -255,7 +255,8 @@ void PaintMenuFont(Canvas& c, const Job&) {
 void PaintReplayFont(Canvas& c, const Job&) {
   TextStyle small = Digit();
   small.fill = 0.8f;
-  for (int id = 0; id <= 8; ++id) Text(c, Box{(id % 8) * 60, (id / 8) * 20, (id % 8) * 60 + 59, (id / 8) * 20 + 19}, FighterLabel(id), small);
+  for (int id = 0; id <= 8; ++id)
+    Text(c, Box{(id % 8) * 60, (id / 8) * 20, (id % 8) * 60 + 59, (id / 8) * 20 + 19}, FighterLabel(id), small);
   const TextStyle digit = Uniform(small, Box{0, 40, 9, 59}, "8");
   for (int d = 0; d <= 9; ++d) Text(c, Box{10 * d, 40, 10 * d + 9, 59}, std::to_string(d), digit);
   Text(c, Box{100, 40, 109, 59}, ".", small);
@@ -269,7 +270,8 @@ void PaintReplayFont(Canvas& c, const Job&) {
   const char* levels[3] = {"EASY", "NORMAL", "HARD"};
   for (int d = 0; d < 3; ++d) Text(c, Box{100, 60 + 20 * d, 159, 79 + 20 * d}, levels[d], small);
   for (int id = 0; id <= 8; ++id)
-    Text(c, Box{(id % 3) * 80, 160 + (id / 3) * 20, (id % 3) * 80 + 79, 160 + (id / 3) * 20 + 19}, FighterLabel(id), small);
+    Text(c, Box{(id % 3) * 80, 160 + (id / 3) * 20, (id % 3) * 80 + 79, 160 + (id / 3) * 20 + 19}, FighterLabel(id),
+         small);
 }
 
 void PaintTitleLogo(Canvas& c, const Job&) {
@@ -286,7 +288,9 @@ void PaintRankingFont(Canvas& c, const Job&) {
   static const char* const kSigns[6] = {".", "-", "!", "?", "&", "*"};
   const TextStyle style = Uniform(Digit(), Box{0, 0, 29, 34}, "W");
   for (int v = 0; v < 42; ++v) {
-    std::string sym = v < 26 ? std::string(1, char('A' + v)) : v < 36 ? std::string(1, char('0' + v - 26)) : kSigns[v - 36];
+    std::string sym = v < 26   ? std::string(1, char('A' + v))
+                      : v < 36 ? std::string(1, char('0' + v - 26))
+                               : kSigns[v - 36];
     Text(c, Box{(v % 6) * 30, (v / 6) * 35, (v % 6) * 30 + 29, (v / 6) * 35 + 34}, sym, style);
   }
 }
@@ -318,7 +322,8 @@ void PaintSelectSky(Canvas& c, const Job& job) {
   for (int y = 0; y < c.Height(); ++y)
     for (int x = 0; x < c.Width(); ++x) {
       const float u = float(x) / float(c.Width()) * 6.2831853f, v = float(y) / float(c.Height()) * 6.2831853f;
-      const float cloud = std::sin(u * 2 + std::sin(v * 3)) * 0.5f + std::sin(v * 2 + u) * 0.35f + std::sin(u * 5 - v * 4) * 0.15f;
+      const float cloud = std::sin(u * 2 + std::sin(v * 3)) * 0.5f + std::sin(v * 2 + u) * 0.35f +
+                          std::sin(u * 5 - v * 4) * 0.15f;
       const float k = std::clamp((cloud - 0.2f) * 1.6f, 0.0f, 1.0f);
       c.Put(x, y, Mix(Rgb(0x4A90E0), Rgb(0xF4F8FF), k * 0.85f));
     }
@@ -463,14 +468,16 @@ void PaintLogo(Canvas& c, const Job& job) {
   Fill(c, first ? kBlack : kWhite);  // flat: the logos are stored in 4 bits a channel
   TextStyle s = first ? Gold() : Plain(Rgb(0x203060), 0);
   Text(c, Box{60, 160, 579, 300}, first ? "MERTOL" : "PRAXINE", s);
-  Text(c, Box{160, 310, 479, 340}, first ? "presents" : "stand-in start-up logo", Plain(first ? kWhite : Rgb(0x304070), 0));
+  Text(c, Box{160, 310, 479, 340}, first ? "presents" : "stand-in start-up logo",
+       Plain(first ? kWhite : Rgb(0x304070), 0));
 }
 
 void PaintStaff(Canvas& c, const Job&) {
-  const char* strips[7] = {"PROGRAM", "PICTURES", "MUSIC", "SOUND", "TESTING", "THANK YOU FOR PLAYING", "VELKYRA STAFF"};
+  const char* strips[7] = {"PROGRAM",      "PICTURES", "MUSIC", "SOUND", "TESTING", "THANK YOU FOR PLAYING",
+                           "VELKYRA STAFF"};
   for (int i = 0; i < 7; ++i) Text(c, Box{0, 50 * i, 255, 50 * i + 49}, strips[i], i >= 5 ? Gold() : Menu());
-  const char* lines[] = {"CAST", "", "MIRELA", "TOVA", "EKU", "ROSALI", "PIM", "VESSA", "NYLA", "QUIN", "",
-                         "STAND-IN DATA", "MADE BY CODE"};
+  const char* lines[] = {"CAST",  "",     "MIRELA", "TOVA", "EKU",           "ROSALI",      "PIM",
+                         "VESSA", "NYLA", "QUIN",   "",     "STAND-IN DATA", "MADE BY CODE"};
   int y = 10;
   for (const char* line : lines) {
     if (*line) Text(c, Box{256, y, 511, y + 33}, line, line == lines[0] ? Gold() : Menu());

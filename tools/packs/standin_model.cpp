@@ -67,8 +67,9 @@ void Append(std::string& out, const char* format, ...) {
 
 std::string Material(const char* name, float r, float g, float b, const char* texture) {
   std::string s;
-  Append(s, "   Material %s {\n    %.3f;%.3f;%.3f;1.000;;\n    8.000;\n    0.100;0.100;0.100;;\n"
-            "    0.000;0.000;0.000;;\n    TextureFilename {\n     \"%s\";\n    }\n   }\n",
+  Append(s,
+         "   Material %s {\n    %.3f;%.3f;%.3f;1.000;;\n    8.000;\n    0.100;0.100;0.100;;\n"
+         "    0.000;0.000;0.000;;\n    TextureFilename {\n     \"%s\";\n    }\n   }\n",
          name, r, g, b, texture);
   return s;
 }
@@ -104,7 +105,8 @@ std::string Mesh(const char* name, const MeshData& m, const std::vector<std::str
 
 std::string StageModelText() {
   std::string x = "xof 0303txt 0032\n\n";
-  x += "Frame Scene {\n FrameTransformMatrix {\n  1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0;;\n }\n";
+  x += "Frame Scene {\n FrameTransformMatrix {\n  1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0;;\n "
+       "}\n";
 
   MeshData ground;
   AddBox(ground, {0, -160, 0}, {400, 10, 400}, 0, 0, 1.0f / 100.0f);

@@ -114,31 +114,29 @@ LsdWaveFormat Mono16() {
 
 struct Song {
   const char* name;
-  int tempo;        // beats a minute; the loop is eight beats
-  int root;         // MIDI note of the key
+  int tempo;  // beats a minute; the loop is eight beats
+  int root;   // MIDI note of the key
   bool minor;
   Wave lead;
-  int drums;        // 0 none, 1 soft, 2 driving
+  int drums;  // 0 none, 1 soft, 2 driving
   uint32_t seed;
 };
 
 // One row per bgm.dat entry: a key, a pace and a lead voice of its own.
 const Song kSongs[] = {
-    {"0", 112, 67, false, kTriangle, 1, 1},  // menu
-    {"1", 140, 62, false, kSquare, 2, 2},    // forest
-    {"2", 128, 65, false, kTriangle, 2, 3},  // pool
-    {"3", 120, 57, true, kSaw, 2, 4},        // land
-    {"4", 104, 60, true, kSine, 1, 5},       // clouds
-    {"5", 132, 64, true, kSquare, 2, 6},     // model
-    {"6", 150, 59, true, kSaw, 2, 7},        // wall
-    {"7", 96, 63, true, kSine, 1, 8},        // moon
-    {"8", 144, 61, true, kSquare, 2, 9},     // seal
-    {"9", 136, 69, false, kSquare, 2, 10},   // sky
-    {"11", 124, 72, false, kTriangle, 1, 11},  // select
-    {"12", 100, 66, false, kSine, 1, 12},
-    {"13", 120, 60, false, kSquare, 0, 13},  // plays once
-    {"wind", 80, 62, true, kSine, 0, 14},
-    {"ending", 88, 65, false, kTriangle, 0, 15},
+    {"0", 112, 67, false, kTriangle, 1, 1},                                            // menu
+    {"1", 140, 62, false, kSquare, 2, 2},                                              // forest
+    {"2", 128, 65, false, kTriangle, 2, 3},                                            // pool
+    {"3", 120, 57, true, kSaw, 2, 4},                                                  // land
+    {"4", 104, 60, true, kSine, 1, 5},                                                 // clouds
+    {"5", 132, 64, true, kSquare, 2, 6},                                               // model
+    {"6", 150, 59, true, kSaw, 2, 7},                                                  // wall
+    {"7", 96, 63, true, kSine, 1, 8},                                                  // moon
+    {"8", 144, 61, true, kSquare, 2, 9},                                               // seal
+    {"9", 136, 69, false, kSquare, 2, 10},                                             // sky
+    {"11", 124, 72, false, kTriangle, 1, 11},                                          // select
+    {"12", 100, 66, false, kSine, 1, 12},     {"13", 120, 60, false, kSquare, 0, 13},  // plays once
+    {"wind", 80, 62, true, kSine, 0, 14},     {"ending", 88, 65, false, kTriangle, 0, 15},
 };
 
 std::vector<float> RenderSong(const Song& song) {
@@ -157,7 +155,8 @@ std::vector<float> RenderSong(const Song& song) {
   if (std::strcmp(song.name, "wind") == 0) {
     // Gusts of filtered noise over a quiet open fifth.
     for (int g = 0; g < 4; ++g) Hiss(t, g * beat * 2.0f, beat * 2.6f, 300.0f, 900.0f, 0.9f, 100 + g, beat);
-    for (int k : {0, 7, 12}) Tone(t, 0.0f, beat * 8.0f, MidiHz(song.root + k - 12), MidiHz(song.root + k - 12), kSine, 0.12f, beat * 2.0f);
+    for (int k : {0, 7, 12})
+      Tone(t, 0.0f, beat * 8.0f, MidiHz(song.root + k - 12), MidiHz(song.root + k - 12), kSine, 0.12f, beat * 2.0f);
     return t.s;
   }
 
@@ -210,59 +209,115 @@ std::vector<float> RenderSong(const Song& song) {
 std::vector<float> RenderEffect(int n) {
   Track t(size_t(kRate * 1.0f), false);
   switch (n) {
-    case 0: Tone(t, 0, 0.09f, 900, 450, kSquare, 0.5f); break;                            // shoot00
-    case 1: Hiss(t, 0, 0.28f, 800, 3000, 1.0f, 1, 0.05f); break;                           // air
-    case 2: Tone(t, 0, 0.16f, 600, 1800, kSquare, 0.5f); break;                            // high
-    case 3: Tone(t, 0, 0.22f, 800, 2400, kTriangle, 0.6f, 0.005f, 0.04f); break;           // high_a
-    case 4: Tone(t, 0, 0.07f, 3200, 3000, kSine, 0.6f); Hiss(t, 0, 0.05f, 7000, 9000, 0.3f, 4); break;  // graze
-    case 5: Hiss(t, 0, 0.65f, 2000, 150, 1.0f, 5); Tone(t, 0, 0.4f, 90, 40, kSine, 0.8f); break;        // bomb
-    case 6: Hiss(t, 0, 0.5f, 300, 4000, 0.8f, 6, 0.1f); Tone(t, 0, 0.5f, 200, 800, kSaw, 0.3f, 0.1f); break;  // burst
-    case 7: Hiss(t, 0, 0.55f, 5000, 800, 1.0f, 7); Tone(t, 0, 0.3f, 1750, 1700, kSquare, 0.15f); break;  // crash
-    case 8: Tone(t, 0, 0.4f, 1200, 1100, kSine, 0.6f, 0.01f, 0.08f); break;                // ray
-    case 9: Tone(t, 0, 0.2f, 400, 120, kSquare, 0.6f); Hiss(t, 0, 0.08f, 3000, 1000, 0.4f, 9); break;  // damage
-    case 10: Hiss(t, 0, 0.3f, 9000, 3000, 0.7f, 10); Tone(t, 0, 0.3f, 2000, 4000, kSine, 0.3f); break;  // flash
-    case 11: Hiss(t, 0, 0.13f, 1200, 5000, 1.0f, 11, 0.03f); break;                        // swing
-    case 12: Hiss(t, 0, 0.22f, 500, 2500, 1.0f, 12, 0.05f); break;                         // swing_h
-    case 13: Hiss(t, 0, 0.12f, 900, 4000, 1.0f, 13, 0.03f); Hiss(t, 0.14f, 0.14f, 900, 4000, 1.0f, 14, 0.03f); break;  // swing_d
-    case 14: Hiss(t, 0, 0.02f, 9000, 9000, 1.0f, 15); Tone(t, 0.01f, 0.09f, 3000, 800, kSaw, 0.4f); break;  // whip
-    case 15: Hiss(t, 0, 0.1f, 6000, 1500, 1.0f, 16); Tone(t, 0, 0.12f, 160, 60, kSine, 0.8f); break;  // gun
-    case 16: Tone(t, 0, 0.22f, 1500, 1500, kSine, 0.5f); Tone(t, 0.05f, 0.2f, 2000, 2000, kSine, 0.4f); break;  // reflect
-    case 17: Tone(t, 0, 0.32f, 2000, 400, kSaw, 0.5f); break;                              // laser
-    case 18: Tone(t, 0, 0.85f, 200, 1200, kTriangle, 0.5f, 0.3f, 0.03f); break;            // charge
-    case 19:                                                                              // eco
+    case 0: Tone(t, 0, 0.09f, 900, 450, kSquare, 0.5f); break;                    // shoot00
+    case 1: Hiss(t, 0, 0.28f, 800, 3000, 1.0f, 1, 0.05f); break;                  // air
+    case 2: Tone(t, 0, 0.16f, 600, 1800, kSquare, 0.5f); break;                   // high
+    case 3: Tone(t, 0, 0.22f, 800, 2400, kTriangle, 0.6f, 0.005f, 0.04f); break;  // high_a
+    case 4:
+      Tone(t, 0, 0.07f, 3200, 3000, kSine, 0.6f);
+      Hiss(t, 0, 0.05f, 7000, 9000, 0.3f, 4);
+      break;  // graze
+    case 5:
+      Hiss(t, 0, 0.65f, 2000, 150, 1.0f, 5);
+      Tone(t, 0, 0.4f, 90, 40, kSine, 0.8f);
+      break;  // bomb
+    case 6:
+      Hiss(t, 0, 0.5f, 300, 4000, 0.8f, 6, 0.1f);
+      Tone(t, 0, 0.5f, 200, 800, kSaw, 0.3f, 0.1f);
+      break;  // burst
+    case 7:
+      Hiss(t, 0, 0.55f, 5000, 800, 1.0f, 7);
+      Tone(t, 0, 0.3f, 1750, 1700, kSquare, 0.15f);
+      break;                                                                 // crash
+    case 8: Tone(t, 0, 0.4f, 1200, 1100, kSine, 0.6f, 0.01f, 0.08f); break;  // ray
+    case 9:
+      Tone(t, 0, 0.2f, 400, 120, kSquare, 0.6f);
+      Hiss(t, 0, 0.08f, 3000, 1000, 0.4f, 9);
+      break;  // damage
+    case 10:
+      Hiss(t, 0, 0.3f, 9000, 3000, 0.7f, 10);
+      Tone(t, 0, 0.3f, 2000, 4000, kSine, 0.3f);
+      break;                                                         // flash
+    case 11: Hiss(t, 0, 0.13f, 1200, 5000, 1.0f, 11, 0.03f); break;  // swing
+    case 12: Hiss(t, 0, 0.22f, 500, 2500, 1.0f, 12, 0.05f); break;   // swing_h
+    case 13:
+      Hiss(t, 0, 0.12f, 900, 4000, 1.0f, 13, 0.03f);
+      Hiss(t, 0.14f, 0.14f, 900, 4000, 1.0f, 14, 0.03f);
+      break;  // swing_d
+    case 14:
+      Hiss(t, 0, 0.02f, 9000, 9000, 1.0f, 15);
+      Tone(t, 0.01f, 0.09f, 3000, 800, kSaw, 0.4f);
+      break;  // whip
+    case 15:
+      Hiss(t, 0, 0.1f, 6000, 1500, 1.0f, 16);
+      Tone(t, 0, 0.12f, 160, 60, kSine, 0.8f);
+      break;  // gun
+    case 16:
+      Tone(t, 0, 0.22f, 1500, 1500, kSine, 0.5f);
+      Tone(t, 0.05f, 0.2f, 2000, 2000, kSine, 0.4f);
+      break;                                                                     // reflect
+    case 17: Tone(t, 0, 0.32f, 2000, 400, kSaw, 0.5f); break;                    // laser
+    case 18: Tone(t, 0, 0.85f, 200, 1200, kTriangle, 0.5f, 0.3f, 0.03f); break;  // charge
+    case 19:                                                                     // eco
       for (int k = 0; k < 4; ++k) Tone(t, 0.12f * k, 0.1f, 880, 880, kSine, 0.6f / float(k + 1));
       break;
-    case 20:                                                                              // burn
+    case 20:  // burn
       for (int k = 0; k < 12; ++k) Hiss(t, 0.033f * k, 0.04f, 4000, 2000, 0.4f + 0.05f * float(k % 3), 20 + k);
       Hiss(t, 0, 0.42f, 600, 300, 0.5f, 40);
       break;
-    case 21: Hiss(t, 0, 0.32f, 400, 2500, 0.9f, 21, 0.05f); Tone(t, 0, 0.3f, 120, 90, kSaw, 0.3f); break;  // fire
-    case 22:                                                                              // chain
+    case 21:
+      Hiss(t, 0, 0.32f, 400, 2500, 0.9f, 21, 0.05f);
+      Tone(t, 0, 0.3f, 120, 90, kSaw, 0.3f);
+      break;  // fire
+    case 22:  // chain
       for (int k = 0; k < 3; ++k) Tone(t, 0.07f * k, 0.08f, 2500 + 300 * k, 2400 + 300 * k, kSquare, 0.4f);
       break;
-    case 23: Hiss(t, 0, 0.08f, 3000, 500, 1.0f, 23); Tone(t, 0, 0.1f, 180, 90, kSine, 0.8f); break;  // hit
-    case 24: Hiss(t, 0, 0.06f, 8000, 2000, 1.0f, 24); Tone(t, 0, 0.07f, 400, 200, kSquare, 0.4f); break;  // hit_s
-    case 25: Hiss(t, 0, 0.07f, 9000, 3000, 1.0f, 25); Tone(t, 0, 0.08f, 700, 350, kSquare, 0.4f); break;  // hit_s2
-    case 26: Hiss(t, 0, 0.25f, 2500, 300, 1.0f, 26); Tone(t, 0, 0.25f, 120, 50, kSine, 1.0f); break;  // hit_f
-    case 27: Tone(t, 0, 0.45f, 85, 55, kSine, 1.0f); Hiss(t, 0, 0.05f, 1500, 500, 0.4f, 27); break;   // don
-    case 28:                                                                              // shield
-      for (int k : {0, 4, 7}) Tone(t, 0, 0.42f, MidiHz(float(84 + k)), MidiHz(float(84 + k)), kSine, 0.3f, 0.02f, 0.02f);
+    case 23:
+      Hiss(t, 0, 0.08f, 3000, 500, 1.0f, 23);
+      Tone(t, 0, 0.1f, 180, 90, kSine, 0.8f);
+      break;  // hit
+    case 24:
+      Hiss(t, 0, 0.06f, 8000, 2000, 1.0f, 24);
+      Tone(t, 0, 0.07f, 400, 200, kSquare, 0.4f);
+      break;  // hit_s
+    case 25:
+      Hiss(t, 0, 0.07f, 9000, 3000, 1.0f, 25);
+      Tone(t, 0, 0.08f, 700, 350, kSquare, 0.4f);
+      break;  // hit_s2
+    case 26:
+      Hiss(t, 0, 0.25f, 2500, 300, 1.0f, 26);
+      Tone(t, 0, 0.25f, 120, 50, kSine, 1.0f);
+      break;  // hit_f
+    case 27:
+      Tone(t, 0, 0.45f, 85, 55, kSine, 1.0f);
+      Hiss(t, 0, 0.05f, 1500, 500, 0.4f, 27);
+      break;  // don
+    case 28:  // shield
+      for (int k : {0, 4, 7})
+        Tone(t, 0, 0.42f, MidiHz(float(84 + k)), MidiHz(float(84 + k)), kSine, 0.3f, 0.02f, 0.02f);
       break;
-    case 29: Tone(t, 0, 0.045f, 1000, 1000, kSquare, 0.4f); break;                         // cursor
-    case 30: Tone(t, 0, 0.07f, 660, 660, kSquare, 0.45f); Tone(t, 0.07f, 0.1f, 990, 990, kSquare, 0.45f); break;  // decide
-    case 31: Tone(t, 0, 0.07f, 660, 660, kTriangle, 0.5f); Tone(t, 0.07f, 0.1f, 440, 440, kTriangle, 0.5f); break;  // cancel
-    case 32: Tone(t, 0, 0.26f, 150, 140, kSquare, 0.6f); break;                            // error
-    case 33:                                                                              // vs
+    case 29: Tone(t, 0, 0.045f, 1000, 1000, kSquare, 0.4f); break;  // cursor
+    case 30:
+      Tone(t, 0, 0.07f, 660, 660, kSquare, 0.45f);
+      Tone(t, 0.07f, 0.1f, 990, 990, kSquare, 0.45f);
+      break;  // decide
+    case 31:
+      Tone(t, 0, 0.07f, 660, 660, kTriangle, 0.5f);
+      Tone(t, 0.07f, 0.1f, 440, 440, kTriangle, 0.5f);
+      break;                                                     // cancel
+    case 32: Tone(t, 0, 0.26f, 150, 140, kSquare, 0.6f); break;  // error
+    case 33:                                                     // vs
       for (int k : {0, 3, 7}) Tone(t, 0, 0.6f, MidiHz(float(57 + k)), MidiHz(float(57 + k)), kSaw, 0.3f);
       Hiss(t, 0, 0.4f, 200, 6000, 0.5f, 33, 0.1f);
       break;
-    case 34:                                                                              // win
+    case 34:  // win
       for (int k = 0; k < 4; ++k) {
         static const int kArp[] = {0, 4, 7, 12};
-        Tone(t, 0.12f * k, k == 3 ? 0.5f : 0.14f, MidiHz(float(72 + kArp[k])), MidiHz(float(72 + kArp[k])), kSquare, 0.4f);
+        Tone(t, 0.12f * k, k == 3 ? 0.5f : 0.14f, MidiHz(float(72 + kArp[k])), MidiHz(float(72 + kArp[k])), kSquare,
+             0.4f);
       }
       break;
-    default: Tone(t, 0, 0.85f, 800, 80, kSaw, 0.6f, 0.005f, 0.03f); break;               // dead
+    default: Tone(t, 0, 0.85f, 800, 80, kSaw, 0.6f, 0.005f, 0.03f); break;  // dead
   }
   // Trim the silent tail.
   size_t end = t.s.size();
@@ -287,12 +342,12 @@ std::vector<LsdWriteEntry> MusicEntries() {
 
 std::vector<LsdWriteEntry> SoundEffectEntries() {
   // In effect-number order.
-  static const char* const kNames[36] = {"shoot00", "air",    "high",   "high_a", "graze",  "bomb",   "burst",
-                                         "crash",   "ray",    "damage", "flash",  "swing",  "swing_h", "swing_d",
-                                         "whip",    "gun",    "reflect", "laser", "charge", "eco",    "burn",
-                                         "fire",    "chain",  "hit",    "hit_s",  "hit_s2", "hit_f",  "don",
-                                         "shield",  "cursor", "decide", "cancel", "error",  "vs",     "win",
-                                         "dead"};
+  static const char* const kNames[36] = {"shoot00", "air",     "high",  "high_a", "graze",   "bomb",
+                                         "burst",   "crash",   "ray",   "damage", "flash",   "swing",
+                                         "swing_h", "swing_d", "whip",  "gun",    "reflect", "laser",
+                                         "charge",  "eco",     "burn",  "fire",   "chain",   "hit",
+                                         "hit_s",   "hit_s2",  "hit_f", "don",    "shield",  "cursor",
+                                         "decide",  "cancel",  "error", "vs",     "win",     "dead"};
   std::vector<LsdWriteEntry> out;
   for (int n = 0; n < 36; ++n) {
     LsdWriteEntry e;

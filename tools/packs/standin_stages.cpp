@@ -62,7 +62,9 @@ void StageScene(Canvas& c, const Box& b, int stage) {
   switch (stage) {
     case 0:
       SkyBox(c, b, Rgb(0x2060C0), Rgb(0xA0D0FF), Rgb(0xE8F4FF));
-      for (int i = 0; i < 3; ++i) Ellipse(c, b.left + w * (0.25f + 0.25f * i), b.top + h * (0.3f + 0.2f * (i % 2)), w * 0.14f, h * 0.06f, Rgb(0xFFFFFF, 0.85f));
+      for (int i = 0; i < 3; ++i)
+        Ellipse(c, b.left + w * (0.25f + 0.25f * i), b.top + h * (0.3f + 0.2f * (i % 2)), w * 0.14f, h * 0.06f,
+                Rgb(0xFFFFFF, 0.85f));
       break;
     case 1:
       SkyBox(c, b, Rgb(0x4080E0), Rgb(0xC0E0FF), Rgb(0xC0E0FF));
@@ -72,7 +74,11 @@ void StageScene(Canvas& c, const Box& b, int stage) {
     case 2:
       SkyBox(c, b, Rgb(0x1890D0), Rgb(0xB0F0FF), Rgb(0xB0F0FF));
       VerticalGradient(c, lower, Rgb(0x3AA8E8), Rgb(0x0A3C80));
-      for (int i = 0; i < 4; ++i) BlendBox(c, Box{b.left + int(w * 0.1f + i * w * 0.2f), int(ground + h * 0.08f * (i % 2 + 1)), b.left + int(w * 0.2f + i * w * 0.2f), int(ground + h * 0.08f * (i % 2 + 1)) + 1}, Rgb(0xFFFFFF, 0.7f));
+      for (int i = 0; i < 4; ++i)
+        BlendBox(c,
+                 Box{b.left + int(w * 0.1f + i * w * 0.2f), int(ground + h * 0.08f * (i % 2 + 1)),
+                     b.left + int(w * 0.2f + i * w * 0.2f), int(ground + h * 0.08f * (i % 2 + 1)) + 1},
+                 Rgb(0xFFFFFF, 0.7f));
       break;
     case 3:
       SkyBox(c, b, Rgb(0xC8A070), Rgb(0xE8D0A8), Rgb(0xE8D0A8));
@@ -83,7 +89,9 @@ void StageScene(Canvas& c, const Box& b, int stage) {
       break;
     case 4:
       SkyBox(c, b, Rgb(0x331166), Rgb(0x6A3A9A), Rgb(0x331166));
-      for (int i = 0; i < 5; ++i) Ellipse(c, b.left + w * (0.15f + 0.18f * i), b.top + h * (0.35f + 0.12f * (i % 3)), w * 0.16f, h * 0.07f, Rgb(0xC8A0F0, 0.8f));
+      for (int i = 0; i < 5; ++i)
+        Ellipse(c, b.left + w * (0.15f + 0.18f * i), b.top + h * (0.35f + 0.12f * (i % 3)), w * 0.16f, h * 0.07f,
+                Rgb(0xC8A0F0, 0.8f));
       break;
     case 5:
       SkyBox(c, b, Rgb(0x4070C0), Rgb(0xF0C890), Rgb(0x807060));
@@ -101,7 +109,8 @@ void StageScene(Canvas& c, const Box& b, int stage) {
       SkyBox(c, b, Rgb(0x000010), Rgb(0x0A1A50), Rgb(0x0032FF));
       Glow(c, b, cx + w * 0.2f, b.top + h * 0.3f, w * 0.22f, w * 0.22f, Rgb(0xFFF0C0, 0.6f));
       Disc(c, cx + w * 0.2f, b.top + h * 0.3f, w * 0.11f, Rgb(0xFFF6D8));
-      for (int i = 0; i < 12; ++i) Disc(c, b.left + w * (0.05f + 0.08f * i), b.top + h * (0.1f + 0.05f * float((i * 7) % 5)), 1.2f, kWhite);
+      for (int i = 0; i < 12; ++i)
+        Disc(c, b.left + w * (0.05f + 0.08f * i), b.top + h * (0.1f + 0.05f * float((i * 7) % 5)), 1.2f, kWhite);
       Star(c, b.left + w * 0.25f, b.top + h * 0.22f, w * 0.06f, w * 0.02f, 5, 0.0f, Rgb(0xFFFFA0));
       break;
     default:
@@ -196,7 +205,8 @@ void PaintLand(Canvas& c, const Job& job) {
       if (d > 0.7f) k = Mix(k, Rgb(0x6A8A38), (d - 0.7f) * 3.0f);
       c.Put(x, y, k);
     }
-  for (int i = 0; i < 20; ++i) TiledDisc(c, float((i * 71) % 256), float((i * 113 + 40) % 256), 3.0f + float(i % 3), Rgb(0x504030));
+  for (int i = 0; i < 20; ++i)
+    TiledDisc(c, float((i * 71) % 256), float((i * 113 + 40) % 256), 3.0f + float(i % 3), Rgb(0x504030));
   Labelled(c, job.entry);
 }
 
@@ -310,8 +320,9 @@ void PaintGalleryPage(Canvas& c, const Job& job) {
 
 void PaintAnimationFont(Canvas& c, const Job&) {
   // Captions over the pictures; the closing columns stand on white.
-  const char* captions[6] = {"LONG AGO, A STAR FELL", "AND THE SKY WENT QUIET", "THE WIND ROSE",
-                             "THE SEAL BROKE", "SHE WOKE UP", "AND SET OUT"};
+  const char* captions[6] = {"LONG AGO, A STAR FELL", "AND THE SKY WENT QUIET",
+                             "THE WIND ROSE",         "THE SEAL BROKE",
+                             "SHE WOKE UP",           "AND SET OUT"};
   Text(c, Box{0, 0, 299, 59}, captions[0], TextStyle{});
   Text(c, Box{0, 60, 299, 119}, captions[1], TextStyle{});
   for (int j = 0; j < 4; ++j) Text(c, Box{0, 120 + 30 * j, 239, 149 + 30 * j}, captions[2 + j], TextStyle{});
@@ -335,7 +346,8 @@ void PaintAnimationPicture(Canvas& c, const Job& job) {
     SkyBox(c, all, Hsv(hue, 0.7f, 0.35f), Hsv(hue + 30.0f, 0.5f, 0.95f), Hsv(hue + 60.0f, 0.6f, 0.5f));
     for (int x = 0; x < 512; ++x) {
       const float hill = 360.0f - 40.0f * std::sin(float(x) / 512.0f * kTau * (1.0f + float(n % 3)) + float(n));
-      for (int y = int(hill); y < 512; ++y) c.Put(x, y, Hsv(hue + 120.0f, 0.5f, 0.25f + 0.1f * float(y - hill) / 150.0f));
+      for (int y = int(hill); y < 512; ++y)
+        c.Put(x, y, Hsv(hue + 120.0f, 0.5f, 0.25f + 0.1f * float(y - hill) / 150.0f));
     }
     Disc(c, 120.0f + float(n) * 25.0f, 150.0f, 40.0f, Hsv(hue + 180.0f, 0.3f, 1.0f));
   }

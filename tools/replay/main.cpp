@@ -135,8 +135,7 @@ int main(int argc, char** argv) {
       snprintf(name, sizeof name, "/shot%06" PRId64 ".bmp", loops);
       LunaSaveScreenshot((shotFolder + name).c_str());
     }
-    if (trace)
-      printf("%d %04x %04x %016" PRIx64 "\n", gBattleFrame, gPadWords[0], gPadWords[1], BattleStateHash());
+    if (trace) printf("%d %04x %04x %016" PRIx64 "\n", gBattleFrame, gPadWords[0], gPadWords[1], BattleStateHash());
     if (gScene != SCENE_BATTLE || gSceneInit) {
       ended = true;
       break;
