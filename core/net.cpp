@@ -54,8 +54,9 @@ int WaitReadable(Clock::time_point deadline) {
 }
 
 // Reads one datagram into buffer; true when it is a whole datagram of at most
-// length bytes from the peer's address and port. Otherwise the buffer is
-// cleared again.
+// length bytes from the peer's address, whatever its source port (a peer
+// behind address translation sends from another port). Otherwise the buffer
+// is cleared again.
 bool ReadFromPeer(u8* buffer, i32 length) {
   sockaddr_in from{};
   socklen_t fromLength = sizeof from;
@@ -63,7 +64,7 @@ bool ReadFromPeer(u8* buffer, i32 length) {
   ssize_t n = recvfrom(gNet.socket, buffer, static_cast<size_t>(length), MSG_TRUNC, reinterpret_cast<sockaddr*>(&from),
                        &fromLength);
   bool ok = n >= 0 && n <= length && fromLength >= sizeof from && from.sin_family == AF_INET &&
-            from.sin_addr.s_addr == gNet.peerAddress.sin_addr.s_addr && from.sin_port == gNet.peerAddress.sin_port;
+            from.sin_addr.s_addr == gNet.peerAddress.sin_addr.s_addr;
   if (!ok) memset(buffer, 0, static_cast<size_t>(length));
   return ok;
 }

@@ -142,7 +142,9 @@ TEST_F(Net, PacketsTravelAsSixLittleEndianBytes) {
   EXPECT_EQ(got.copy, 0);
 }
 
-// Only the peer's address and port count; over-long datagrams are no packets.
+// Only the peer's address counts, from any source port (a peer behind
+// address translation sends from another one); over-long datagrams are no
+// packets.
 TEST_F(Net, DatagramsFromStrangersOrTooLongAreDropped) {
   RawSocket peer(kPeer, TestPort());
   RawSocket otherHost("127.0.0.3", TestPort());
@@ -153,10 +155,13 @@ TEST_F(Net, DatagramsFromStrangersOrTooLongAreDropped) {
   OpenNetSession();
 
   otherHost.SendToGame({1, 0, 1, 0, 1, 0});
-  otherPort.SendToGame({2, 0, 2, 0, 2, 0});
   peer.SendToGame({3, 0, 3, 0, 3, 0, 3, 0});
+  otherPort.SendToGame({2, 0, 2, 0, 2, 0});
   peer.SendToGame({4, 0, 4, 0, 4, 0});
   NetPacket got;
+  ASSERT_TRUE(ReceiveNetPacket(&got, 6, 1));
+  EXPECT_EQ(got.frame, 2);
+  EXPECT_EQ(got.word, 2);
   ASSERT_TRUE(ReceiveNetPacket(&got, 6, 1));
   EXPECT_EQ(got.frame, 4);
   EXPECT_EQ(got.word, 4);
