@@ -53,16 +53,13 @@ void UpdatePauseMenu() {
       }
       if (Pressed(KEY_SHOT)) {
         const i32 item = m.cursor >= 0 && m.cursor <= 2 ? m.cursor : 0;
-        if (kItemExits[item] == EXIT_RETRY && gGameMode == MODE_NETWORK && !gLinkUp) {
-          // The peer is gone: a retry would wait for it forever.
-          PlaySoundEffect(SE_ERROR);
-        } else {
-          gBattleOver = 1;
-          StartTransition(TRANSITION_COVER_WEAVE_FAST);
-          m.state = PAUSE_DECIDED;
-          gMatchExit = kItemExits[item];
-          PlaySoundEffect(SE_DECIDE);
-        }
+        // A network retry with the link down starts a battle on the local
+        // devices: the battle start waits for the peer only while linked.
+        gBattleOver = 1;
+        StartTransition(TRANSITION_COVER_WEAVE_FAST);
+        m.state = PAUSE_DECIDED;
+        gMatchExit = kItemExits[item];
+        PlaySoundEffect(SE_DECIDE);
       }
       if (Pressed(KEY_SUB) || Pressed(KEY_PAUSE)) {
         m.state = PAUSE_FADING_OUT;

@@ -206,8 +206,9 @@ TEST_F(PauseMenuTest, NothingOpensItWhileDecidedOrDuringTheCountdown) {
   EXPECT_EQ(gPaused, 0);
 }
 
-// After the peer is gone a retry would wait for it forever: it is refused.
-TEST_F(PauseMenuTest, NetworkRetryAfterTheLinkDroppedIsRefused) {
+// After the peer is gone a retry decides like any other: the battle that
+// follows starts without a handshake, as a battle after a dropped link.
+TEST_F(PauseMenuTest, NetworkRetryAfterTheLinkDroppedStartsALocalBattle) {
   gLinkUp = 0;
   Start(MODE_NETWORK, CHAR_EKU, CHAR_PIM, STAGE_FOREST);
   RunTo(210);
@@ -220,14 +221,24 @@ TEST_F(PauseMenuTest, NetworkRetryAfterTheLinkDroppedIsRefused) {
   Tap(0, PAD_DOWN);
   ASSERT_EQ(gPauseMenu.cursor, 1);
   Tap(0, PAD_SHOT);
-  EXPECT_EQ(gPauseMenu.state, PAUSE_CHOOSING);
-  EXPECT_EQ(gBattleOver, 0);
-  // The other items still work.
-  Tap(0, PAD_DOWN);
-  Tap(0, PAD_SHOT);
-  EXPECT_EQ(gMatchExit, EXIT_TITLE);
+  EXPECT_EQ(gPauseMenu.state, PAUSE_DECIDED);
+  EXPECT_EQ(gBattleOver, 1);
+  EXPECT_EQ(gMatchExit, EXIT_RETRY);
   RunToEnd();
-  EXPECT_EQ(gScene, SCENE_TITLE);
+  ASSERT_EQ(gScene, SCENE_BATTLE);
+  ASSERT_EQ(gSceneInit, 1);
+
+  // No peer to wait for: the new battle runs at once, and this machine's
+  // pause key opens its menu again.
+  RunTo(210);
+  ASSERT_EQ(gScene, SCENE_BATTLE);
+  EXPECT_EQ(gGameMode, MODE_NETWORK);
+  EXPECT_EQ(gBattleFrame, 210);
+  EXPECT_EQ(gLinkUp, 0);
+  gDeviceWord[0] = PAD_PAUSE;
+  Step();
+  gDeviceWord[0] = 0;
+  EXPECT_EQ(gPaused, 1);
 }
 
 TEST_F(PauseMenuTest, DrawingSlidesTheItemsInAndLightsTheCursor) {
