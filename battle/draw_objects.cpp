@@ -148,6 +148,8 @@ void DrawBullet(const Bullet& bu) {
       one(R(0, 75, 59, 99), 40, t >= 91 ? F(2 * (100 - t)) : 20.0f, t >= 61 ? 6 * (100 - t) : 255);
       break;
     case kBulletQuinHugeShot: one((t / 2) % 2 == 0 ? R(0, 360, 99, 459) : R(100, 360, 199, 459), 660, 660); break;
+    // Her laser hits as wide as the hyper's beam and is drawn as it.
+    case kBulletMirelaLaser:
     case kBulletMirelaHyperBeam: beam(R(256, 0, 511, 79), 1200, 200, kCore114, 120); break;
     case kBulletMirelaHyperSideBeam: beam(R(256, 80, 511, 159), 1200, 100, kCore114, 40); break;
     case kBulletQuinBarrageBeam: beam(R(256, 0, 511, 79), 1200, 60, kCore114, 20); break;

@@ -324,6 +324,36 @@ TEST_F(DrawTest, BulletKindsByAgeOwnerAndBeam) {
   EXPECT_TRUE(SameRect(d[4].dst, 320 - 100, 240 - 20, 320 + 100, 240 + 20));  // 200 x 8t, k 0.5
 }
 
+// Mirela's laser acts as the hyper's beam and is drawn as it, cell for cell.
+TEST_F(DrawTest, LaserIsDrawnAsTheHyperBeam) {
+  Camera(640.0f, 0.0f, 0.0f);
+  std::vector<Rec> drawn[2];
+  const i32 kinds[2] = {110, 114};
+  for (i32 k = 0; k < 2; ++k) {
+    for (i32 age : {2, 30, 90}) {
+      gBullets.clear();
+      Bullet b = MakeBullet(kinds[k], 0, 40, -30, 0);
+      b.shapeAngle = 0.7f;
+      b.speedDelta = 1.5f;
+      b.age = age;
+      gBullets.push_back(b);
+      LunaClearDrawLog();
+      DrawBullets();
+      for (const Rec& r : Ops(Rec::DRAW_ROTATED)) drawn[k].push_back(r);
+    }
+  }
+  ASSERT_FALSE(drawn[0].empty());
+  ASSERT_EQ(drawn[0].size(), drawn[1].size());
+  for (size_t i = 0; i < drawn[0].size(); ++i) {
+    EXPECT_TRUE(SameRect(drawn[0][i].src, drawn[1][i].src.left, drawn[1][i].src.top, drawn[1][i].src.right,
+                         drawn[1][i].src.bottom));
+    EXPECT_TRUE(SameRect(drawn[0][i].dst, drawn[1][i].dst.left, drawn[1][i].dst.top, drawn[1][i].dst.right,
+                         drawn[1][i].dst.bottom));
+    EXPECT_EQ(drawn[0][i].angle, drawn[1][i].angle);
+    EXPECT_EQ(drawn[0][i].colour, drawn[1][i].colour);
+  }
+}
+
 TEST_F(DrawTest, Kind411SwitchesItsCellEveryTwoFrames) {
   Camera(640.0f, 0.0f, 0.0f);
   for (i32 age = 0; age < 4; ++age) {

@@ -207,6 +207,29 @@ TEST_F(DrawShots, BulletCellAtItsScreenPosition) {
   gBullets.clear();
 }
 
+// Mirela's laser through GL: a horizontal beam across the arena at its y.
+TEST_F(DrawShots, LaserBeamIsDrawn) {
+  Battle(4);
+  gBullets.clear();
+  const DrawnState s;
+  const std::vector<uint32_t> without = Redraw();
+  s.Restore();
+  Bullet b{};
+  b.kind = 110;
+  b.owner = 0;
+  b.pos[0] = 0.0f;
+  b.pos[1] = -60.0f;
+  b.age = 30;
+  b.speedDelta = 1.5f;
+  gBullets.push_back(b);
+  const std::vector<uint32_t> with = Redraw();
+  WriteArtifact(with, "laser_110.png");
+  const i32 sy = WorldToScreenY(-60.0f);
+  // Lit along the whole row across the screen.
+  for (i32 x : {40, 320, 600}) EXPECT_GT(ChannelDiff(Px(with, x, sy), Px(without, x, sy)), 40) << x;
+  gBullets.clear();
+}
+
 TEST_F(DrawShots, AnnouncementsPauseMenuAndLinkLost) {
   Start(MODE_VERSUS, 1, 1, 1, 0, 1);
   RunTo(90);
