@@ -25,7 +25,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELKYRA_WERROR="${VELKYRA_WERROR:-OFF}"
 cmake --build "$build" -j"$(nproc)"
 
 # The program folder is the folder of the executable: the packs live beside it.
