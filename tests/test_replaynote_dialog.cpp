@@ -151,7 +151,7 @@ class NoteDialog : public ::testing::Test {
     ASSERT_TRUE(xtest::Xdo("mousemove " + std::to_string(sx) + " " + std::to_string(sy) + " mousedown 1 sleep 0.1 "
                            "mousemove " + std::to_string(sx + 30) + " " + std::to_string(sy + 30) + " sleep 0.1 " +
                            "mousemove " + std::to_string(tx - 4) + " " + std::to_string(ty - 4) + " sleep 0.2 " +
-                           "mousemove " + to + " sleep 0.2 mouseup 1"));
+                           "mousemove " + to + " sleep 0.4 mouseup 1"));
     xtest::Pump(300);
   }
 
@@ -225,6 +225,17 @@ TEST_F(NoteDialog, WindowFollowsTheTemplate) {
   EXPECT_TRUE(gtk_text_view_get_editable(GTK_TEXT_VIEW(EditorControl(IDC_COMMENT))));
   EXPECT_FALSE(gtk_editable_get_editable(GTK_EDITABLE(EditorControl(IDC_PATH))));
   EXPECT_TRUE(gtk_widget_has_default(EditorControl(IDC_UPDATE)));
+  // Tab goes through the tab stops in template order.
+  GList* chain = nullptr;
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  ASSERT_TRUE(gtk_container_get_focus_chain(GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(gNote.window))), &chain));
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  std::vector<GtkWidget*> stops;
+  for (GList* l = chain; l != nullptr; l = l->next) stops.push_back(GTK_WIDGET(l->data));
+  g_list_free(chain);
+  const std::vector<GtkWidget*> order = {Placed(IDC_UPDATE), Placed(IDC_CLOSE),   Placed(IDC_PATH),
+                                         Placed(IDC_OPEN),   Placed(IDC_COMMENT), Placed(IDC_INFO)};
+  EXPECT_EQ(stops, order);
   // 257 x 311 pixels, centred on the 1280 x 1024 screen, truncating.
   int width = 0, height = 0, x = 0, y = 0;
   gtk_window_get_size(GTK_WINDOW(gNote.window), &width, &height);
