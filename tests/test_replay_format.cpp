@@ -229,3 +229,40 @@ TEST(ReplayFormat, SettingsOutsideTheirRangesAreRefused) {
     if (!f.playable) ExpectSame(r, Sentinel(), f.what);
   }
 }
+
+// What tools read: any image of a header or more, its bytes as they are.
+TEST(ReplayFormat, AsIsDecodeKeepsEveryHeaderByteAndCountsTheTail) {
+  std::vector<u8> image = ValidImage(3);
+  PutI32(image, 24, 99);                  // a fighter the game refuses
+  PutI32(image, 0, 7);                    // another format number
+  memset(&image[4], 'v', 20);             // texts without their zero
+  memset(&image[68], 'c', 1024);
+  struct Case {
+    size_t extra;
+    size_t frames, trailing;
+  };
+  for (const Case& c : {Case{0, 3, 0}, Case{1, 3, 1}, Case{3, 3, 3}}) {
+    std::vector<u8> b = image;
+    b.insert(b.end(), c.extra, 0xEE);
+    ReplayRecord r = Sentinel();
+    size_t trailing = 99;
+    ASSERT_TRUE(DecodeReplayAsIs(b.data(), b.size(), &r, &trailing)) << c.extra;
+    EXPECT_EQ(0, memcmp(&r.header, b.data(), 1112)) << c.extra;
+    EXPECT_EQ(r.words[0].size(), c.frames);
+    EXPECT_EQ(r.words[1].size(), c.frames);
+    EXPECT_EQ(r.words[0][2], 2);
+    EXPECT_EQ(r.words[1][2], 0x04AB);
+    EXPECT_EQ(trailing, c.trailing);
+    std::vector<u8> again = EncodeReplay(r);
+    again.insert(again.end(), b.end() - static_cast<std::ptrdiff_t>(trailing), b.end());
+    EXPECT_EQ(again, b) << "the image comes back whole, " << c.extra;
+  }
+  for (size_t size : {0u, 1u, 1111u}) {
+    ReplayRecord r = Sentinel();
+    EXPECT_FALSE(DecodeReplayAsIs(image.data(), size, &r, nullptr)) << size;
+    ExpectSame(r, Sentinel(), "short image");
+  }
+  ReplayRecord bare;
+  EXPECT_TRUE(DecodeReplayAsIs(image.data(), 1112, &bare, nullptr));
+  EXPECT_TRUE(bare.words[0].empty());
+}

@@ -14,6 +14,18 @@ constexpr size_t kFrameSize = 4;
 
 bool InRange(i32 v, i32 lo, i32 hi) { return v >= lo && v <= hi; }
 
+// count whole pairs into both sequences, sized exactly: a long replay
+// should not pin spare memory.
+void DecodeFrames(const u8* in, size_t count, ReplayRecord* record) {
+  std::vector<u16>(count).swap(record->words[0]);
+  std::vector<u16>(count).swap(record->words[1]);
+  for (size_t i = 0; i < count; ++i) {
+    record->words[0][i] = static_cast<u16>(in[0] | (in[1] << 8));
+    record->words[1][i] = static_cast<u16>(in[2] | (in[3] << 8));
+    in += kFrameSize;
+  }
+}
+
 }  // namespace
 
 std::vector<u8> EncodeReplay(const ReplayRecord& record) {
@@ -56,15 +68,19 @@ bool DecodeReplay(const u8* bytes, size_t size, ReplayRecord* record) {
   header.versionText[sizeof header.versionText - 1] = '\0';
   header.comment[sizeof header.comment - 1] = '\0';
   record->header = header;
+  DecodeFrames(bytes + kHeaderSize, (size - kHeaderSize) / kFrameSize, record);
+  return true;
+}
+
+bool DecodeReplayAsIs(const u8* bytes, size_t size, ReplayRecord* record, size_t* trailing) {
+  if (bytes == nullptr || size < kHeaderSize) {
+    return false;
+  }
+  memcpy(&record->header, bytes, kHeaderSize);
   const size_t count = (size - kHeaderSize) / kFrameSize;
-  // Sized exactly: a long replay should not pin spare memory.
-  std::vector<u16>(count).swap(record->words[0]);
-  std::vector<u16>(count).swap(record->words[1]);
-  const u8* in = bytes + kHeaderSize;
-  for (size_t i = 0; i < count; ++i) {
-    record->words[0][i] = static_cast<u16>(in[0] | (in[1] << 8));
-    record->words[1][i] = static_cast<u16>(in[2] | (in[3] << 8));
-    in += kFrameSize;
+  DecodeFrames(bytes + kHeaderSize, count, record);
+  if (trailing != nullptr) {
+    *trailing = size - kHeaderSize - count * kFrameSize;
   }
   return true;
 }

@@ -70,6 +70,13 @@ std::vector<u8> EncodeReplay(const ReplayRecord& record);
 // the last byte of each text is 0, whatever the file held there.
 bool DecodeReplay(const u8* bytes, size_t size, ReplayRecord* record);
 
+// For tools that must open what the game would refuse: the header's bytes
+// exactly as the image holds them (no range checks, texts not terminated),
+// then every whole frame pair; *trailing (when given) gets the number of
+// bytes, 0 to 3, after the last whole pair, which are not decoded. false, with
+// record untouched, only when the image is shorter than a header.
+bool DecodeReplayAsIs(const u8* bytes, size_t size, ReplayRecord* record, size_t* trailing);
+
 // The checks a header must pass to be played: fighters 1..8, colours 0..1,
 // stage 0..8, mode 0..4, difficulty 0..2, winner side 0..1.
 bool ReplayHeaderPlayable(const ReplayHeader& header);
