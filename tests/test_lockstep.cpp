@@ -136,7 +136,7 @@ NetRun RunNetBattle(const Condition& c) {
   fs::create_directories(dir / "a");
   fs::create_directories(dir / "b");
   const int port = gNextPort;
-  gNextPort += 2;  // the relay's stray sender uses port + 1
+  gNextPort += 2;  // each test keeps a port pair of its own
   const std::string p = std::to_string(port);
 
   std::vector<std::string> relayArgs = {bin + "/net_relay",

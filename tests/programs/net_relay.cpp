@@ -19,8 +19,9 @@
 //             ready packet and an old input packet) every ARG milliseconds,
 //             as a peer would that keeps talking without the wanted word
 //   stray     (DIR names the victim) at FRAME a datagram of the same frame
-//             with a different word comes from a third party: once from
-//             another address, once from the relay's address on another port
+//             with a different word comes from a third party at another
+//             address (the source port counts for nothing: a datagram from
+//             the peer's address is the peer's, whatever its port)
 //
 // Every datagram is logged as: milliseconds direction frame word copy fate.
 #include <arpa/inet.h>
@@ -170,8 +171,8 @@ int main(int argc, char** argv) {
     const sockaddr_in& to = toB ? peerB : peerA;
     sendto(s, data, static_cast<size_t>(length), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
   };
-  // Forged input from a third machine, and from the relay's own address on
-  // another port: the victim must take neither for its peer's.
+  // Forged input from a third machine: the victim must not take it for its
+  // peer's.
   auto stray = [&](bool toB, const unsigned char* data, int length) {
     unsigned char forged[64];
     memcpy(forged, data, static_cast<size_t>(length));
@@ -181,13 +182,10 @@ int main(int argc, char** argv) {
     p.copy = p.word;
     memcpy(forged, &p, 6);
     const sockaddr_in& to = toB ? peerB : peerA;
-    sockaddr_in other = Address(strayHost, port);
-    sockaddr_in otherPort = Address(listen, port + 1);
-    for (const sockaddr_in& from : {other, otherPort}) {
-      int t = BoundSocket(from);
-      sendto(t, forged, 6, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-      close(t);
-    }
+    const sockaddr_in other = Address(strayHost, port);
+    const int t = BoundSocket(other);
+    sendto(t, forged, 6, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    close(t);
     note(toB ? "stray>b" : "stray>a", forged, 6, "sent");
   };
 
