@@ -90,11 +90,18 @@ std::vector<std::string> ToolHashes(const std::string& replay, size_t frames) {
   return out;
 }
 
-std::vector<std::string> ReadLines(const std::string& path) {
+// The recorded hashes: one little-endian 64-bit word per pass, as text.
+std::vector<std::string> ReadHashes(const std::string& path) {
   std::vector<std::string> out;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) out.push_back(line);
+  std::ifstream in(path, std::ios::binary);
+  unsigned char b[8];
+  while (in.read(reinterpret_cast<char*>(b), sizeof b)) {
+    u64 v = 0;
+    for (int i = 7; i >= 0; --i) v = v << 8 | b[i];
+    char text[32];
+    snprintf(text, sizeof text, "%016" PRIx64, v);
+    out.push_back(text);
+  }
   return out;
 }
 
@@ -103,7 +110,7 @@ class GoldenReplays : public BattleTest {};
 TEST_F(GoldenReplays, EveryRecordedBattlePlaysBackWithTheSameHashOnEveryFrame) {
   for (const Scenario& s : kScenarios) {
     SCOPED_TRACE(s.name);
-    const std::vector<std::string> expected = ReadLines(GoldenPath(s, ".hashes"));
+    const std::vector<std::string> expected = ReadHashes(GoldenPath(s, ".hashes"));
     ASSERT_GT(expected.size(), 200u);
     const std::vector<std::string> played = ToolHashes(GoldenPath(s, ".rpl"), expected.size());
     ASSERT_EQ(played.size(), expected.size());
@@ -137,12 +144,14 @@ TEST_F(GoldenReplays, DISABLED_Record) {
                                 gPlayers[gWinner].bestComboHits));
     const std::vector<std::string> played = ToolHashes(replay, live.size());
     ASSERT_EQ(played.size(), live.size());
-    std::ofstream hashes(std::string(out) + "/" + s.name + ".hashes");
+    std::ofstream hashes(std::string(out) + "/" + s.name + ".hashes", std::ios::binary);
     for (size_t i = 0; i < live.size(); ++i) {
       char text[32];
       snprintf(text, sizeof text, "%016" PRIx64, live[i]);
       ASSERT_EQ(played[i], text) << "the replay program parts from the live battle at pass " << i;
-      hashes << text << "\n";
+      unsigned char b[8];
+      for (int k = 0; k < 8; ++k) b[k] = static_cast<unsigned char>(live[i] >> (8 * k));
+      hashes.write(reinterpret_cast<const char*>(b), sizeof b);
     }
     printf("%s: %zu passes, winner %d\n", s.name, live.size(), gWinner + 1);
   }
