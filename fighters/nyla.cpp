@@ -473,5 +473,6 @@ const FighterDescriptor kNylaFighter = {
     .params = {.walkSpeed = 2.5f, .dashSpeed = 13.0f, .dashSustainSpeed = 10.0f, .sparkColours = {{4, 6}, {1, 3}}},
     .skeleton = &kSkeleton,
     .control = NylaControl,
+    .draw = NylaDraw,
     .cpuInput = NylaCpuInput,
 };
