@@ -558,5 +558,6 @@ const FighterDescriptor kQuinFighter = {
     .params = {.walkSpeed = 4.0f, .dashSpeed = 13.0f, .dashSustainSpeed = 10.0f, .sparkColours = {{2, 3}, {1, 2}}},
     .skeleton = &kSkeleton,
     .control = QuinControl,
+    .draw = QuinDraw,
     .cpuInput = QuinCpuInput,
 };
