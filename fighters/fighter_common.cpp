@@ -17,6 +17,15 @@ void MotionStep(i32 p) {
   r.y = r.y + dy;
 }
 
+void WalkByKeys(i32 p, f32 speed) {
+  const PadState& k = Keys(p);
+  PlayerRecord& r = Me(p);
+  if (KeyHeld(k, KEY_UP)) r.y = r.y + speed;
+  if (KeyHeld(k, KEY_DOWN)) r.y = r.y - speed;
+  if (KeyHeld(k, KEY_LEFT)) r.x = r.x - speed;
+  if (KeyHeld(k, KEY_RIGHT)) r.x = r.x + speed;
+}
+
 f64 DecayedSpeed(f64 speed, f32 d) { return static_cast<f64>(static_cast<f32>(speed) - d); }
 
 f32 FacingOf(i32 p) { return Me(p).x >= Foe(p).x ? kPi : 0.0f; }

@@ -63,6 +63,8 @@ void AutoAimReaimOrPad(i32 p, f32 facing);
 
 // ------------------------------------------------------------ action steps
 
+// Each held direction key moves the player by speed on its axis.
+void WalkByKeys(i32 p, f32 speed);
 // x += cos(moveAngle) * moveSpeed, y likewise; the speed stays.
 void MotionStep(i32 p);
 // A move speed after falling by d: a 64-bit field, a single-precision step.

@@ -27,4 +27,8 @@ extern const FighterDescriptor kNylaFighter;
 
 void NylaStartDash(i32 p, f32 facing);
 void NylaSelectAction(i32 p);
+// Her action states (88 to 104); any other state does nothing.
+void NylaActions(i32 p, f32 facing);
+void NylaControl(i32 p);
+void NylaDraw(i32 p);
 void NylaCpuInput(u16* pad, i32 p);

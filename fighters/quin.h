@@ -27,4 +27,8 @@ extern const FighterDescriptor kQuinFighter;
 
 void QuinStartDash(i32 p, f32 facing);
 void QuinSelectAction(i32 p);
+// Her action states (105 to 120); any other state does nothing.
+void QuinActions(i32 p, f32 facing);
+void QuinControl(i32 p);
+void QuinDraw(i32 p);
 void QuinCpuInput(u16* pad, i32 p);

@@ -20,6 +20,10 @@ struct FighterSkeleton {
   i32 specialState = 0;                  // 1.0 special with no modifier
   SpecialChoice specialChoices[3] = {};  // tested in order, the last true one wins
   i32 specialChoiceCount = 0;
+  // A 1.0 special refused from one more state than its own (Quin does not
+  // start her dash combo from its finisher); 0: none.
+  i32 specialRefusedState = 0;
+  i32 specialRefusedFrom = 0;
   i32 halfSpecialSparkOffset = 0;
   i32 halfSpecialInvincible = 0;
   bool counterStops = false;  // the shield counter also sets moveSpeed 0

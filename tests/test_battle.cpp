@@ -318,7 +318,9 @@ TEST_F(BattleTest, ReplayReproducesTheLiveBattleOnEveryFrame) {
     EXPECT_EQ(gWinner, liveWinner);
 
     // The program gives the same course and the same final hash; with a
-    // knock-out dealt by the test it is compared up to that frame.
+    // knock-out dealt by the test it is compared up to that frame. A fighter
+    // that fights may decide the battle before the test's knock-out is due:
+    // then the whole battle is in the replay.
     const std::string command = std::string(VELKYRA_BIN_DIR) + "/velkyra-replay --trace " + path;
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -326,8 +328,9 @@ TEST_F(BattleTest, ReplayReproducesTheLiveBattleOnEveryFrame) {
     char buffer[256];
     while (fgets(buffer, sizeof buffer, pipe)) lines.push_back(buffer);
     EXPECT_EQ(pclose(pipe), 0);
-    const size_t compared = c.koAt < 0 ? live.size() : static_cast<size_t>(c.koAt);
-    if (c.koAt < 0) {
+    const bool dealt = c.koAt >= 0 && live.size() > static_cast<size_t>(c.koAt);
+    const size_t compared = dealt ? static_cast<size_t>(c.koAt) : live.size();
+    if (!dealt) {
       ASSERT_EQ(lines.size(), live.size() + 1);
     }
     ASSERT_GE(lines.size(), compared);
@@ -340,7 +343,7 @@ TEST_F(BattleTest, ReplayReproducesTheLiveBattleOnEveryFrame) {
     char summary[128];
     snprintf(summary, sizeof summary, "winner %d frames %d hash %016" PRIx64 "\n", liveWinner + 1,
              live.back().battleFrame, live.back().hash);
-    if (c.koAt < 0) {
+    if (!dealt) {
       EXPECT_EQ(lines.back(), summary);
     }
     ++k;
