@@ -10,7 +10,7 @@ build=${BUILD_DIR:-build}
 
 packages=(build-essential cmake pkg-config git
   libsdl2-dev libsdl2-ttf-dev libassimp-dev libgtk-3-dev libpng-dev libjpeg-dev zlib1g-dev
-  libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
+  libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 libx11-dev xvfb
   fonts-ipafont-gothic libgtest-dev libgmock-dev googletest libbenchmark-dev iproute2)
 
 missing=()
