@@ -10,8 +10,8 @@ build=${BUILD_DIR:-build}
 
 packages=(build-essential cmake pkg-config git
   libsdl2-dev libsdl2-ttf-dev libassimp-dev libgtk-3-dev libpng-dev libjpeg-dev zlib1g-dev
-  xvfb xauth xdotool   # the editor's window tests: their own X server, real input
-  libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
+  xvfb xauth xdotool   # window tests: their own X server, real input
+  libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 libx11-dev
   fonts-ipafont-gothic libgtest-dev libgmock-dev googletest libbenchmark-dev iproute2)
 
 missing=()

@@ -33,10 +33,35 @@ DrawLog& Log() {
 
 const float kTurn = 6.283185307179586f / 65536.0f;
 
+bool OnPixelGrid(const Quad2D& q) {
+  for (int i = 0; i < 4; ++i)
+    if (q.x[i] != std::floor(q.x[i]) || q.y[i] != std::floor(q.y[i])) return false;
+  return true;
+}
+
+// Texture coordinates of the source cell, from corners already placed. Linear
+// filtering at a cell's very edge takes half of the texel beyond it, from the
+// neighbouring cell: along an axis where the cell is not copied texel for
+// texel (scaled, rotated, off the pixel grid) its edges move half a texel
+// inward, so that they sample the cell's own outer texels. A copy texel for
+// texel samples texel centres and is left exact.
 void SourceUV(const LunaTexture* t, const LunaRect* src, Quad2D* q) {
   float w = float(std::max(1, t->width)), h = float(std::max(1, t->height));
   LunaRect s = src ? *src : LunaRect{0, 0, t->width, t->height};
-  float u0 = s.left / w, u1 = s.right / w, v0 = s.top / h, v1 = s.bottom / h;
+  float l = float(s.left), r = float(s.right), tp = float(s.top), b = float(s.bottom);
+  const RenderState& rs = GetRenderState();
+  if (rs.magFilter != 1 || rs.minFilter != 1) {
+    const bool upright = q->y[0] == q->y[1] && q->y[2] == q->y[3] && q->x[0] == q->x[3] && q->x[1] == q->x[2] &&
+                         OnPixelGrid(*q);
+    auto inset = [](float& lo, float& hi) {
+      const float step = lo < hi ? 0.5f : lo > hi ? -0.5f : 0.0f;
+      lo += step;
+      hi -= step;
+    };
+    if (!upright || std::fabs(q->x[1] - q->x[0]) != std::fabs(r - l)) inset(l, r);
+    if (!upright || std::fabs(q->y[3] - q->y[0]) != std::fabs(b - tp)) inset(tp, b);
+  }
+  float u0 = l / w, u1 = r / w, v0 = tp / h, v1 = b / h;
   q->u[0] = u0;
   q->v[0] = v0;
   q->u[1] = u1;

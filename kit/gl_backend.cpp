@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "kit/kit_internal.h"
+#include "kit/x11_window.h"
 
 namespace kit {
 namespace {
@@ -99,11 +100,12 @@ class GLBackend : public VideoBackend {
     // The window only receives blits; depth lives in the frame object.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
-    Uint32 flags = SDL_WINDOW_OPENGL;
-    if (!settings.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Hidden until it has its final size: full screen depends on the server.
     window_ = SDL_CreateWindow(settings.appName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameW,
-                               kFrameH, flags);
+                               kFrameH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window_) return Fail();
+    if (!settings.windowed) EnterFullScreen();
+    SDL_ShowWindow(window_);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) return Fail();
     if (SDL_GL_MakeCurrent(window_, context_) != 0) return Fail();
@@ -355,8 +357,10 @@ class GLBackend : public VideoBackend {
 
   void Present() override {
     if (!context_) return;
+    // Asked every frame: a window manager may resize the window at any time,
+    // and SDL's own figure can be what it asked for rather than what it got.
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (!X11WindowSize(window_, &w, &h)) SDL_GL_GetDrawableSize(window_, &w, &h);
     gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -422,6 +426,21 @@ class GLBackend : public VideoBackend {
   bool Fail() {
     Close();
     return false;
+  }
+
+  // A window manager makes the window full screen; without one (a bare X
+  // server, a kiosk session) the request goes unheard, so the window is
+  // placed over the whole screen without a border instead.
+  void EnterFullScreen() {
+    if (X11WindowManager(window_) != 0) {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      return;
+    }
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) return;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
   }
 
   bool CreateFrame() {

@@ -3,11 +3,13 @@
 // buffers: samples converted once at load, volume in hundredths of a
 // decibel, pan centre, optional loop.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -250,9 +252,29 @@ void Serve(Command& c) {
   }
 }
 
+void TellSilent() { fprintf(stderr, "velkyra: no sound device; the game runs silent\n"); }
+
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints every failed look for a sound card on stderr; SDL loads the same
+// library later, so its error handler set here holds for SDL too. Without the
+// library there is nothing to quiet.
+void QuietAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!lib) return;
+  auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"));
+  if (set) set(SilentAlsaError);
+  // Kept loaded: unloading would drop the handler.
+}
+
 void OpenDevice(const Settings& settings) {
   SoundState& s = S();
-  if (settings.nullAudio || !s.audioInited) return;
+  if (settings.nullAudio) return;
+  if (!s.audioInited) {
+    TellSilent();
+    return;
+  }
   SDL_AudioSpec want{};
   want.freq = kDeviceRate;
   want.format = AUDIO_F32SYS;
@@ -262,7 +284,7 @@ void OpenDevice(const Settings& settings) {
   SDL_AudioSpec have{};
   s.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (!s.device) {
-    LunaLog("sound: no audio device (%s); running silent\n", SDL_GetError());
+    TellSilent();
     return;
   }
   SDL_PauseAudioDevice(s.device, 0);
@@ -327,7 +349,10 @@ void StartSound(const Settings& settings) {
   SoundState& s = S();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (s.running) return;
-  if (!settings.nullAudio) s.audioInited = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!settings.nullAudio) {
+    QuietAlsa();
+    s.audioInited = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  }
   s.stopping = false;
   s.running = true;
   s.thread = std::thread(ThreadMain, settings);

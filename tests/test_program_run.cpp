@@ -158,6 +158,19 @@ TEST(ProgramRun, SameScriptSameTrace) {
   fs::remove_all(b);
 }
 
+// Without a sound device the program says so in one line; the sound
+// library's own complaints stay off the terminal.
+TEST(ProgramRun, NoSoundDeviceIsOneLine) {
+  fs::path home = MakeHome("silent");
+  GameRun run = RunGame(home, "30 escape\n", "VELKYRA_AUDIO= SDL_AUDIODRIVER=alsa AUDIODEV=velkyra-no-such-device");
+  EXPECT_EQ(run.status, 0);
+  std::ifstream in(home / "out.txt");
+  std::stringstream out;
+  out << in.rdbuf();
+  EXPECT_EQ(out.str(), "velkyra: no sound device; the game runs silent\n");
+  fs::remove_all(home);
+}
+
 // A second instance in the same program folder exits at once.
 TEST(ProgramRun, SecondInstanceExits) {
   fs::path home = MakeHome("twice");

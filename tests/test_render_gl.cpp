@@ -253,6 +253,81 @@ TEST_F(RenderGL, CellsBlendModesMirroringAndRotation) {
   EXPECT_PX(f, 500, 400, bg);
 }
 
+// Linear filtering: a cell drawn scaled, mirrored, turned or off the pixel
+// grid takes no texel from the cells around it; one copied texel for texel
+// stays exact at its edges.
+TEST_F(RenderGL, LinearCellsKeepTheirNeighboursOut) {
+  LunaSetTextureStageState(0, D3DTSS_MAGFILTER, 2);
+  LunaSetTextureStageState(0, D3DTSS_MINFILTER, 2);
+  // A white 8x6 cell at (4, 3) in a black picture, red cells left and right.
+  LunaTexture* sheet = Keep(LunaCreateTexture(24, 12, 1));
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 24; ++x) {
+      uint32_t c = 0xFF000000u;
+      if (y >= 3 && y < 9) c = x < 4 || x >= 12 ? 0xFFFF0000u : 0xFFFFFFFFu;
+      sheet->texels[size_t(y) * 24 + x] = c;
+    }
+  sheet->Upload();
+  LunaTexture* quads = Keep(MakeQuadrants());
+  const LunaRect cell = R(4, 3, 12, 9);
+  const uint32_t bg = 0xFF2060A0;
+  struct Upright {
+    LunaRect dst;
+  };
+  const Upright upright[] = {
+      {R(0, 0, 640, 24)},      // a band: wide, thin
+      {R(10, 40, 74, 88)},     // whole-number scale
+      {R(90, 40, 127, 140)},   // odd scales
+      {R(200, 40, 140, 100)},  // mirrored left-right
+      {R(220, 100, 300, 40)},  // mirrored top-bottom
+      {R(320, 40, 324, 43)},   // shrunk
+  };
+  ASSERT_EQ(LunaBeginScene(), 1);
+  LunaClearScreen(bg);
+  for (const Upright& u : upright) sheet->Draw(&u.dst, 0, &cell, 0xFFFFFFFF, LUNA_BLEND_OPAQUE);
+  LunaRect d = R(40, 200, 140, 260);
+  sheet->DrawRotated(&d, 0, &cell, 5000, 0xFFFFFFFF, LUNA_BLEND_OPAQUE);
+  d = R(200, 200, 208, 206);  // its own size, turned
+  sheet->DrawRotated(&d, 0, &cell, 3000, 0xFFFFFFFF, LUNA_BLEND_OPAQUE);
+  LunaVector2 corners[4] = {{300.5f, 200.25f}, {380.75f, 210}, {370, 280.5f}, {290.25f, 270}};
+  sheet->DrawQuad(corners, 0, &cell, 0xFFFFFFFF, LUNA_BLEND_OPAQUE);
+  // Texel for texel, unmirrored and mirrored.
+  d = R(400, 300, 416, 316);
+  quads->Draw(&d, 0, nullptr, 0xFFFFFFFF, LUNA_BLEND_OPAQUE);
+  d = R(436, 300, 420, 316);
+  quads->Draw(&d, 0, nullptr, 0xFFFFFFFF, LUNA_BLEND_OPAQUE);
+  LunaEndScene();
+  LunaPresent();
+  std::vector<uint32_t> f = LunaReadFrame();
+  ASSERT_EQ(f.size(), size_t(kW * kH));
+  WriteArtifact(f, "render_gl_linear_cells.png");
+
+  // Above the texel-for-texel copies nothing but the white cell and the
+  // background, not a pixel of red, black or a mixture.
+  int foreign = 0, firstX = -1, firstY = -1;
+  for (int y = 0; y < 290; ++y)
+    for (int x = 0; x < kW; ++x) {
+      uint32_t p = Px(f, x, y);
+      if (Near(p, 0xFFFFFFFF) || Near(p, bg)) continue;
+      if (foreign++ == 0) firstX = x, firstY = y;
+    }
+  EXPECT_EQ(foreign, 0) << "first at " << firstX << "," << firstY << ": " << Hex(Px(f, firstX, firstY));
+  // Every upright cell fills its rectangle to its edges.
+  for (const Upright& u : upright) {
+    int l = std::min(u.dst.left, u.dst.right), r = std::max(u.dst.left, u.dst.right) - 1;
+    int t = std::min(u.dst.top, u.dst.bottom), b = std::max(u.dst.top, u.dst.bottom) - 1;
+    for (int x : {l, r})
+      for (int y : {t, b}) EXPECT_PX(f, x, y, 0xFFFFFFFF);
+  }
+  // Texel for texel: the quadrants' colours up to their shared edges.
+  EXPECT_PX(f, 407, 307, 0xFFFF0000);
+  EXPECT_PX(f, 408, 307, 0xFF00FF00);
+  EXPECT_PX(f, 407, 308, 0xFF0000FF);
+  EXPECT_PX(f, 408, 308, 0xFFFFFFFF);
+  EXPECT_PX(f, 427, 307, 0xFF00FF00);
+  EXPECT_PX(f, 428, 307, 0xFFFF0000);
+}
+
 TEST_F(RenderGL, ChangedTexelsUploadAgainAndFreedPicturesStayFreed) {
   LunaTexture* t = Keep(MakeFlat(8, 8, 0xFFFF0000));
   LunaRect d = R(0, 0, 8, 8);

@@ -349,6 +349,29 @@ TEST_F(Standin, GlyphCellsAreDrawnWhereTheGameCutsThem) {
   }
 }
 
+// The combo labels keep to the parts of their cells that the HUD leaves
+// free: the damage digits cover the top of the damage cell and the hits label
+// its left end; the hits label's cell starts under the last hit digit.
+TEST_F(Standin, ComboLabelsKeepClearOfWhatTheHudDrawsOverThem) {
+  struct Label {
+    const char* what;
+    CellBox cell, covered;
+  };
+  const Label labels[] = {
+      {"damage", {90, 370, 179, 399}, {90, 370, 179, 377}},
+      {"damage", {90, 370, 179, 399}, {90, 370, 100, 399}},
+      {"hits", {180, 370, 229, 399}, {180, 370, 189, 399}},
+  };
+  for (const char* entry : {"system", "system_r"}) {
+    const Picture p = Load("gf/system.dat", entry);
+    for (const Label& l : labels) {
+      EXPECT_GT(Ink(p, l.cell), 40) << entry << " " << l.what;
+      EXPECT_EQ(Ink(p, l.covered, 16), 0)
+          << entry << " " << l.what << " inked in (" << l.covered.x0 << ", " << l.covered.y0 << ")";
+    }
+  }
+}
+
 TEST_F(Standin, ItemAndRingSheetsShowShapesInTheCellsTheDrawersCut) {
   struct Case {
     int id;
@@ -413,7 +436,7 @@ TEST_F(Standin, FightersAreColouredFiguresFacingRight) {
     for (size_t j = 0; j < looks.size(); ++j)
       EXPECT_GT(distance(meanColour(first), looks[j]), 12.0) << "fighters " << j + 1 << " and " << id;
     looks.push_back(meanColour(first));
-    // Frames carry their numbers: neighbours differ.
+    // Frames carry their numbers as marks: neighbours differ.
     EXPECT_NE(Load(pack + "1.dat", "mdl10").bgra, Load(pack + "1.dat", "mdl11").bgra) << id;
   }
 }

@@ -64,12 +64,26 @@ Hand DrawFigure(Canvas& c, const Pose& p, const Fighter& f, int colour, int fram
   return Hand{p.X(tx), p.Y(ty), arm};
 }
 
-TextStyle NumberStyle(int outline) {
-  TextStyle s = Plain(Rgb(0xFFFFFF), outline);
-  s.outline = Rgb(0x000000, 0.95f);
-  s.fill = 0.9f;
-  s.margin = 0.02f;
-  return s;
+// A frame's number as marks that read the same mirrored (a fighter facing
+// left is drawn mirrored): a row of bars for the tens over a row of dots for
+// the ones, each row centred on the picture's middle.
+void FrameMarks(Canvas& c, float y, float unit, int number) {
+  const float cx = float(c.Width()) * 0.5f, step = 3.0f * unit;
+  auto row = [&](int count, float rowY, bool bars) {
+    for (int pass = 0; pass < 2; ++pass) {
+      const Colour k = pass == 0 ? Rgb(0x000000, 0.9f) : kWhite;
+      const float grow = pass == 0 ? 0.8f * unit : 0.0f;
+      for (int i = 0; i < count; ++i) {
+        const float x = cx + (float(i) - float(count - 1) * 0.5f) * step;
+        if (bars)
+          Capsule(c, x, rowY - 1.5f * unit, x, rowY + 1.5f * unit, 0.7f * unit + grow, k);
+        else
+          Disc(c, x, rowY, 0.9f * unit + grow, k);
+      }
+    }
+  };
+  row(number / 10, y, true);
+  row(number % 10, y + 5.0f * unit, false);
 }
 
 // ---- item and ring cells ----
@@ -259,7 +273,7 @@ void PaintBodyFrame(Canvas& c, const Job& job) {
   const Box all{0, 0, c.Width() - 1, c.Height() - 1};
   const Pose p = PoseIn(all);
   DrawFigure(c, p, *job.fighter, job.colour, job.number);
-  Text(c, Box{int(p.X(8)), int(p.Y(31)), int(p.X(56)), int(p.Y(55))}, std::to_string(job.number), NumberStyle(1));
+  FrameMarks(c, p.Y(40), p.s, job.number);
 }
 
 void PaintActionFrame(Canvas& c, const Job& job) {
@@ -296,7 +310,7 @@ void PaintActionFrame(Canvas& c, const Job& job) {
     const float r = (job.number % 3 == 0 ? 16.0f : 8.0f);
     Star(c, hand.x + r * 0.6f, hand.y, r, r * 0.35f, 6, t * 0.4f, WithAlpha(Rgb(0xFFF0A0), 0.95f));
   }
-  Text(c, Box{0, 88, 60, 127}, std::to_string(job.number), NumberStyle(2));
+  FrameMarks(c, 112.0f, 2.0f, job.number);
 }
 
 void PaintItem(Canvas& c, const Job& job) { PaintSheet(c, job, kItemCells, sizeof kItemCells / sizeof kItemCells[0]); }

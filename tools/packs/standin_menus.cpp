@@ -68,13 +68,20 @@ void PaintBlack(Canvas& c, const Job&) {
 
 void PaintHud(Canvas& c, const Job& job) {
   const bool replay = job.entry == "system_r";
-  // Character cells of ids 0..8.
+  // Character cells of ids 0..8: player 2's is drawn mirrored, so a small
+  // figure and stripes in the fighter's colours instead of the name (the name
+  // plate beside it carries that).
   for (int id = 0; id <= 8; ++id) {
     const Box b{240 + 80 * (id % 3), 20 * (id / 3), 319 + 80 * (id % 3), 20 * (id / 3) + 20};
     const Fighter* f = FighterById(id);
     const Colour top = f ? FighterColour(*f, 0, 0.95f) : Rgb(0x606070);
     const Colour bottom = f ? FighterColour(*f, 0, 0.45f) : Rgb(0x303038);
-    Plate(c, b, WithAlpha(top, 0.9f), WithAlpha(bottom, 0.9f), FighterLabel(id), Digit());
+    Plate(c, b, WithAlpha(top, 0.9f), WithAlpha(bottom, 0.9f), "", Digit());
+    for (int k = 0; k < 5; ++k) {
+      const float x = float(b.left + 30 + 10 * k);
+      Capsule(c, x, float(b.bottom - 4), x + 6, float(b.top + 4), 1.5f, Rgb(0xFFFFFF, 0.25f + 0.12f * float(k)));
+    }
+    if (f) Figure(c, Box{b.left + 3, b.top + 1, b.left + 25, b.bottom - 1}, *f, 0, 0);
   }
   // Life bar: frame, thirds and trail.
   VerticalGradient(c, Box{1, 21, 98, 38}, Rgb(0x202030, 0.8f), Rgb(0x101018, 0.8f));
@@ -114,8 +121,14 @@ void PaintHud(Canvas& c, const Job& job) {
   // Ready glow, damage and hits labels.
   Glow(c, Box{0, 370, 89, 399}, 45, 385, 44, 14, Rgb(0xFFE060, 0.8f));
   Text(c, Box{0, 370, 89, 399}, "READY", Gold());
-  Text(c, Box{90, 370, 179, 399}, "DAMAGE", Caption());
-  Text(c, Box{180, 370, 229, 399}, "HITS", Caption());
+  // The damage label's cell lies under the damage digits' lower edge and
+  // reaches left under the hits label; the hits label's cell, drawn at four
+  // fifths, starts under the last hit digit. Each word keeps to the part of
+  // its cell the others leave free.
+  Text(c, Box{102, 378, 179, 399}, "DAMAGE", Caption());
+  TextStyle hits = Caption();
+  hits.margin = 0.0f;
+  Text(c, Box{191, 372, 228, 399}, "HITS", hits);
   // Timer digits, no-limit cell and time label.
   const TextStyle timer = Uniform(Digit(), Box{240, 370, 264, 404}, "8");
   for (int d = 0; d <= 9; ++d) {
@@ -337,9 +350,9 @@ void PaintSelectFaces(Canvas& c, const Job&) {
     const Colour back = f ? FighterColour(*f, 0, 0.7f) : Rgb(0x505060);
     Disc(c, b.CentreX(), b.CentreY(), 60, WithAlpha(Mix(back, kBlack, 0.4f), 0.95f));
     Ring(c, b.CentreX(), b.CentreY(), 60, 2.5f, kWhite);
+    // No names: the wheels turn the faces every way, player 2's upside down.
     if (f) {
-      Figure(c, Box{b.left + 14, b.top + 4, b.right - 14, b.bottom - 24}, *f, 0, 0);
-      Text(c, Box{b.left + 8, b.bottom - 30, b.right - 8, b.bottom - 6}, f->name, Menu());
+      Figure(c, Box{b.left + 14, b.top + 10, b.right - 14, b.bottom - 10}, *f, 0, 0);
     } else {
       Text(c, Inset(b, 30), "?", Gold());
     }
@@ -358,7 +371,8 @@ void PaintSelectStages(Canvas& c, const Job&) {
     const Box b{128 * (s % 4), 128 * (s / 4), 128 * (s % 4) + 127, 128 * (s / 4) + 127};
     StageScene(c, Inset(b, 2), s);
     Frame(c, b, 2, kWhite);
-    Text(c, Box{b.left + 4, b.bottom - 30, b.right - 4, b.bottom - 4}, StageName(s), Menu());
+    // At the top: the chosen stage's name is drawn over the lower part.
+    Text(c, Box{b.left + 4, b.top + 4, b.right - 4, b.top + 30}, StageName(s), Menu());
   }
 }
 
@@ -403,9 +417,12 @@ void PaintSelectStands(Canvas& c, const Job& job) {
       for (int y = b.top; y <= b.bottom; ++y)
         c.Put(x, y, WithAlpha(Mix(tint, kBlack, 0.5f * float(y - b.top) / 150.0f), 0.85f * edge));
     }
+    // No name: player 2's band and player 1's intro band are mirrored; the
+    // name plates carry the name.
     if (f) {
       Figure(c, Box{300, b.top, 449, b.bottom}, *f, 0, 2);
-      TextLeft(c, Box{30, b.top + 40, 290, b.top + 110}, f->name, Gold());
+      for (int k = 0; k < 4; ++k)
+        Ring(c, 160, float(b.top + 75), 30.0f + 14.0f * float(k), 2.5f, WithAlpha(FighterColour(*f, 1, 1.0f), 0.5f));
     } else {
       Text(c, b, "---", Menu());
     }
@@ -415,10 +432,8 @@ void PaintSelectStands(Canvas& c, const Job& job) {
 void PaintStand(Canvas& c, const Job& job) {
   const Fighter& f = *job.fighter;
   Glow(c, All(c), 256, 250, 230, 250, WithAlpha(FighterColour(f, 0, 1.0f), 0.5f));
-  Figure(c, Box{56, 20, 455, 419}, f, 0, 0);
-  TextStyle s = Gold();
-  s.outlineRadius = 3;
-  Text(c, Box{40, 420, 471, 500}, f.name, s);
+  // No name: the intro draws player 1's mirrored.
+  Figure(c, Box{56, 40, 455, 439}, f, 0, 0);
 }
 
 void PaintVsFont(Canvas& c, const Job&) {
