@@ -274,6 +274,7 @@ const FighterDescriptor kRosaliFighter = {
     .params = {.walkSpeed = 2.5f, .dashSpeed = 10.0f, .dashSustainSpeed = 8.0f, .sparkColours = {{6, 6}, {1, 1}}},
     .skeleton = &kSkeleton,
     .control = RosaliControl,
+    .draw = RosaliDraw,
     .cpuInput = RosaliCpuInput,
     .startSatellites = RosaliStartSatellites,
     .updateSatellites = UpdateSatellites,
