@@ -278,4 +278,5 @@ const FighterDescriptor kRosaliFighter = {
     .cpuInput = RosaliCpuInput,
     .startSatellites = RosaliStartSatellites,
     .updateSatellites = UpdateSatellites,
+    .drawSatellites = DrawSatellites,
 };
