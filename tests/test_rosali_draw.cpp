@@ -52,7 +52,8 @@ class RosaliDrawTest : public harness::BattleTest {
   // The drawn sprite is mirrored (turned half a turn about the vertical).
   static bool Mirrored() {
     const auto m = Models();
-    return !m.empty() && m[0].world[0] < 0.0f;
+    // A half turn about the vertical reverses the x-y plane's orientation.
+    return !m.empty() && m[0].world[0] * m[0].world[5] - m[0].world[1] * m[0].world[4] < 0.0f;
   }
 };
 
