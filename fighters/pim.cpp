@@ -658,6 +658,7 @@ const FighterDescriptor kPimFighter = {
     .params = {.walkSpeed = 3.0f, .dashSpeed = 14.0f, .dashSustainSpeed = 7.0f, .sparkColours = {{1, 1}, {6, 6}}},
     .skeleton = &kSkeleton,
     .control = PimControl,
+    .draw = PimDraw,
     .cpuInput = PimCpuInput,
     .updateSatellites = UpdateSatellites,
     .drawSatellites = DrawSatellites,
