@@ -194,12 +194,18 @@ struct RosaliActionRow {
 };
 
 constexpr RosaliActionRow kActions[] = {
-    {ROSALI_RAY_BARRAGE, RayBarrage, 70, 60}, {ROSALI_SHOT, Shot, 40, 18},
-    {ROSALI_AIMED_VOLLEY, AimedVolley, 50, 35}, {ROSALI_SPIN_BARRAGE, SpinBarrage, 40, 20},
-    {ROSALI_FLANK, Flank, 80, 70},            {ROSALI_CHARGE, ChargeShot, 30, 20},
-    {ROSALI_CHARGE_2, ChargeShot2, 40, 30},   {ROSALI_DASH_SHOT, DashShot, 50, 30},
-    {ROSALI_SUB_SHOT, SubShot, 40, 20},       {ROSALI_CROSS, Cross, 60, 20},
-    {ROSALI_VOLLEY_RAY, VolleyRay, 70, 60},   {ROSALI_HYPER, Hyper, 80, 70},
+    {ROSALI_RAY_BARRAGE, RayBarrage, 70, 60},
+    {ROSALI_SHOT, Shot, 40, 18},
+    {ROSALI_AIMED_VOLLEY, AimedVolley, 50, 35},
+    {ROSALI_SPIN_BARRAGE, SpinBarrage, 40, 20},
+    {ROSALI_FLANK, Flank, 80, 70},
+    {ROSALI_CHARGE, ChargeShot, 30, 20},
+    {ROSALI_CHARGE_2, ChargeShot2, 40, 30},
+    {ROSALI_DASH_SHOT, DashShot, 50, 30},
+    {ROSALI_SUB_SHOT, SubShot, 40, 20},
+    {ROSALI_CROSS, Cross, 60, 20},
+    {ROSALI_VOLLEY_RAY, VolleyRay, 70, 60},
+    {ROSALI_HYPER, Hyper, 80, 70},
 };
 
 // A step that changes the state lets the rest of the frame run as the old

@@ -334,7 +334,8 @@ void Lunge(Satellite& s, const Context& c, bool heavy) {
   if (s.timer == 10) {
     if (heavy) c.owner.moveSpeed = 0.0;
     const i32 h = SpawnHitArea(kHitAreaPimPunch, s.moveAngle, s.pos, c.p);
-    if (h >= 0 && static_cast<size_t>(h) < gHitAreas.size()) gHitAreas[static_cast<size_t>(h)].damage = heavy ? 120 : 40;
+    if (h >= 0 && static_cast<size_t>(h) < gHitAreas.size())
+      gHitAreas[static_cast<size_t>(h)].damage = heavy ? 120 : 40;
     const f32 sides[3] = {0.0f, -10.0f, 10.0f};
     for (const f32 side : sides) {
       f32 at[2];

@@ -114,11 +114,11 @@ std::string Name(const ::testing::TestParamInfo<std::tuple<i32, i32>>& info) {
          kDifficulty[std::get<1>(info.param)];
 }
 
-INSTANTIATE_TEST_SUITE_P(Computer, CpuRosaliPim,
-                         ::testing::Combine(::testing::Values(static_cast<i32>(CHAR_ROSALI), static_cast<i32>(CHAR_PIM)),
-                                            ::testing::Values(static_cast<i32>(DIFFICULTY_EASY),
-                                                              static_cast<i32>(DIFFICULTY_NORMAL),
-                                                              static_cast<i32>(DIFFICULTY_HARD))),
-                         Name);
+INSTANTIATE_TEST_SUITE_P(
+    Computer, CpuRosaliPim,
+    ::testing::Combine(::testing::Values(static_cast<i32>(CHAR_ROSALI), static_cast<i32>(CHAR_PIM)),
+                       ::testing::Values(static_cast<i32>(DIFFICULTY_EASY), static_cast<i32>(DIFFICULTY_NORMAL),
+                                         static_cast<i32>(DIFFICULTY_HARD))),
+    Name);
 
 }  // namespace

@@ -102,8 +102,7 @@ class PimTest : public ::testing::Test {
 TEST_F(PimTest, EveryActionAndWhatItSpawns) {
   std::set<i32> visited, satVisited;
   auto done = [&] {
-    for (i32 i = 0; i < 300 && (gPlayers[0].state != PSTATE_NEUTRAL || !gPlayers[0].satellites.empty()); ++i)
-      Frame(0);
+    for (i32 i = 0; i < 300 && (gPlayers[0].state != PSTATE_NEUTRAL || !gPlayers[0].satellites.empty()); ++i) Frame(0);
     visited.insert(seen_.states.begin(), seen_.states.end());
     satVisited.insert(seen_.satStates.begin(), seen_.satStates.end());
     EXPECT_TRUE(gPlayers[0].satellites.empty());
@@ -270,7 +269,8 @@ TEST_F(PimTest, EveryActionAndWhatItSpawns) {
   done();
 
   for (i32 id = 59; id <= 75; ++id) EXPECT_TRUE(visited.count(id)) << "action " << id << " never ran";
-  for (i32 s : {410, 411, 412, 420, 421}) EXPECT_TRUE(satVisited.count(s)) << "satellite state " << s << " never reached";
+  for (i32 s : {410, 411, 412, 420, 421})
+    EXPECT_TRUE(satVisited.count(s)) << "satellite state " << s << " never reached";
 }
 
 TEST_F(PimTest, PowerMode) {

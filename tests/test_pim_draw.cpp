@@ -72,10 +72,10 @@ TEST_F(PimDrawTest, NeutralFramesFollowTheKeysAndThePause) {
     bool foeLeft;
     i32 frame;
   } cases[] = {
-      {-1, 0, 0, false, 0},       {-1, 35, 0, false, 7},     {-1, 40, 0, false, 0},
-      {KEY_RIGHT, 0, 0, false, 8}, {KEY_RIGHT, 15, 0, false, 9}, {KEY_RIGHT, 10, 0, false, 10},
-      {KEY_LEFT, 10, 0, false, 13}, {KEY_UP, 15, 0, false, 12},  {KEY_LEFT, 5, 0, true, 9},
-      {KEY_RIGHT, 5, 0, true, 12}, {KEY_RIGHT, 30, 1, false, 6},
+      {-1, 0, 0, false, 0},         {-1, 35, 0, false, 7},        {-1, 40, 0, false, 0},
+      {KEY_RIGHT, 0, 0, false, 8},  {KEY_RIGHT, 15, 0, false, 9}, {KEY_RIGHT, 10, 0, false, 10},
+      {KEY_LEFT, 10, 0, false, 13}, {KEY_UP, 15, 0, false, 12},   {KEY_LEFT, 5, 0, true, 9},
+      {KEY_RIGHT, 5, 0, true, 12},  {KEY_RIGHT, 30, 1, false, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.key) + " clock " + std::to_string(c.clock));
@@ -182,11 +182,11 @@ TEST_F(PimDrawTest, AimTurnAndDashSide) {
     i32 frame;
     bool mirrored;
   } cases[] = {
-      {false, 0.3f, 0, 14, false},          // toward the opponent on her right
-      {false, 2.5f, 2, 18, true},           // away
-      {true, 2.5f, 4, 16, true},            // toward the opponent on her left
-      {true, 0.3f, 6, 18, false},           // away
-      {false, 1.57079637f, 0, 14, false},   // exactly pi/2: toward on either side, unmirrored
+      {false, 0.3f, 0, 14, false},         // toward the opponent on her right
+      {false, 2.5f, 2, 18, true},          // away
+      {true, 2.5f, 4, 16, true},           // toward the opponent on her left
+      {true, 0.3f, 6, 18, false},          // away
+      {false, 1.57079637f, 0, 14, false},  // exactly pi/2: toward on either side, unmirrored
       {true, -1.57079637f, 0, 14, false},
   };
   for (const Case& c : cases) {

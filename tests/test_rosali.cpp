@@ -176,7 +176,8 @@ TEST_F(RosaliScript, EveryActionAndEverySatelliteState) {
   EXPECT_EQ(gPlayers[0].state, ROSALI_CHARGE);
   EXPECT_FLOAT_EQ(gPlayers[0].gauge, 0.04f);
   Frames(6, PAD_SUB);
-  EXPECT_EQ(SatStates(), (std::vector<i32>{SAT_ORBIT, SAT_ORBIT, SAT_CHARGE, SAT_ORBIT, SAT_ORBIT, SAT_CHARGE, SAT_ORBIT}));
+  EXPECT_EQ(SatStates(),
+            (std::vector<i32>{SAT_ORBIT, SAT_ORBIT, SAT_CHARGE, SAT_ORBIT, SAT_ORBIT, SAT_CHARGE, SAT_ORBIT}));
   Frames(17, PAD_SUB);
   EXPECT_EQ(gPlayers[0].state, ROSALI_CHARGE_2);
   EXPECT_EQ(gPlayers[0].satellites[3].state, SAT_CHARGE);

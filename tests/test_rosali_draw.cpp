@@ -65,10 +65,10 @@ TEST_F(RosaliDrawTest, NeutralCyclesByHeldDirectionAndPause) {
     bool facingLeft;
     const char* body;
   } cases[] = {
-      {KEY_RIGHT, 0, 0, false, "body3"}, {KEY_RIGHT, 5, 0, false, "body4"},  {KEY_RIGHT, 10, 0, false, "body5"},
-      {KEY_RIGHT, 15, 0, false, "body4"}, {KEY_LEFT, 0, 0, false, "body6"},  {KEY_LEFT, 15, 0, false, "body7"},
-      {KEY_LEFT, 10, 0, true, "body5"},  {KEY_RIGHT, 10, 0, true, "body8"},  {KEY_UP, 10, 0, false, "body8"},
-      {-1, 0, 0, false, "body0"},        {-1, 10, 0, false, "body2"},        {-1, 15, 0, false, "body1"},
+      {KEY_RIGHT, 0, 0, false, "body3"},  {KEY_RIGHT, 5, 0, false, "body4"},  {KEY_RIGHT, 10, 0, false, "body5"},
+      {KEY_RIGHT, 15, 0, false, "body4"}, {KEY_LEFT, 0, 0, false, "body6"},   {KEY_LEFT, 15, 0, false, "body7"},
+      {KEY_LEFT, 10, 0, true, "body5"},   {KEY_RIGHT, 10, 0, true, "body8"},  {KEY_UP, 10, 0, false, "body8"},
+      {-1, 0, 0, false, "body0"},         {-1, 10, 0, false, "body2"},        {-1, 15, 0, false, "body1"},
       {KEY_RIGHT, 10, 1, false, "body2"}, {KEY_RIGHT, 20, 1, false, "body0"},
   };
   for (const Case& c : cases) {
@@ -136,12 +136,11 @@ TEST_F(RosaliDrawTest, DashTowardOrAwayAndTheTurns) {
     const char* body;
     bool mirrored;
   } cases[] = {
-      {true, kPi, 4, "body11", true},            // toward the facing side, rolled by 0 and mirrored
-      {false, kPi, 6, "body18", true},           // away: 17, 18, 19, 18
-      {false, 0.5f, 14, "body16", false},        // toward
-      {false, 1.57079637f, 0, "body9", false},   // exactly pi/2: toward on either side, not mirrored
-      {true, 1.57079637f, 2, "body10", false},
-      {true, 0.0f, 2, "body18", false},
+      {true, kPi, 4, "body11", true},           // toward the facing side, rolled by 0 and mirrored
+      {false, kPi, 6, "body18", true},          // away: 17, 18, 19, 18
+      {false, 0.5f, 14, "body16", false},       // toward
+      {false, 1.57079637f, 0, "body9", false},  // exactly pi/2: toward on either side, not mirrored
+      {true, 1.57079637f, 2, "body10", false}, {true, 0.0f, 2, "body18", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);

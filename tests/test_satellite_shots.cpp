@@ -144,11 +144,10 @@ TEST_F(SatelliteShots, RosaliAndPimWithTheirSatellites) {
   set(0, 6, SAT_AIMED_SHOT, 15, -140.0f, -20.0f, -2.0f);
   Satellite pim{};
   pim.reserved0 = 9999;
-  for (const auto& [state, timer, x, y, aim] :
-       {std::tuple<i32, i32, f32, f32, f32>{SAT_HOVER, 8, 40.0f, 40.0f, 0.0f},
-        {SAT_HOVER_SHORT, 40, 140.0f, 50.0f, 0.0f},
-        {SAT_LUNGE, 5, 60.0f, -30.0f, 2.8f},
-        {SAT_VANISH, 6, -40.0f, -30.0f, 0.0f}}) {
+  for (const auto& [state, timer, x, y, aim] : {std::tuple<i32, i32, f32, f32, f32>{SAT_HOVER, 8, 40.0f, 40.0f, 0.0f},
+                                                {SAT_HOVER_SHORT, 40, 140.0f, 50.0f, 0.0f},
+                                                {SAT_LUNGE, 5, 60.0f, -30.0f, 2.8f},
+                                                {SAT_VANISH, 6, -40.0f, -30.0f, 0.0f}}) {
     pim.state = state;
     pim.timer = timer;
     pim.pos[0] = x;

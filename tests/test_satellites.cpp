@@ -385,9 +385,7 @@ TEST_F(SatelliteTest, CirclingSatellitesKeepEqualSpacingAndTurnADegreeAFrame) {
     s.speed = s.deceleration = 0.0f;
     Sats().push_back(s);
   }
-  auto angleOf = [](size_t j) {
-    return AngleOf(Sat(j).pos[1] - gPlayers[0].y, Sat(j).pos[0] - gPlayers[0].x);
-  };
+  auto angleOf = [](size_t j) { return AngleOf(Sat(j).pos[1] - gPlayers[0].y, Sat(j).pos[0] - gPlayers[0].x); };
   gBattleFrame = 30;
   Run();
   for (size_t j = 0; j < 3; ++j) {
