@@ -139,6 +139,15 @@ void StreakBurst(i32 p) {
   }
 }
 
+void StreakBurstAt(i32 p, i32 n, const f32 pos[2]) {
+  const f32 step = 1.0f / static_cast<f32>(n);  // exact for 4 and 8
+  for (i32 i = 0; i < n; ++i) {
+    const i32 roll = RandomInt(0, 100);
+    const f32 angle = RandomFloat(0.0f, kPi / 2.0f) + static_cast<f32>(i) * step * kTwoPi;
+    SpawnEffect(roll < 50 ? kEffectSharedStreak : kEffectSharedStreakFast, angle, pos, p);
+  }
+}
+
 void SelectHalfSpecial(i32 p) {
   PlayerRecord& r = Me(p);
   if (KeyPressed(Keys(p), KEY_SPECIAL) && r.gauge >= 0.5f) {

@@ -80,5 +80,7 @@ bool FoeHitBy(i32 p, i32 code);
 f32 SquaredDistanceToFoe(i32 p);
 // The four streaks of a special's start.
 void StreakBurst(i32 p);
+// n streaks (4 or 8) at pos, a turn of 1/n apart.
+void StreakBurstAt(i32 p, i32 n, const f32 pos[2]);
 // The half special test of every action selection (SPECIAL with 0.5 gauge).
 void SelectHalfSpecial(i32 p);

@@ -28,4 +28,7 @@ extern const FighterDescriptor kPimFighter;
 
 void PimStartDash(i32 p, f32 facing);
 void PimSelectAction(i32 p);
+// One frame: the shared states, her actions, then her power mode.
+void PimControl(i32 p);
+void PimDraw(i32 p);
 void PimCpuInput(u16* pad, i32 p);

@@ -24,4 +24,6 @@ extern const FighterDescriptor kRosaliFighter;
 
 void RosaliStartDash(i32 p, f32 facing);
 void RosaliSelectAction(i32 p);
+void RosaliControl(i32 p);
+void RosaliDraw(i32 p);
 void RosaliCpuInput(u16* pad, i32 p);

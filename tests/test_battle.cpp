@@ -210,7 +210,7 @@ TEST_F(BattleTest, VersusComputerKnockOutOfPlayerOne) {
   Step();
   EXPECT_EQ(gPlayers[1].satellites.size(), 7u);
   EXPECT_EQ(gPlayers[0].satellites.size(), 0u);
-  EXPECT_EQ(gPlayers[1].satellites[6].timer, 120);
+  EXPECT_EQ(gPlayers[1].satellites[6].timer, 121);  // made at 120, run once in the first frame
   Play(0, 1000, nullptr);
   EXPECT_EQ(gWinner, 1);
   EXPECT_EQ(gWinCount[1], 1);
