@@ -308,5 +308,6 @@ const FighterDescriptor kEkuFighter = {
     .params = {.walkSpeed = 4.0f, .dashSpeed = 10.0f, .dashSustainSpeed = 9.0f, .sparkColours = {{3, 3}, {4, 4}}},
     .skeleton = &kSkeleton,
     .control = SkeletonControl,
+    .draw = EkuDraw,
     .cpuInput = EkuCpuInput,
 };
