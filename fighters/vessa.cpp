@@ -350,5 +350,6 @@ const FighterDescriptor kVessaFighter = {
     .params = {.walkSpeed = 2.0f, .dashSpeed = 10.0f, .dashSustainSpeed = 6.0f, .sparkColours = {{4, 4}, {3, 3}}},
     .skeleton = &kSkeleton,
     .control = SkeletonControl,
+    .draw = VessaDraw,
     .cpuInput = VessaCpuInput,
 };
