@@ -379,5 +379,6 @@ const FighterDescriptor kTovaFighter = {
     .params = {.walkSpeed = 5.0f, .dashSpeed = 12.0f, .dashSustainSpeed = 9.0f, .sparkColours = {{2, 4}, {1, 3}}},
     .skeleton = &kSkeleton,
     .control = SkeletonControl,
+    .draw = TovaDraw,
     .cpuInput = TovaCpuInput,
 };
