@@ -58,4 +58,31 @@ void BM_BattleFrames(benchmark::State& state) {
   state.SetLabel("items = battle frames");
 }
 BENCHMARK(BM_BattleFrames)->Arg(MODE_VERSUS)->Arg(MODE_VS_CPU);
+
+// Versus-computer battles of the given pair (player 1, the computer).
+void BM_BattleFramesOfPair(benchmark::State& state) {
+  if (!StartKit()) {
+    state.SkipWithError("kit did not start");
+    return;
+  }
+  auto start = [&] {
+    StartBattle(MODE_VS_CPU);
+    gPlayers[0].charId = static_cast<i32>(state.range(0));
+    gPlayers[1].charId = static_cast<i32>(state.range(1));
+  };
+  start();
+  for (auto _ : state) {
+    RunSceneFrame();
+    if (gScene != SCENE_BATTLE || gSceneInit) start();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("items = battle frames");
+}
+BENCHMARK(BM_BattleFramesOfPair)
+    ->Args({CHAR_MIRELA, CHAR_EKU})
+    ->Args({CHAR_MIRELA, CHAR_VESSA})
+    ->Args({CHAR_MIRELA, CHAR_TOVA})
+    ->Args({CHAR_EKU, CHAR_VESSA})
+    ->Args({CHAR_TOVA, CHAR_EKU})
+    ->Args({CHAR_VESSA, CHAR_TOVA});
 }  // namespace

@@ -22,4 +22,7 @@ extern const FighterDescriptor kEkuFighter;
 
 void EkuStartDash(i32 p, f32 facing);
 void EkuSelectAction(i32 p);
+// Her action states (35 to 45); any other state does nothing.
+void EkuActions(i32 p, f32 facing);
+void EkuDraw(i32 p);
 void EkuCpuInput(u16* pad, i32 p);

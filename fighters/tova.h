@@ -22,4 +22,7 @@ extern const FighterDescriptor kTovaFighter;
 
 void TovaStartDash(i32 p, f32 facing);
 void TovaSelectAction(i32 p);
+// Her action states (24 to 34); any other state does nothing.
+void TovaActions(i32 p, f32 facing);
+void TovaDraw(i32 p);
 void TovaCpuInput(u16* pad, i32 p);

@@ -23,4 +23,7 @@ extern const FighterDescriptor kVessaFighter;
 
 void VessaStartDash(i32 p, f32 facing);
 void VessaSelectAction(i32 p);
+// Her action states (76 to 87); any other state does nothing.
+void VessaActions(i32 p, f32 facing);
+void VessaDraw(i32 p);
 void VessaCpuInput(u16* pad, i32 p);
