@@ -73,7 +73,8 @@ LunaTexture* Picture(i32 index) {
 
 void DrawCaption(i32 c, i32 start, i32 end, i32 x, i32 hw, i32 top, i32 bottom, i32 st, i32 sr, i32 sb) {
   if (c <= start || c >= end) return;
-  DrawCell(gAnimation.captionPicture, x - hw, top, x + hw, bottom, 0, st, sr, sb, Alpha(AnimationCaptionAlpha(c, start, end)));
+  DrawCell(gAnimation.captionPicture, x - hw, top, x + hw, bottom, 0, st, sr, sb,
+           Alpha(AnimationCaptionAlpha(c, start, end)));
 }
 
 void DrawPart(i32 c) {
@@ -174,8 +175,7 @@ void DrawAnimationScene() {
     }
     // Until the first part's captions begin, and while fading out, the
     // transition covers the bars as well.
-    const bool barsLast =
-        a.state == ANIMATION_STATE_FADING || (a.state == ANIMATION_STATE_FIRST_PART && c < 300);
+    const bool barsLast = a.state == ANIMATION_STATE_FADING || (a.state == ANIMATION_STATE_FIRST_PART && c < 300);
     if (barsLast) {
       DrawBars();
       DrawTransition();

@@ -53,8 +53,9 @@ void Turn(bool forward) {
 
 void LoadArcadeStandPicture() {
   ReleaseSlot(gSelect.arcadeStandTexture);
-  gSelect.arcadeStandTexture =
-      LunaCreateTextureFromPack(kSystemPack, StandPictureName(RosterCharacter(gSelect.cursor[0])), 1, nullptr);
+  gSelect.arcadeStandTexture = LunaCreateTextureFromPack(kSystemPack,
+                                                         StandPictureName(RosterCharacter(gSelect.cursor[0])), 1,
+                                                         nullptr);
 }
 
 void InitArcadeSelectScene() {

@@ -197,7 +197,8 @@ void DrawRankingPage() {
   for (i32 k = 0; k < 5; ++k) {
     const i32 l = 188 + 24 * k;
     DrawSymbol(e.name[k], l, 225, l + 24, 255, Alpha(entering && k > gTitle.cursor ? a / 2 : a));
-    if (entering && k == gTitle.cursor) DrawCell(gBlackTexture, l, 225, l + 24, 255, 32, 0, 42, 10, Pulse(&gCursorPulse));
+    if (entering && k == gTitle.cursor)
+      DrawCell(gBlackTexture, l, 225, l + 24, 255, 32, 0, 42, 10, Pulse(&gCursorPulse));
   }
   DrawScore(e.score, 318, 225, 255, 490, a);
   const i32 slide = i32(100.0f * N);

@@ -93,9 +93,8 @@ TEST_F(Extra, AnimationPicturePairsAndCaptionAlphas) {
     i32 state, c, base, over, alpha;
   };
   const Case cases[] = {
-      {10, 0, 0, 1, 0},    {10, 25, 1, 2, 60},  {10, 45, 2, 1, 60},  {10, 79, 1, 0, 228},
-      {10, 80, 0, 1, 0},   {20, 0, 3, 4, 0},    {20, 215, 10, 7, 40}, {20, 240, 7, 8, 0},
-      {20, 330, 10, 7, 0}, {20, 360, 7, 8, 0},
+      {10, 0, 0, 1, 0}, {10, 25, 1, 2, 60},   {10, 45, 2, 1, 60}, {10, 79, 1, 0, 228}, {10, 80, 0, 1, 0},
+      {20, 0, 3, 4, 0}, {20, 215, 10, 7, 40}, {20, 240, 7, 8, 0}, {20, 330, 10, 7, 0}, {20, 360, 7, 8, 0},
   };
   for (const Case& k : cases) {
     i32 base = -1, over = -1, alpha = -1;
@@ -144,8 +143,9 @@ TEST_F(Extra, AnimationFramesDrawn) {
   EXPECT_EQ(captions[0].colour >> 24, 240u);
   // The letterbox bars over the pictures.
   auto black = Named(log, "black");
-  EXPECT_TRUE(std::any_of(black.begin(), black.end(),
-                          [](const LunaDrawRecord& r) { return SameRect(r.dst, 0, 430, 640, 480) && r.colour == 0xFF000000u; }));
+  EXPECT_TRUE(std::any_of(black.begin(), black.end(), [](const LunaDrawRecord& r) {
+    return SameRect(r.dst, 0, 430, 640, 480) && r.colour == 0xFF000000u;
+  }));
 
   // A skip at frame 50 of the opening: the closing layout at that count,
   // which shows no column yet; at 150 the right column, fading in.

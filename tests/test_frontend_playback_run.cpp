@@ -51,7 +51,8 @@ class PlaybackRoad : public ::testing::Test {
     r.header.randomSeed = 7;
     strcpy(r.header.comment, "100% idle");
     const std::vector<u8> bytes = EncodeReplay(r);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
 
   std::vector<TraceLine> Play(long frameLimit) {
@@ -112,27 +113,28 @@ std::vector<std::map<long, std::string>> Battles(const std::vector<TraceLine>& t
 
 TEST_F(PlaybackRoad, LastFileOfTheListPlaysAndTheListReopensOnIt) {
   const i32 fighters[7][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {8, 4}};
-  for (i32 i = 0; i < 7; ++i) WriteReplay(home_ / "replay" / ("r" + std::to_string(i) + ".rpl"), fighters[i][0], fighters[i][1], i);
+  for (i32 i = 0; i < 7; ++i)
+    WriteReplay(home_ / "replay" / ("r" + std::to_string(i) + ".rpl"), fighters[i][0], fighters[i][1], i);
   WriteReplay(home_ / "replay" / "a_format.rpl", 1, 2, 1, 1999);  // another format: not listed
-  WriteReplay(home_ / "replay" / "b_range.rpl", 9, 2, 1);          // no fighter 9: not listed
+  WriteReplay(home_ / "replay" / "b_range.rpl", 9, 2, 1);         // no fighter 9: not listed
 
   KeyWhen(12, 10, 5, "z");
   KeyWhen(12, 30, 5, "z");
   KeyWhen(3, 5, 5, "z");
   KeyWhen(3, 10, 5, "down");
   KeyWhen(3, 10, 2, "down");
-  KeyWhen(3, 10, 2, "z");           // the replay item: the list
-  KeyWhen(3, 30, 5, "up");          // the first row's up: the last file
-  KeyWhen(3, 30, 5, "z");           // play it
-  KeyWhen(11, 20, 5, "z", 12000);   // panels forward
-  KeyWhen(11, 20, 20, "z");         // leave: the list again
-  KeyWhen(3, 30, 10, "z");          // the row under the cursor once more
+  KeyWhen(3, 10, 2, "z");          // the replay item: the list
+  KeyWhen(3, 30, 5, "up");         // the first row's up: the last file
+  KeyWhen(3, 30, 5, "z");          // play it
+  KeyWhen(11, 20, 5, "z", 12000);  // panels forward
+  KeyWhen(11, 20, 20, "z");        // leave: the list again
+  KeyWhen(3, 30, 10, "z");         // the row under the cursor once more
   KeyWhen(11, 20, 5, "z", 12000);
   KeyWhen(11, 20, 20, "z");
-  KeyWhen(3, 30, 10, "x");          // main menu
+  KeyWhen(3, 30, 10, "x");  // main menu
   KeyWhen(3, 10, 5, "up");
   KeyWhen(3, 10, 2, "up");
-  KeyWhen(3, 10, 2, "z");           // exit
+  KeyWhen(3, 10, 2, "z");  // exit
   if (HasFatalFailure()) return;
   const std::vector<TraceLine> run = Play(lastKey_ + 2000);
   EXPECT_EQ(status_, 0);
@@ -156,8 +158,8 @@ TEST_F(PlaybackRoad, LastFileOfTheListPlaysAndTheListReopensOnIt) {
   const auto battles = Battles(run);
   ASSERT_EQ(battles.size(), 2u);
   const fs::path out = home_ / "replay.txt";
-  const std::string cmd =
-      "'" VELKYRA_BIN_DIR "/velkyra-replay' '" + (home_ / "replay" / "r6.rpl").string() + "' --trace >'" + out.string() + "' 2>&1";
+  const std::string cmd = "'" VELKYRA_BIN_DIR "/velkyra-replay' '" + (home_ / "replay" / "r6.rpl").string() +
+                          "' --trace >'" + out.string() + "' 2>&1";
   ASSERT_EQ(system(cmd.c_str()), 0);
   std::map<long, std::string> expected;
   std::ifstream replayed(out);

@@ -13,9 +13,9 @@
 #include "frontend/title.h"
 #include "road_harness.h"
 
+using road::gWord;
 using road::Road;
 using road::Visit;
-using road::gWord;
 
 namespace {
 

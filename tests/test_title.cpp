@@ -139,7 +139,14 @@ TEST_F(Title, KeyOrdersOfEveryMenu) {
        1,
        TITLE_ACTION_SELECT,
        {SE_DECIDE}},
-      {"extra shot then sub", TITLE_STATE_EXTRA, 0, 1, {KEY_SHOT, KEY_SUB}, TITLE_STATE_LEAVING, 0, TITLE_ACTION_EXTRA,
+      {"extra shot then sub",
+       TITLE_STATE_EXTRA,
+       0,
+       1,
+       {KEY_SHOT, KEY_SUB},
+       TITLE_STATE_LEAVING,
+       0,
+       TITLE_ACTION_EXTRA,
        {SE_DECIDE}},
   };
   for (const KeyCase& c : cases) {

@@ -258,7 +258,7 @@ TEST_F(TitleLists, ScanSkipsWhatItCannotUseAndListsTheRest) {
   };
   write("a.rpl", REPLAY_FORMAT_NUMBER, 1);
   ASSERT_EQ(symlink("/nonexistent/velkyra", (*home_ / "replay" / "b.rpl").c_str()), 0);  // cannot be opened
-  write("c.rpl", REPLAY_FORMAT_NUMBER, 9);  // no fighter 9
+  write("c.rpl", REPLAY_FORMAT_NUMBER, 9);                                               // no fighter 9
   write("d.rpl", REPLAY_FORMAT_NUMBER, 2);
   write(std::string(250, 'e') + ".rpl", REPLAY_FORMAT_NUMBER, 3);  // too long with its folder
   write("f.rpl", REPLAY_FORMAT_NUMBER, 4);
