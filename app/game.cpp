@@ -8,46 +8,43 @@
 #include "core/shell.h"
 #include "core/trace.h"
 #include "fighters/roster.h"
+#include "frontend/animation.h"
+#include "frontend/gallery.h"
 #include "frontend/logos.h"
 #include "frontend/net_select.h"
 #include "frontend/result.h"
 #include "frontend/select.h"
+#include "frontend/staff_roll.h"
 #include "frontend/title.h"
 #include "frontend/versus_intro.h"
 #include "kit/luna.h"
 
 namespace {
 
-// Screens still to be built: each frame clears and presents.
-void Placeholder() {
-  if (LunaBeginScene()) {
-    LunaClearScreen(0xFF000000);
-    LunaEndScene();
-  }
-  LunaPresent();
-}
-
 i32 LogosState() { return gLogos.state; }
 i32 TitleState() { return gTitle.state; }
 i32 SelectState() { return gSelect.state; }
 i32 VersusState() { return gVersusIntro.subState; }
 i32 ResultState() { return gResultScreen.state; }
+i32 AnimationState() { return gAnimation.state; }
+i32 GalleryState() { return gGallery.state; }
+i32 StaffRollState() { return gStaffRoll.state; }
 
 // Rows for one scene are tried in order: a row for the mode before the row
 // for every mode.
 constexpr SceneRow kScenes[] = {
     {SCENE_LOGOS, -1, InitLogosScene, LogosSceneFrame, LogosState},
     {SCENE_TITLE, -1, InitTitleScene, TitleSceneFrame, TitleState},
-    {SCENE_SELECT, MODE_VERSUS, nullptr, Placeholder, nullptr},
-    {SCENE_SELECT, MODE_ARCADE, nullptr, Placeholder, nullptr},
+    {SCENE_SELECT, MODE_VERSUS, InitSelectScene, VersusSelectSceneFrame, SelectState},
+    {SCENE_SELECT, MODE_ARCADE, InitArcadeSelectScene, ArcadeSelectSceneFrame, SelectState},
     {SCENE_SELECT, MODE_NETWORK, InitNetSelectScene, NetSelectSceneFrame, SelectState},
     {SCENE_SELECT, -1, InitSelectScene, SelectSceneFrame, SelectState},
     {SCENE_VERSUS, -1, InitVersusScene, VersusSceneFrame, VersusState},
     {SCENE_BATTLE, -1, InitBattleScene, BattleSceneFrame, nullptr},
     {SCENE_RESULT, -1, InitResultScene, ResultSceneFrame, ResultState},
-    {SCENE_ANIMATION, -1, nullptr, Placeholder, nullptr},
-    {SCENE_GALLERY, -1, nullptr, Placeholder, nullptr},
-    {SCENE_STAFF_ROLL, -1, nullptr, Placeholder, nullptr},
+    {SCENE_ANIMATION, -1, InitAnimationScene, AnimationSceneFrame, AnimationState},
+    {SCENE_GALLERY, -1, InitGalleryScene, GallerySceneFrame, GalleryState},
+    {SCENE_STAFF_ROLL, -1, InitStaffRollScene, StaffRollSceneFrame, StaffRollState},
 };
 
 }  // namespace

@@ -100,7 +100,7 @@ void LoadSystemData() {
   LunaWriteFileAtomic(kSystemFile, &gSystemData, sizeof gSystemData);
 }
 
-void SaveSystemData() { LunaWriteFileAtomic(kSystemFile, &gSystemData, sizeof gSystemData); }
+bool SaveSystemData() { return LunaWriteFileAtomic(kSystemFile, &gSystemData, sizeof gSystemData); }
 
 void LoadRanking() {
   RankingEntry read[RANKING_TABLES * RANKING_ROWS];
@@ -118,7 +118,7 @@ void LoadRanking() {
       if (!RankingRowValid(table[i])) table[i] = DefaultRankingRow(i);
 }
 
-void SaveRanking() { LunaWriteFileAtomic(kRankingFile, gRanking, sizeof gRanking); }
+bool SaveRanking() { return LunaWriteFileAtomic(kRankingFile, gRanking, sizeof gRanking); }
 
 i32 InsertRankingEntry(i32 difficulty, i32 character, i32 score) {
   if (difficulty < 0 || difficulty >= RANKING_TABLES) return RANKING_NOT_ENTERED;

@@ -77,12 +77,14 @@ extern RankingEntry gRanking[RANKING_TABLES][RANKING_ROWS];
 void LoadConfig();
 // Fills gSystemData from system.dat; missing or short: defaults, written back.
 void LoadSystemData();
-// Writes gSystemData to system.dat (whole or not at all; failures are silent).
-void SaveSystemData();
+// Writes gSystemData to system.dat, whole or not at all: false when it could
+// not be written.
+bool SaveSystemData();
 // Fills gRanking from ranking.dat, or the default tables in memory only.
 void LoadRanking();
-// Writes gRanking to ranking.dat (whole or not at all; failures are silent).
-void SaveRanking();
+// Writes gRanking to ranking.dat, whole or not at all: false when it could
+// not be written.
+bool SaveRanking();
 // Enters a finished arcade run into the table of difficulty (callers pass
 // gDifficulty, player 1's charId and ArcadeRun.score): the row 0 to 9 it took,
 // or RANKING_NOT_ENTERED when the score enters no row.

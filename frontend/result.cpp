@@ -15,6 +15,7 @@
 #include "core/replay.h"
 #include "core/transition.h"
 #include "battle/arcade_rules.h"
+#include "frontend/animation.h"
 #include "frontend/versus_intro.h"
 
 ResultScreen gResultScreen;
@@ -193,12 +194,23 @@ i32 NextArcadeScene() {
     // A lost run, or a completed one (the stage of index 6 won): both enter
     // the ranking; the completed run sees the staff roll first.
     gArcadeRun.rankSlot = InsertRankingEntry(gDifficulty, gPlayers[0].charId, gArcadeRun.score);
-    SaveRanking();
+    // The title's name entry goes on with the table in memory; a file that
+    // could not be written is said at once.
+    if (!SaveRanking()) PlaySoundEffect(SE_ERROR);
     gTitleEntry = 5;
-    return gWinner == 0 ? SCENE_STAFF_ROLL : SCENE_TITLE;
+    if (gWinner != 0) return SCENE_TITLE;
+    // A completed run opens the extra menu and the fighter's story pages.
+    const i32 c = gPlayers[0].charId;
+    if (gDifficulty >= 0 && gDifficulty < 3 && c >= 0 && c < 20) gSystemData.galleryFlags[gDifficulty][c] = 1;
+    gSystemData.extraOpen = 1;
+    SaveSystemData();
+    return SCENE_STAFF_ROLL;
   }
-  // The picture animation leads on to the versus intro once its scene exists.
-  if (gArcadeStage == 6 && gPlayers[0].charId != CHAR_QUIN) return SCENE_ANIMATION;
+  // Before the last stage the picture animation plays, then its versus intro.
+  if (gArcadeStage == 6 && gPlayers[0].charId != CHAR_QUIN) {
+    gAnimation.nextScene = SCENE_VERSUS;
+    return SCENE_ANIMATION;
+  }
   return SCENE_VERSUS;
 }
 

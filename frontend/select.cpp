@@ -55,6 +55,9 @@ void UpdateFirstFighter(i32 n) {
     gSelect.state = SELECT_STATE_CANCELLED;
     StartTransition(TRANSITION_COVER_WEAVE_FAST);
     PlaySoundEffect(SE_CANCEL);
+    // A hyper in the same frame must not pick on under the cover.
+    LayoutCharacterWheel();
+    return;
   }
   if (Pressed(KEY_HYPER)) {
     cursor[0] = RandomInt(0, n - 1) + 100;
@@ -222,7 +225,7 @@ void AdvanceSelectAnimation() {
   }
 }
 
-void LoadSelectPictures() {
+void LoadSelectSky() {
   LunaSetFog(1200.0f, 1250.0f, 0xFFFFFFFF);
 
   gSelect.skySphere = LunaCreateSphere(1000.0f, 1000.0f, 1000.0f, 100, 100);
@@ -236,7 +239,10 @@ void LoadSelectPictures() {
     gSelect.skySphere->BakeLighting(-1);
     gSelect.skySphere->BuildShader(-1);
   }
+}
 
+void LoadSelectPictures() {
+  LoadSelectSky();
   gSelect.faceTexture = LunaCreateTextureFromPack(kSystemPack, "select_face", 1, nullptr);
   gSelect.stageTexture = LunaCreateTextureFromPack(kSystemPack, "select_stage", 1, nullptr);
   gSelect.stageNameTexture = LunaCreateTextureFromPack(kSystemPack, "select_stagename", 1, nullptr);

@@ -71,11 +71,26 @@ void DrawSelectScene();
 void DrawSelectSky(f32* scroll);
 void ExitSelectScene();
 void LayoutCharacterWheel();
+// The two-player select: both players pick at once, each with its own pad.
+void VersusSelectSceneFrame();
+void UpdateVersusSelectScene();
+void DrawVersusSelectScene();
+// The arcade select: player 1 picks the fighter of a new arcade run.
+void ArcadeSelectSceneFrame();
+void InitArcadeSelectScene();
+void UpdateArcadeSelectScene();
+void DrawArcadeSelectScene();
+void ExitArcadeSelectScene();
+// The stand picture of the fighter under player 1's cursor into
+// gSelect.arcadeStandTexture, replacing the one before.
+void LoadArcadeStandPicture();
 void AdvanceSelectAnimation();
 // The stage cursor into [3, h + 3).
 void FoldStageCursor();
 // Fills both rosters (every fighter 1..8, every stage 0..8 twice).
 void FillSelectRosters();
+// The fog and the sky sphere of the select screens.
+void LoadSelectSky();
 // The fog, the sky sphere and the select pictures; and their release.
 void LoadSelectPictures();
 void ReleaseSelectPictures();

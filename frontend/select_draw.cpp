@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "battle/arcade_rules.h"
 #include "core/draw_cells.h"
 #include "core/mathutil.h"
 #include "core/transition.h"
@@ -10,9 +11,13 @@
 
 namespace {
 
-// Kept across frames and visits.
-f32 gSpin = 0.0f;
-f32 gSkyScroll = 0.0f;
+// Kept across frames and visits, one pair for each of the two drawings.
+struct SelectDrawPhases {
+  f32 spin;
+  f32 skyScroll;
+};
+SelectDrawPhases gOnePlayer = {0.0f, 0.0f};
+SelectDrawPhases gTwoPlayers = {0.0f, 0.0f};
 
 constexpr f32 kQuarterPi = 0.785398163f;
 
@@ -31,9 +36,9 @@ void DrawPortrait(i32 k, i32 l, i32 t, i32 r, i32 b, u32 colour) {
   DrawCell(gSelect.standTextures[group], l, t, r, b, 0, top, 512, top + 149, colour, LUNA_BLEND_ALPHA);
 }
 
-void DrawRings(i32 cx, i32 cy, f32 show) {
+void DrawRings(i32 cx, i32 cy, f32 show, f32 spinAngle) {
   const i32 a = i32(255.0f * show);
-  const i32 spin = LunaRadianToAngle(gSpin);
+  const i32 spin = LunaRadianToAngle(spinAngle);
   const i32 outer = 520 - i32(200.0f * show);
   DrawCellTurned(gSelect.wheelTexture, cx - outer, cy - outer, cx + outer, cy + outer, 0, 0, 511, 511, -spin, Alpha(a),
                  LUNA_BLEND_ADD);
@@ -66,7 +71,27 @@ void DrawWheelFaces(i32 p, f32 show, bool lit) {
   }
 }
 
-void DrawLayers() {
+// The win counts of the two-player select, two digits each.
+void DrawWinCounts() {
+  if (gWinCount[0] + gWinCount[1] <= 0) return;
+  static const i32 kLeft[2] = {27, 562}, kTop[2] = {73, 373};
+  for (i32 p = 0; p < 2; ++p) {
+    i32 count = gWinCount[p];
+    if (count > 99) count = 99;
+    if (count < 0) count = 0;
+    const u32 colour = Alpha(i32(255.0f * gSelect.wheelShow[p]));
+    const i32 digits[2] = {count / 10, count % 10};
+    for (i32 k = 0; k < 2; ++k) {
+      const i32 l = kLeft[p] + 25 * k, d = digits[k];
+      DrawCell(gSelect.stageNameTexture, l, kTop[p], l + 25, kTop[p] + 35, 256 + 25 * d, 0, 280 + 25 * d, 34, colour,
+               LUNA_BLEND_ALPHA);
+    }
+  }
+}
+
+// versus: the two-player select, where both wheels are lit in state 10,
+// player 2's flash comes before the labels and the win counts follow.
+void DrawLayers(bool versus, f32 spin) {
   const SelectState& s = gSelect;
   const f32 w0 = s.wheelShow[0], w1 = s.wheelShow[1];
   const f32 s0 = s.standSlide[0], s1 = s.standSlide[1];
@@ -76,7 +101,7 @@ void DrawLayers() {
 
   if (s.stageShow > 0.0f) {  // 1
     const i32 r = 150 + i32(200.0f * s.stageShow);
-    DrawCellTurned(s.wheel2Texture, 320 - r, 240 - r, 320 + r, 240 + r, 0, 0, 511, 511, -LunaRadianToAngle(gSpin),
+    DrawCellTurned(s.wheel2Texture, 320 - r, 240 - r, 320 + r, 240 + r, 0, 0, 511, 511, -LunaRadianToAngle(spin),
                    Alpha(i32(255.0f * s.stageShow)), LUNA_BLEND_ADD);
   }
   if (s.state >= 10 && s.state != SELECT_STATE_CANCELLED) {  // 2
@@ -96,7 +121,7 @@ void DrawLayers() {
     if (a > 255) a = 255;
     DrawPortrait(k0, x - 256, yT - 75, x + 256, yT + 75, Alpha(a, s.cursor[0] >= 100 ? 0xFFFFFF : 0xA0A0A0));
   }
-  DrawRings(0, 0, w0);
+  DrawRings(0, 0, w0, spin);
   DrawWheelFaces(0, w0, s.state == 10);
   {
     const i32 yN = 130 + i32(30.0f * w0);
@@ -122,8 +147,8 @@ void DrawLayers() {
     if (a > 255) a = 255;
     DrawPortrait(k1, x + 256, yB - 75, x - 256, yB + 75, Alpha(a, s.cursor[1] >= 100 ? 0xFFFFFF : 0xA0A0A0));
   }
-  DrawRings(640, 480, w1);
-  DrawWheelFaces(1, w1, s.state == 20);
+  DrawRings(640, 480, w1, spin);
+  DrawWheelFaces(1, w1, s.state == (versus ? 10 : 20));
   {
     const i32 yM = 460 - i32(30.0f * w1);
     i32 a = i32(255.0f * s1);
@@ -133,15 +158,22 @@ void DrawLayers() {
              LUNA_BLEND_ALPHA);
     DrawCell(s.namePlateTexture, 30, yM - 20, 170, yM + 20, sl, st, sl + 127, st + 39, Alpha(a), LUNA_BLEND_ALPHA);
   }
+  const auto secondFlash = [&] {
+    if (s.pickFlash[1] > 0.0f)
+      DrawCell(black, 0, yB - 75, 640, yB + 75, 32, 0, 62, 30, Alpha(i32(150.0f * s.pickFlash[1]), 0xC8FFFF),
+               LUNA_BLEND_ADD);
+  };
+  if (versus) secondFlash();
   {  // 16: both labels follow player 1's wheel
     i32 a = i32(255.0f * w0);
     if (a > 255) a = 255;
     DrawCell(s.faceTexture, -15, 40, 135, 70, 0, 430, 149, 459, Alpha(a), LUNA_BLEND_ALPHA);
     DrawCell(s.faceTexture, 505, 410, 655, 440, 0, 460, 149, 489, Alpha(a), LUNA_BLEND_ALPHA);
   }
-  if (s.pickFlash[1] > 0.0f)
-    DrawCell(black, 0, yB - 75, 640, yB + 75, 32, 0, 62, 30, Alpha(i32(150.0f * s.pickFlash[1]), 0xC8FFFF),
-             LUNA_BLEND_ADD);
+  if (versus)
+    DrawWinCounts();
+  else
+    secondFlash();
 
   const i32 m = i32(s.stageRoster.size());
   if (s.state == SELECT_STATE_STAGE && m > 0) {
@@ -186,26 +218,34 @@ void DrawSelectSky(f32* scroll) {
   }
 }
 
-void DrawSelectScene() {
+namespace {
+
+void DrawSelectFrame(bool versus, SelectDrawPhases* phases) {
   if (LunaBeginScene()) {
     LunaClearScreen(0xFF111111);
     LunaClearDepth(1.0f);
     LunaSetBlendMode(LUNA_BLEND_ALPHA);
     LunaSetRenderState(D3DRS_ZWRITEENABLE, 1);
     LunaSetRenderState(D3DRS_FOGENABLE, 1);
-    LunaSetRenderState(D3DRS_ZENABLE, 1);
+    if (!versus) LunaSetRenderState(D3DRS_ZENABLE, 1);
 
-    DrawSelectSky(&gSkyScroll);
+    DrawSelectSky(&phases->skyScroll);
     LunaSetBlendMode(LUNA_BLEND_ALPHA);
     LunaSetRenderState(D3DRS_ZWRITEENABLE, 0);
     LunaSetRenderState(D3DRS_FOGENABLE, 0);
 
-    gSpin += 0.002f;
-    if (gSpin > kTwoPi) gSpin -= kTwoPi;
+    phases->spin += 0.002f;
+    if (phases->spin > kTwoPi) phases->spin -= kTwoPi;
 
-    DrawLayers();
+    DrawLayers(versus, phases->spin);
     DrawTransition();
     LunaEndScene();
   }
   LunaPresent();
 }
+
+}  // namespace
+
+void DrawSelectScene() { DrawSelectFrame(false, &gOnePlayer); }
+
+void DrawVersusSelectScene() { DrawSelectFrame(true, &gTwoPlayers); }

@@ -11,6 +11,7 @@
 #include "core/shell.h"
 #include "core/transition.h"
 #include "battle/arcade_rules.h"
+#include "frontend/animation.h"
 
 TitleState gTitle;
 i32 gGalleryCharacter = 1;
@@ -151,6 +152,7 @@ void UpdateVersusMenu() {
     gTitleEntry = gGameMode;
     gReturnToReplays = 0;
     PlaySoundEffect(SE_DECIDE);
+    return;  // a sub in the same frame must not reopen a menu under the cover
   }
   if (Pressed(KEY_SUB)) {
     gTitle.state = TITLE_STATE_MAIN;
@@ -244,6 +246,41 @@ void UpdateRankingView() {
   }
 }
 
+// The letters go straight into the table; the file is written once, when the
+// fifth letter is confirmed.
+void UpdateNameEntry() {
+  const i32 slot = gArcadeRun.rankSlot;
+  const i32 table = gTitle.rankingPage;
+  if (slot < 0 || slot >= RANKING_ROWS || table < 0 || table >= RANKING_TABLES) {
+    gTitle.state = TITLE_STATE_RANKING;  // no row to name
+    return;
+  }
+  i32* name = gRanking[table][slot].name;
+  if (Pressed(KEY_SHOT)) {
+    ++gTitle.cursor;
+    PlaySoundEffect(SE_DECIDE);
+    if (gTitle.cursor > 4) {
+      RestartRankingRows();
+      gTitle.state = TITLE_STATE_RANKING;
+      if (!SaveRanking()) PlaySoundEffect(SE_ERROR);
+      return;  // the cursor stands past the name: no key of this frame may write a sixth letter
+    }
+  }
+  if (Pressed(KEY_SUB) && gTitle.cursor > 0) {
+    name[gTitle.cursor] = 0;
+    --gTitle.cursor;
+    PlaySoundEffect(SE_CANCEL);
+  }
+  if (Pressed(KEY_UP)) {
+    if (--name[gTitle.cursor] < 0) name[gTitle.cursor] = RANKING_NAME_SYMBOLS - 1;
+    PlaySoundEffect(SE_CURSOR);
+  }
+  if (Pressed(KEY_DOWN)) {
+    if (++name[gTitle.cursor] >= RANKING_NAME_SYMBOLS) name[gTitle.cursor] = 0;
+    PlaySoundEffect(SE_CURSOR);
+  }
+}
+
 void UpdateExtraMenu() {
   if (Pressed(KEY_UP)) {
     if (--gTitle.cursor < 0) gTitle.cursor = 7;
@@ -264,6 +301,7 @@ void UpdateExtraMenu() {
       gGameMode = MODE_EXTRA;
       gTitleEntry = 6;
       PlaySoundEffect(SE_DECIDE);
+      return;
     }
   }
   if (Pressed(KEY_SUB)) {
@@ -289,6 +327,7 @@ void UpdateArcadeMenu() {
     gTitleEntry = 4;
     gReturnToReplays = 0;
     PlaySoundEffect(SE_DECIDE);
+    return;
   }
   if (Pressed(KEY_SUB)) {
     gTitle.state = TITLE_STATE_MAIN;
@@ -401,7 +440,9 @@ void InitTitleScene() {
 
   if (gTitle.state == TITLE_STATE_REPLAYS) RenderReplayInfo();
 
-  LoadRanking();
+  // The name entry edits the row the run's end inserted: the table in memory
+  // is that one, also when its save failed and the file still holds the old.
+  if (gTitle.state != TITLE_STATE_NAME_ENTRY) LoadRanking();
   SaveSystemData();
   RequestBgm(BGM_MENU);
   gSceneInit = 0;
@@ -421,12 +462,13 @@ void UpdateTitleMenu() {
       }
       break;
     case TITLE_STATE_RANKING: UpdateRankingView(); break;
+    case TITLE_STATE_NAME_ENTRY: UpdateNameEntry(); break;
     case TITLE_STATE_EXTRA: UpdateExtraMenu(); break;
     case TITLE_STATE_ARCADE: UpdateArcadeMenu(); break;
     case TITLE_STATE_LEAVING:
       if (!gTransition.busy) gTitle.done = 1;
       break;
-    default: break;  // the name entry comes with the ranking screens
+    default: break;
   }
   StepFades();
 }
@@ -462,9 +504,12 @@ void ExitTitleScene() {
     }
     case TITLE_ACTION_EXTRA:
       gTitleEntry = 6;
-      // The picture animation of the last entry comes with its own scene;
-      // until then it is reached like the gallery.
-      gScene = gGalleryCharacter == CHAR_QUIN ? SCENE_ANIMATION : SCENE_GALLERY;
+      if (gGalleryCharacter == CHAR_QUIN) {
+        gScene = SCENE_ANIMATION;
+        gAnimation.nextScene = SCENE_TITLE;
+      } else {
+        gScene = SCENE_GALLERY;
+      }
       break;
     case TITLE_ACTION_QUIT: QuitGame(); break;
     default: break;

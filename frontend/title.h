@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "core/game.h"
@@ -88,5 +89,17 @@ void ExitTitleScene();
 void BuildReplayList();
 // The info text of the replay under the cursor into gTitle.infoTexture.
 void RenderReplayInfo();
+// Half-width columns of the info texture in its 16-pixel font.
+enum { TITLE_INFO_COLUMNS = 32 };
+// The info text of list row index (file name and comment), wrapped to the
+// info texture; empty for an index outside the list.
+std::string ReplayInfoText(i32 index);
+// text with a line break before any character that would pass `width`
+// bytes, a two-byte character kept whole.
+std::string WrapInfoText(const std::string& text, size_t width);
+// The layers of the replay list page (rows, info panel, no-replay notice)
+// and of the ranking view with the name entry, as DrawTitleScene draws them.
+void DrawReplayPage();
+void DrawRankingPage();
 // The version text drawn under the menu panel.
 extern const char kTitleVersionText[];

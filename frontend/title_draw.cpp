@@ -145,7 +145,8 @@ void DrawTitleScene() {
 
     DrawMainMenu();
     DrawVersusMenu();
-    // The replay page and the ranking layers come with their own screens.
+    DrawReplayPage();
+    DrawRankingPage();
     DrawExtraMenu();
     DrawArcadeMenu();
 

@@ -97,16 +97,17 @@ TEST_F(Title, KeyOrdersOfEveryMenu) {
        TITLE_ACTION_SELECT,
        {SE_DECIDE}},
       {"versus back", TITLE_STATE_VERSUS, 2, 0, {KEY_SUB}, TITLE_STATE_MAIN, 1, 0, {SE_CANCEL}},
-      // Shot is tested first and sub still acts in the same frame.
+      // Shot is tested first and leaves: a sub in the same frame must not
+      // reopen a menu while the cover runs with the mode already chosen.
       {"versus shot then sub",
        TITLE_STATE_VERSUS,
        0,
        0,
        {KEY_SHOT, KEY_SUB},
-       TITLE_STATE_MAIN,
-       1,
+       TITLE_STATE_LEAVING,
+       0,
        TITLE_ACTION_SELECT,
-       {SE_DECIDE, SE_CANCEL}},
+       {SE_DECIDE}},
       {"no-replay notice shot", TITLE_STATE_NO_REPLAYS, 2, 0, {KEY_SHOT}, TITLE_STATE_MAIN, 2, 0, {SE_CANCEL}},
       {"no-replay notice sub", TITLE_STATE_NO_REPLAYS, 0, 0, {KEY_SUB}, TITLE_STATE_MAIN, 2, 0, {SE_CANCEL}},
       {"ranking back", TITLE_STATE_RANKING, 0, 0, {KEY_SUB}, TITLE_STATE_MAIN, 3, 0, {SE_CANCEL}},
@@ -129,10 +130,29 @@ TEST_F(Title, KeyOrdersOfEveryMenu) {
        TITLE_ACTION_SELECT,
        {SE_DECIDE}},
       {"difficulty back", TITLE_STATE_ARCADE, 1, 0, {KEY_SUB}, TITLE_STATE_MAIN, 0, 0, {SE_CANCEL}},
+      {"difficulty shot then sub",
+       TITLE_STATE_ARCADE,
+       1,
+       0,
+       {KEY_SHOT, KEY_SUB},
+       TITLE_STATE_LEAVING,
+       1,
+       TITLE_ACTION_SELECT,
+       {SE_DECIDE}},
+      {"extra shot then sub",
+       TITLE_STATE_EXTRA,
+       0,
+       1,
+       {KEY_SHOT, KEY_SUB},
+       TITLE_STATE_LEAVING,
+       0,
+       TITLE_ACTION_EXTRA,
+       {SE_DECIDE}},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.what);
     gSystemData.extraOpen = c.extraOpen;
+    gSystemData.galleryFlags[0][1] = 1;  // Mirela's pages open, no others
     gTitle.state = c.state;
     gTitle.cursor = c.cursor;
     gTitle.action = 0;
