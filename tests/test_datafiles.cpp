@@ -262,9 +262,8 @@ TEST_F(DataFiles, SaveLeftoversAreReusedAndRemovedAtStartUp) {
     const char* name;
     bool removed;
   } files[] = {
-      {"config.dat.tmp", true},  {"ranking.dat.tmp4711", true}, {"replay/velky003.rpl.tmp", true},
-      {".tmp", false},           {"notes.tmpl", false},         {"ranking.dat.tmp12x", false},
-      {"replay/velky004.rpl", false},
+      {"config.dat.tmp", true}, {"ranking.dat.tmp4711", true}, {"replay/velky003.rpl.tmp", true}, {".tmp", false},
+      {"notes.tmpl", false},    {"ranking.dat.tmp12x", false}, {"replay/velky004.rpl", false},
   };
   for (const auto& f : files) WriteBytes(f.name, "a", 1);
   fs::create_directories("left.tmp");  // a folder is never a leftover
