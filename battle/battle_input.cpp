@@ -60,30 +60,34 @@ void ExchangeRemoteWord(i32 p, i32 frame, i32 delay) {
     LunaLog("NT_COMMAND_BROKEN");
   }
 
-  i32 timeouts = 0;
-  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kExchangeTryMs);
+  // Requests go out at the resend pace; the link drops after the same
+  // silence as eleven one-second tries, whatever else arrives meanwhile.
+  const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(kExchangeTryMs * kExchangeMaxTimeouts);
+  Clock::time_point requested{};
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(NetResendWaitMs());
   for (;;) {
     NetPacket packet{};
-    const NetWaitResult waited = WaitNetPacket(&packet, deadline);
+    const NetWaitResult waited = WaitNetPacket(&packet, std::min(deadline, giveUp));
     if (waited == NET_WAIT_QUIT) {
       DropLink();
       return;
     }
     if (waited == NET_WAIT_TIMEOUT) {
-      // A try ends a second after it began whatever else arrived meanwhile.
-      SendControl(NET_RESEND, wanted);
-      LunaLog("NT_COMMAND_WRECK");
-      if (++timeouts >= kExchangeMaxTimeouts) {
+      if (Clock::now() >= giveUp) {
         DropLink();
         return;
       }
-      deadline = Clock::now() + std::chrono::milliseconds(kExchangeTryMs);
+      SendControl(NET_RESEND, wanted);
+      LunaLog("NT_COMMAND_WRECK");
+      requested = Clock::now();
+      deadline = requested + std::chrono::milliseconds(NetResendWaitMs());
       continue;
     }
 
     const i32 packetFrame = packet.frame;
     if (packetFrame == wanted) {
       if (packet.word == packet.copy) {
+        if (requested != Clock::time_point{}) NoteNetRoundTrip(Clock::now() - requested);
         gPadWords[p] = packet.word;
         return;
       }
@@ -218,9 +222,17 @@ bool RunReadyHandshake() {
     LunaSleep(kReadySleepMs);
     SendControl(NET_READY, 0);
     NetPacket packet{};
-    if (PollNetPacket(&packet, 6, 1) && packet.frame == NET_READY) {
-      ready = true;
-      break;
+    if (PollNetPacket(&packet, 6, 1) && !AnswerMenuPadRequest(packet)) {
+      // The peer's ready packets may all have been lost while it went on
+      // into the battle: its input or its resend requests tell the same
+      // (the select's requests carry their exchange in the copy word).
+      const bool request = packet.frame == NET_RESEND || packet.frame == NET_BROKEN;
+      const bool battlePacket = packet.frame >= 0 || (request && packet.copy == 0);
+      if (packet.frame >= 0) StoreEarlyPacket(packet, -1);
+      if (packet.frame == NET_READY || battlePacket) {
+        ready = true;
+        break;
+      }
     }
     if (PumpAndCheckQuit() || Clock::now() >= giveUp) break;
   }
@@ -232,15 +244,17 @@ bool RunReadyHandshake() {
 
   WriteNetLog("[Situation]:Scrap needless packet\n");
   // One more of the peer's ready packets may follow; its first input word
-  // may come instead and is kept for the first exchange.
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kExchangeTryMs);
+  // may come instead and is kept for the first exchange. A ready packet
+  // that comes later is dropped by the exchange, so the wait is short.
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(NetResendWaitMs());
   NetPacket packet{};
   const NetWaitResult waited = WaitNetPacket(&packet, deadline);
   if (waited == NET_WAIT_QUIT) {
     DropLink();
     return false;
   }
-  if (waited == NET_WAIT_PACKET && packet.frame != NET_READY) StoreEarlyPacket(packet, -1);
+  if (waited == NET_WAIT_PACKET && packet.frame != NET_READY && !AnswerMenuPadRequest(packet))
+    StoreEarlyPacket(packet, -1);
   WriteNetLog("[Situation]:Game Start\n");
   return true;
 }
