@@ -24,13 +24,6 @@ void SendInput(i32 frame, PadWord word) {
   SendNetPacket(&packet, 6);
 }
 
-// Dispatches window events without counting a frame; true when the program
-// is to quit.
-bool PumpAndCheckQuit() {
-  LunaPumpEvents();
-  return LunaQuitRequested() != 0;
-}
-
 void DropLink() {
   gLinkUp = 0;
   CloseNetSession();
@@ -213,28 +206,49 @@ void SyncPlayerInput(i32 p) {
   UpdatePadState(&player.devicePad, &player.deviceKeys);
 }
 
+void ServeLastBattleRequests() {
+  if (!gLinkUp || gNet.socket < 0) return;
+  // Until the peer has been quiet for ten resend waits (or two seconds in
+  // all): the peer's last word may be lost on its way here, and then ours
+  // on the way there.
+  const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(kLastRequestsMaxMs);
+  auto quiet = [] { return Clock::now() + std::chrono::milliseconds(10 * NetResendWaitMs()); };
+  Clock::time_point until = quiet();
+  for (;;) {
+    NetPacket packet{};
+    if (WaitNetPacket(&packet, std::min(until, giveUp)) != NET_WAIT_PACKET) return;
+    if (packet.frame != NET_RESEND && packet.frame != NET_BROKEN) continue;
+    const i32 f = static_cast<i16>(packet.word);
+    if (f < 0 || f > gBattleFrame) continue;
+    SendInput(f, RecordedLocalWord(gLocalPlayer, f, gInputDelay));
+    until = quiet();
+  }
+}
+
 bool RunReadyHandshake() {
   std::vector<NetPacket>().swap(gEarlyPackets);
   WriteNetLog("[Situation]:Wait for\n");
   const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(kReadyWaitMs);
   bool ready = false;
-  while (gLinkUp) {
-    LunaSleep(kReadySleepMs);
+  bool quit = false;
+  // A ready packet every kReadySleepMs; what the peer sends meanwhile is
+  // read as it comes, so that the ready peer is not kept waiting.
+  while (gLinkUp && !ready && !quit && Clock::now() < giveUp) {
     SendControl(NET_READY, 0);
+    const Clock::time_point next = Clock::now() + std::chrono::milliseconds(kReadySleepMs);
     NetPacket packet{};
-    if (PollNetPacket(&packet, 6, 1) && !AnswerMenuPadRequest(packet)) {
+    NetWaitResult waited;
+    while (!ready && (waited = WaitNetPacket(&packet, next)) == NET_WAIT_PACKET) {
+      if (AnswerMenuPadRequest(packet)) continue;
       // The peer's ready packets may all have been lost while it went on
       // into the battle: its input or its resend requests tell the same
       // (the select's requests carry their exchange in the copy word).
       const bool request = packet.frame == NET_RESEND || packet.frame == NET_BROKEN;
       const bool battlePacket = packet.frame >= 0 || (request && packet.copy == 0);
       if (packet.frame >= 0) StoreEarlyPacket(packet, -1);
-      if (packet.frame == NET_READY || battlePacket) {
-        ready = true;
-        break;
-      }
+      ready = packet.frame == NET_READY || battlePacket;
     }
-    if (PumpAndCheckQuit() || Clock::now() >= giveUp) break;
+    quit = !ready && waited == NET_WAIT_QUIT;
   }
   if (!ready) {
     // The peer never came: the battle runs as after a dropped link.

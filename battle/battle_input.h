@@ -19,6 +19,12 @@ void SyncPlayerInput(i32 p);
 // session closed); returns whether the link is still up.
 bool RunReadyHandshake();
 
+// Network battle end, while the link is up: answers the peer's requests for
+// this machine's last words until it has been quiet a while (at most
+// kLastRequestsMaxMs); the peer may still be waiting for one that was lost.
+void ServeLastBattleRequests();
+constexpr u32 kLastRequestsMaxMs = 2000;
+
 // The start countdown's mask: nothing passes above 100, directions and dash
 // from 100 to 1, everything from 0 on.
 constexpr PadWord kCountdownMoveMask = 0x4F;

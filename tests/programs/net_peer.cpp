@@ -23,6 +23,7 @@
 #include <string>
 
 #include "app/game.h"
+#include "battle/battle_input.h"
 #include "battle/battle_scene.h"
 #include "battle/player.h"
 #include "core/audio.h"
@@ -179,6 +180,8 @@ void PeerMain() {
   fflush(stdout);
   if (o.playback.empty()) {
     WriteReplayFile(o.replay.c_str(), false, 0, 0, 0);
+    // As the battle's end does.
+    ServeLastBattleRequests();
     CloseNetSession();
   }
 }
