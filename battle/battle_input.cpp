@@ -257,17 +257,12 @@ bool RunReadyHandshake() {
   }
 
   WriteNetLog("[Situation]:Scrap needless packet\n");
-  // One more of the peer's ready packets may follow; its first input word
-  // may come instead and is kept for the first exchange. A ready packet
-  // that comes later is dropped by the exchange, so the wait is short.
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(NetResendWaitMs());
+  // One more of the peer's ready packets may be queued; its first input
+  // word may be there instead and is kept for the first exchange. Nothing
+  // is waited for: a ready packet that comes later is dropped by the
+  // exchange, and the peer still in its wait takes our input for its ready.
   NetPacket packet{};
-  const NetWaitResult waited = WaitNetPacket(&packet, deadline);
-  if (waited == NET_WAIT_QUIT) {
-    DropLink();
-    return false;
-  }
-  if (waited == NET_WAIT_PACKET && packet.frame != NET_READY && !AnswerMenuPadRequest(packet))
+  if (PollNetPacket(&packet, 6, 1) && packet.frame != NET_READY && !AnswerMenuPadRequest(packet))
     StoreEarlyPacket(packet, -1);
   WriteNetLog("[Situation]:Game Start\n");
   return true;
