@@ -94,6 +94,26 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   return pid;
 }
 
+// Starts save_loop with its first version and waits for its "saving" line.
+pid_t StartSaveLoop(const fs::path& home, const char* version) {
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
+    execl((kBin + "/save_loop").c_str(), "save_loop", home.c_str(), version, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  char c = 0;
+  while (read(out[0], &c, 1) == 1 && c != '\n') {
+  }
+  close(out[0]);
+  return pid;
+}
+
 void KillAfter(pid_t pid, std::chrono::microseconds delay) {
   std::this_thread::sleep_for(delay);
   kill(pid, SIGKILL);
@@ -153,13 +173,14 @@ TEST_F(KillSaves, SaveLoopKilledLeavesWholeOldOrNewFiles) {
     fs::current_path(old);
   }
   std::mt19937 random(20);
-  std::uniform_int_distribution<int> delayUs(500, 40000);
+  std::uniform_int_distribution<int> delayUs(0, 30000);
   int cut = 0, seen[3] = {};
   const int tries = 150;
   for (int t = 0; t < tries; ++t) {
     SCOPED_TRACE(t);
-    KillAfter(Spawn({kBin + "/save_loop", home_.string(), t % 2 ? "1" : "2"}, {}),
-              std::chrono::microseconds(delayUs(random)));
+    const pid_t saver = StartSaveLoop(home_, t % 2 ? "1" : "2");
+    ASSERT_GT(saver, 0);
+    KillAfter(saver, std::chrono::microseconds(delayUs(random)));
     const int config = VersionOf(ReadBytes(home_ / "config.dat"), images.config);
     const int system = VersionOf(ReadBytes(home_ / "system.dat"), images.system);
     const int ranking = VersionOf(ReadBytes(home_ / "ranking.dat"), images.ranking);

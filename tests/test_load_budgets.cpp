@@ -81,6 +81,19 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t kExtraMemory = size_t(64) << 20;
+// A second in the player's build; the sanitizers' checks cost several times
+// that.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSeconds = 5.0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double kSeconds = 5.0;
+#else
+constexpr double kSeconds = 1.0;
+#endif
+#else
+constexpr double kSeconds = 1.0;
+#endif
 
 // What one load cost: the most memory it held at once beyond what was held
 // before, and its time.
@@ -103,7 +116,7 @@ Cost Measure(F load) {
 
 void ExpectCheap(const Cost& c, const std::string& what) {
   EXPECT_LT(c.peak, kExtraMemory) << what << ": " << c.peak / 1024 << " KB";
-  EXPECT_LT(c.seconds, 1.0) << what;
+  EXPECT_LT(c.seconds, kSeconds) << what;
 }
 
 class KitEnvironment : public ::testing::Environment {

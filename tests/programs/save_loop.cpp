@@ -1,7 +1,8 @@
 // Saves the game's files over and over, through the game's own save paths,
 // until it is killed: config.dat, system.dat, ranking.dat and
 // replay/velky000.rpl, alternating between two versions of each (version 1
-// and 2, see SaveLoopImages). The kill tests end it at random moments.
+// and 2, see SaveLoopImages). The kill tests end it at random moments
+// after its first line, "saving".
 //
 //   save_loop FOLDER [FIRST_VERSION]
 #include <unistd.h>
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   int version = argc > 2 ? atoi(argv[2]) : 2;
+  // The caller's kill clock starts here, past this program's start-up.
+  fputs("saving\n", stdout);
+  fflush(stdout);
   for (;;) {
     SaveLoopImages::Fill(version);
     LunaWriteFileAtomic("config.dat", &gConfig, sizeof gConfig);
