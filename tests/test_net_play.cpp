@@ -209,9 +209,10 @@ struct PairCondition {
   // Random loss: the link must hold (no clean drop before the battle).
   bool mustHold = false;
   // Frames from the connecting state to player 2's first key: a margin for
-  // a connect that comes late (every exchange of the select costs a round
-  // trip, and on a lossy link a resend wait now and then).
-  long keyOffset = 20000;
+  // a connect that comes late (seen: one frame after the connecting state,
+  // through the relay too). Every frame of the linked select costs an
+  // exchange, so the margin is most of the select's time.
+  long keyOffset = 4000;
 };
 
 void PrintTo(const PairCondition& c, std::ostream* os) { *os << c.name; }
@@ -552,8 +553,8 @@ INSTANTIATE_TEST_SUITE_P(
         // to the result, and of the control datagrams only (connect probes,
         // menu pads, ready and resend requests), which leaves the battle's
         // input alone (the lockstep tests lose that). The select finishes,
-        // the battle is one.
-        PairCondition{"loss5", true, {"both:lose:all:5"}, 0, {"a2b -30 lost"}, PairCondition::CHOOSE, true, 2000},
+        // the battle is one. A shorter select: each loss costs a resend wait.
+        PairCondition{"loss5", true, {"both:lose:all:5"}, 0, {"a2b -30 lost"}, PairCondition::CHOOSE, true, 1500},
         PairCondition{"loss20_control",
                       true,
                       {"both:lose:control:20"},
@@ -561,7 +562,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"a2b -30 lost", "b2a -30 lost", "a2b -40 passed"},
                       PairCondition::CHOOSE,
                       true,
-                      2000}),
+                      1500}),
     [](const ::testing::TestParamInfo<PairCondition>& info) { return std::string(info.param.name); });
 
 const char kClosedWithoutBattle[] =
