@@ -8,13 +8,20 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "kit/kit_internal.h"
 
 namespace fuzz {
 
-// Headless kit, silent, unpaced, in a fresh folder without packs.
+inline std::string& Folder() {
+  static std::string folder;
+  return folder;
+}
+
+// Headless kit, silent, unpaced, in a fresh folder without packs, which
+// goes again when the run ends.
 inline void StartKit() {
   setenv("VELKYRA_VIDEO", "null", 1);
   setenv("VELKYRA_AUDIO", "null", 1);
@@ -22,7 +29,12 @@ inline void StartKit() {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   char folder[] = "/tmp/velkyra-fuzz-XXXXXX";
   if (!mkdtemp(folder) || chdir(folder) != 0) abort();
+  Folder() = folder;
   setenv("VELKYRA_HOME", folder, 1);
+  atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(Folder(), ignored);
+  });
   if (!LunaStartForTests()) abort();
   atexit(LunaShutdownForTests);  // the kit's threads end before the process
 }

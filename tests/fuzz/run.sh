@@ -6,7 +6,7 @@
 #   tests/fuzz/run.sh BUILD_DIR [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=${1:?usage: tests/fuzz/run.sh BUILD_DIR [SECONDS]}
+build=$(cd "${1:?usage: tests/fuzz/run.sh BUILD_DIR [SECONDS]}" && pwd)
 seconds=${2:-60}
 scratch=$(mktemp -d /tmp/velkyra-fuzz-run-XXXXXX)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=32}
@@ -19,8 +19,9 @@ for target in "$build"/bin/fuzz_*; do
   seeds=tests/fuzz/corpus/${name#fuzz_}
   mkdir -p "$scratch/$name/corpus" "$scratch/$name/found"
   [ -d "$seeds" ] && cp "$seeds"/* "$scratch/$name/corpus/"
+  # Absolute paths: the targets start in a folder of their own.
   (cd "$scratch/$name" && exec "$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
-    -artifact_prefix=found/ -print_final_stats=1 corpus >log.txt 2>&1) &
+    -artifact_prefix="$scratch/$name/found/" -print_final_stats=1 "$scratch/$name/corpus" >log.txt 2>&1) &
   pids+=($!)
   names+=("$name")
 done

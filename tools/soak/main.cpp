@@ -23,6 +23,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,7 @@ int main(int argc, char** argv) {
   u32 seed = 1;
   int jobs = 1;
   std::string home;
+  bool ownHome = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string k = argv[i];
     if (k == "--sample")
@@ -202,6 +204,7 @@ int main(int argc, char** argv) {
     char folder[] = "/tmp/velkyra-soak-XXXXXX";
     if (!mkdtemp(folder)) return 2;
     home = folder;
+    ownHome = true;
   }
   if (chdir(home.c_str()) != 0) {
     fprintf(stderr, "velkyra-soak: no folder %s\n", home.c_str());
@@ -253,5 +256,10 @@ int main(int argc, char** argv) {
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   printf("soak: %zu battles, %s, %.1f s with %d jobs\n", battles.size(),
          differed ? "SOME DIFFERED" : "every one the same three times", seconds, jobs);
+  // A folder of its own goes again unless it holds a replay that differed.
+  if (ownHome && !differed) {
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+  }
   return differed ? 1 : 0;
 }
