@@ -128,12 +128,6 @@ void MatPerspectiveFovLH(float out[16], float fovY, float aspect, float zn, floa
 void MatOrthoLH(float out[16], float w, float h, float zn, float zf);
 void MatLookAtLH(float out[16], const LunaVector3& eye, const LunaVector3& at, const LunaVector3& up);
 
-namespace xfile {
-// An X file as stored (text, binary or compressed) rewritten as the plain
-// text file the importer gets; empty when it is unreadable or over budget.
-std::string PrepareForImport(const std::vector<char>& raw);
-}  // namespace xfile
-
 }  // namespace kit
 
 // The draw log: every draw call of the game, recorded while the null video

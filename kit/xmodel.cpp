@@ -747,8 +747,8 @@ class Writer {
   int frames_ = 0, meshes_ = 0;
 };
 
-}  // namespace
-
+// The plain text file the importer gets, or empty when the file is
+// unreadable or over its budget.
 std::string PrepareForImport(const std::vector<char>& raw) {
   Header h;
   if (!ReadHeader(raw, &h)) return {};
@@ -766,8 +766,6 @@ std::string PrepareForImport(const std::vector<char>& raw) {
   if (!w.Write(root)) return {};
   return w.Text();
 }
-
-namespace {
 
 // "tex\05Wall.BMP" -> "05wall": the base name without its extension, in
 // lower case (Shift-JIS in and out; separators looked for in UTF-8, where a
