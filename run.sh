@@ -3,6 +3,10 @@
 #   ./run.sh play   install what is missing, build, write stand-in data, start the game
 #   ./run.sh test   install what is missing, build, run every test
 #   ./run.sh build  install what is missing and build only
+# With VELKYRA_SANITIZER_CHECKS=1 (CI sets it), test also builds the game with
+# clang under AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-san, runs the whole suite there and every fuzz target for
+# VELKYRA_FUZZ_SECONDS (default 60).
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-play}
@@ -13,6 +17,10 @@ packages=(build-essential cmake pkg-config git
   xvfb xauth xdotool   # window tests: their own X server, real input
   libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 libx11-dev
   fonts-ipafont-gothic libgtest-dev libgmock-dev googletest libbenchmark-dev iproute2)
+sanitizer_checks=${VELKYRA_SANITIZER_CHECKS:-0}
+if [ "$mode" = test ] && [ "$sanitizer_checks" = 1 ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -41,8 +49,20 @@ case "$mode" in
     exec "$bin/velkyra"
     ;;
   test)
-    cd "$build"
-    ctest --output-on-failure -j"$(nproc)" --timeout 600
+    (cd "$build" && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+    if [ "$sanitizer_checks" = 1 ]; then
+      san=${SANITIZER_BUILD_DIR:-build-san}
+      CC=clang CXX=clang++ cmake -S . -B "$san" -DCMAKE_BUILD_TYPE=Release -DVELKYRA_SANITIZE=ON -DVELKYRA_FUZZ=ON
+      cmake --build "$san" -j"$(nproc)"
+      [ -f "$san/bin/gf/system.dat" ] || "$san/bin/velkyra-packs" standin "$san/bin" >/dev/null
+      # The system's libraries (Mesa, SDL) are not ours to leak-check. The
+      # two-process network tests run by the wall clock, one at a time: they
+      # stay with the plain build (their code runs here in the in-process
+      # network tests and the fuzz targets).
+      (cd "$san" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --output-on-failure -j"$(nproc)" --timeout 900 -E '^(Conditions/NetPlay|NetPlayEnds|LockstepFaults|Clean/Lockstep)\.')
+      tests/fuzz/run.sh "$san" "${VELKYRA_FUZZ_SECONDS:-60}"
+    fi
     ;;
   build)
     ;;

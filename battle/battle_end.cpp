@@ -1,6 +1,7 @@
 #include "battle/battle_end.h"
 
 #include "battle/battle_draw.h"
+#include "battle/battle_input.h"
 #include "battle/battle_scene.h"
 #include "battle/player.h"
 #include "core/datafiles.h"
@@ -48,6 +49,7 @@ void ExitBattleScene() {
 
   if (gGameMode == MODE_NETWORK) {
     WriteNetLog("[Success]:Scrap needless packet\n");
+    ServeLastBattleRequests();
     CloseNetSession();
   }
 

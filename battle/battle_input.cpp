@@ -24,13 +24,6 @@ void SendInput(i32 frame, PadWord word) {
   SendNetPacket(&packet, 6);
 }
 
-// Dispatches window events without counting a frame; true when the program
-// is to quit.
-bool PumpAndCheckQuit() {
-  LunaPumpEvents();
-  return LunaQuitRequested() != 0;
-}
-
 void DropLink() {
   gLinkUp = 0;
   CloseNetSession();
@@ -60,30 +53,34 @@ void ExchangeRemoteWord(i32 p, i32 frame, i32 delay) {
     LunaLog("NT_COMMAND_BROKEN");
   }
 
-  i32 timeouts = 0;
-  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kExchangeTryMs);
+  // Requests go out at the resend pace; the link drops after the same
+  // silence as eleven one-second tries, whatever else arrives meanwhile.
+  const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(kExchangeTryMs * kExchangeMaxTimeouts);
+  Clock::time_point requested{};
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(NetResendWaitMs());
   for (;;) {
     NetPacket packet{};
-    const NetWaitResult waited = WaitNetPacket(&packet, deadline);
+    const NetWaitResult waited = WaitNetPacket(&packet, std::min(deadline, giveUp));
     if (waited == NET_WAIT_QUIT) {
       DropLink();
       return;
     }
     if (waited == NET_WAIT_TIMEOUT) {
-      // A try ends a second after it began whatever else arrived meanwhile.
-      SendControl(NET_RESEND, wanted);
-      LunaLog("NT_COMMAND_WRECK");
-      if (++timeouts >= kExchangeMaxTimeouts) {
+      if (Clock::now() >= giveUp) {
         DropLink();
         return;
       }
-      deadline = Clock::now() + std::chrono::milliseconds(kExchangeTryMs);
+      SendControl(NET_RESEND, wanted);
+      LunaLog("NT_COMMAND_WRECK");
+      requested = Clock::now();
+      deadline = requested + std::chrono::milliseconds(NetResendWaitMs());
       continue;
     }
 
     const i32 packetFrame = packet.frame;
     if (packetFrame == wanted) {
       if (packet.word == packet.copy) {
+        if (requested != Clock::time_point{}) NoteNetRoundTrip(Clock::now() - requested);
         gPadWords[p] = packet.word;
         return;
       }
@@ -209,20 +206,49 @@ void SyncPlayerInput(i32 p) {
   UpdatePadState(&player.devicePad, &player.deviceKeys);
 }
 
+void ServeLastBattleRequests() {
+  if (!gLinkUp || gNet.socket < 0) return;
+  // Until the peer has been quiet for ten resend waits (or two seconds in
+  // all): the peer's last word may be lost on its way here, and then ours
+  // on the way there.
+  const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(kLastRequestsMaxMs);
+  auto quiet = [] { return Clock::now() + std::chrono::milliseconds(10 * NetResendWaitMs()); };
+  Clock::time_point until = quiet();
+  for (;;) {
+    NetPacket packet{};
+    if (WaitNetPacket(&packet, std::min(until, giveUp)) != NET_WAIT_PACKET) return;
+    if (packet.frame != NET_RESEND && packet.frame != NET_BROKEN) continue;
+    const i32 f = static_cast<i16>(packet.word);
+    if (f < 0 || f > gBattleFrame) continue;
+    SendInput(f, RecordedLocalWord(gLocalPlayer, f, gInputDelay));
+    until = quiet();
+  }
+}
+
 bool RunReadyHandshake() {
   std::vector<NetPacket>().swap(gEarlyPackets);
   WriteNetLog("[Situation]:Wait for\n");
   const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(kReadyWaitMs);
   bool ready = false;
-  while (gLinkUp) {
-    LunaSleep(kReadySleepMs);
+  bool quit = false;
+  // A ready packet every kReadySleepMs; what the peer sends meanwhile is
+  // read as it comes, so that the ready peer is not kept waiting.
+  while (gLinkUp && !ready && !quit && Clock::now() < giveUp) {
     SendControl(NET_READY, 0);
+    const Clock::time_point next = Clock::now() + std::chrono::milliseconds(kReadySleepMs);
     NetPacket packet{};
-    if (PollNetPacket(&packet, 6, 1) && packet.frame == NET_READY) {
-      ready = true;
-      break;
+    NetWaitResult waited;
+    while (!ready && (waited = WaitNetPacket(&packet, next)) == NET_WAIT_PACKET) {
+      if (AnswerMenuPadRequest(packet)) continue;
+      // The peer's ready packets may all have been lost while it went on
+      // into the battle: its input or its resend requests tell the same
+      // (the select's requests carry their exchange in the copy word).
+      const bool request = packet.frame == NET_RESEND || packet.frame == NET_BROKEN;
+      const bool battlePacket = packet.frame >= 0 || (request && packet.copy == 0);
+      if (packet.frame >= 0) StoreEarlyPacket(packet, -1);
+      ready = packet.frame == NET_READY || battlePacket;
     }
-    if (PumpAndCheckQuit() || Clock::now() >= giveUp) break;
+    quit = !ready && waited == NET_WAIT_QUIT;
   }
   if (!ready) {
     // The peer never came: the battle runs as after a dropped link.
@@ -231,16 +257,13 @@ bool RunReadyHandshake() {
   }
 
   WriteNetLog("[Situation]:Scrap needless packet\n");
-  // One more of the peer's ready packets may follow; its first input word
-  // may come instead and is kept for the first exchange.
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kExchangeTryMs);
+  // One more of the peer's ready packets may be queued; its first input
+  // word may be there instead and is kept for the first exchange. Nothing
+  // is waited for: a ready packet that comes later is dropped by the
+  // exchange, and the peer still in its wait takes our input for its ready.
   NetPacket packet{};
-  const NetWaitResult waited = WaitNetPacket(&packet, deadline);
-  if (waited == NET_WAIT_QUIT) {
-    DropLink();
-    return false;
-  }
-  if (waited == NET_WAIT_PACKET && packet.frame != NET_READY) StoreEarlyPacket(packet, -1);
+  if (PollNetPacket(&packet, 6, 1) && packet.frame != NET_READY && !AnswerMenuPadRequest(packet))
+    StoreEarlyPacket(packet, -1);
   WriteNetLog("[Situation]:Game Start\n");
   return true;
 }

@@ -13,10 +13,17 @@ void ReadBattleInput(i32 p);
 // exchange, replay record or playback, masks, key states.
 void SyncPlayerInput(i32 p);
 
-// Network battle start, both machines: waits for the peer's NET_READY. Gives
+// Network battle start, both machines: waits for the peer's NET_READY (or
+// any battle packet of the peer, which has started without seeing ours). Gives
 // up after kReadyWaitMs (or on quit) with the link dropped (gLinkUp 0, the
 // session closed); returns whether the link is still up.
 bool RunReadyHandshake();
+
+// Network battle end, while the link is up: answers the peer's requests for
+// this machine's last words until it has been quiet a while (at most
+// kLastRequestsMaxMs); the peer may still be waiting for one that was lost.
+void ServeLastBattleRequests();
+constexpr u32 kLastRequestsMaxMs = 2000;
 
 // The start countdown's mask: nothing passes above 100, directions and dash
 // from 100 to 1, everything from 0 on.
@@ -45,8 +52,10 @@ bool StoreEarlyPacket(const NetPacket& packet, i32 wanted);
 // removed and reported through *broken (the caller asks for it again).
 bool TakeEarlyPacket(i32 wanted, PadWord* word, bool* broken);
 
-// Wait bounds.
-constexpr u32 kExchangeTryMs = 1000;  // one try of the lockstep exchange
+// Wait bounds. An exchange asks for a missing word at NetResendWaitMs's
+// pace and drops the link after kExchangeTryMs * kExchangeMaxTimeouts
+// without it (the silence of eleven one-second tries).
+constexpr u32 kExchangeTryMs = 1000;
 constexpr i32 kExchangeMaxTimeouts = 11;
 constexpr u32 kReadyWaitMs = 10000;  // the whole ready handshake
 constexpr u32 kReadySleepMs = 32;

@@ -64,9 +64,22 @@ bool ReadFromPeer(u8* buffer, i32 length) {
   ssize_t n = recvfrom(gNet.socket, buffer, static_cast<size_t>(length), MSG_TRUNC, reinterpret_cast<sockaddr*>(&from),
                        &fromLength);
   bool ok = n >= 0 && n <= length && fromLength >= sizeof from && from.sin_family == AF_INET &&
-            from.sin_addr.s_addr == gNet.peerAddress.sin_addr.s_addr;
+            from.sin_addr.s_addr == gNet.peerAddress.sin_addr.s_addr &&
+            !(gNet.peerIsSelf && from.sin_port == gNet.localAddress.sin_port);
   if (!ok) memset(buffer, 0, static_cast<size_t>(length));
   return ok;
+}
+
+// Whether address is one of this machine's: a socket can be bound to it.
+bool IsLocalAddress(in_addr address) {
+  int probe = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (probe < 0) return false;
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr = address;
+  bool local = bind(probe, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+  close(probe);
+  return local;
 }
 
 void CloseSocket() {
@@ -113,6 +126,17 @@ void OpenNetSession() {
   bool bound = gNet.socket >= 0 &&
                bind(gNet.socket, reinterpret_cast<sockaddr*>(&gNet.localAddress), sizeof gNet.localAddress) == 0;
 
+  // Bound to one address, our datagrams come from it; bound to any, from
+  // whichever of ours the peer's address is.
+  if (bound) {
+    socklen_t length = sizeof gNet.localAddress;
+    getsockname(gNet.socket, reinterpret_cast<sockaddr*>(&gNet.localAddress), &length);
+  }
+  gNet.peerIsSelf = resolved && (gNet.localAddress.sin_addr.s_addr == htonl(INADDR_ANY)
+                                     ? IsLocalAddress(gNet.peerAddress.sin_addr)
+                                     : gNet.localAddress.sin_addr.s_addr == gNet.peerAddress.sin_addr.s_addr);
+  gNet.roundTripUs = 0;
+  gNet.menuPads[0] = gNet.menuPads[1] = NetPacket{};
   gNet.pollTimeout = timeval{10, 0};
   gNet.inputDelay = gConfig.longDelay ? 3 : 2;
   gNet.linkUp = 0;
@@ -168,6 +192,28 @@ bool PollNetPacket(u8* buffer, i32 length, u32 checkPending) {
     return false;
   }
   return ReadFromPeer(buffer, length);
+}
+
+u32 NetResendWaitMs() {
+  const u32 wait = (gNet.roundTripUs * 4 + 999) / 1000;
+  return std::clamp<u32>(wait, kMinResendWaitMs, 1000);
+}
+
+void NoteNetRoundTrip(Clock::duration elapsed) {
+  const auto us = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
+  const u32 sample = static_cast<u32>(std::clamp<long long>(us, 0, 10000000));
+  gNet.roundTripUs = gNet.roundTripUs == 0 ? sample : (gNet.roundTripUs * 7 + sample) / 8;
+}
+
+void RememberMenuPad(u16 exchange, u16 word) { gNet.menuPads[exchange & 1] = NetPacket{NET_MENU_PAD, word, exchange}; }
+
+bool AnswerMenuPadRequest(const NetPacket& packet) {
+  // Exchange 0's request looks like a battle one; it comes only at the
+  // select's start, where the select answers it itself.
+  if (packet.frame != NET_RESEND || packet.copy == 0) return false;
+  const NetPacket& pad = gNet.menuPads[packet.copy & 1];
+  if (pad.frame == NET_MENU_PAD && pad.copy == packet.copy) SendNetPacket(&pad, 6);
+  return true;
 }
 
 void WriteNetLog(const char* line) {

@@ -39,6 +39,11 @@ struct NetSession {
   std::vector<NetPacket> earlyPackets;  // battle input that came before its frame
   FILE* log = nullptr;                  // NetLog.txt while open
   i32 inputDelay = 2;                   // 2, or 3 with ConfigData.longDelay
+  // Our own datagrams come back from the peer's address on our port (the
+  // peer host is this machine and the port is shared): never the peer's.
+  bool peerIsSelf = false;
+  u32 roundTripUs = 0;      // smoothed time from a resend request to its answer
+  NetPacket menuPads[2]{};  // the last two menu pads sent, by exchange parity
 };
 extern NetSession gNet;
 
@@ -63,6 +68,20 @@ bool ReceiveNetPacket(u8* buffer, i32 length, u32 waitSeconds);
 // checkPending 1: false at once when nothing is queued. Otherwise waits up to
 // NetSession.pollTimeout; on that time-out the link is lowered and torn down.
 bool PollNetPacket(u8* buffer, i32 length, u32 checkPending);
+// A lost packet is asked for again after this wait, and again at this
+// pace: a few round trips, kMinResendWaitMs at least, never more than a
+// second.
+constexpr u32 kMinResendWaitMs = 30;
+u32 NetResendWaitMs();
+// One round trip seen: a resend request and the answer that followed it.
+void NoteNetRoundTrip(std::chrono::steady_clock::duration elapsed);
+// The select's last menu pads stay answerable until the battle starts: the
+// peer may still wait for this machine's last one when this machine has
+// left the select. RememberMenuPad keeps each pad sent; AnswerMenuPadRequest
+// answers a menu pad resend request (NET_RESEND, exchange in the copy word)
+// for one of the last two, and says whether packet was such a request.
+void RememberMenuPad(u16 exchange, u16 word);
+bool AnswerMenuPadRequest(const NetPacket& packet);
 // Writes line (with its own line end) while the log is open.
 void WriteNetLog(const char* line);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -117,17 +118,25 @@ i32 ReadReplayFile(const char* path) {
   if (f == nullptr) {
     return -1;
   }
+  // Far beyond any battle's (19 hours of frames): a bigger file is not a
+  // replay. Sized once from the file's length, so the bytes are held once.
+  constexpr off_t kMaxReplayBytes = off_t(16) << 20;
   std::vector<u8> bytes;
-  u8 chunk[65536];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  }
-  const bool readError = ferror(f) != 0;
-  fclose(f);
-  // Decoded aside: a refused file leaves gReplay's header as it was.
   ReplayRecord read;
-  if (readError || !DecodeReplay(bytes.data(), bytes.size(), &read)) {
+  const off_t length = fseeko(f, 0, SEEK_END) == 0 ? ftello(f) : -1;
+  bool ok = length >= 0 && length <= kMaxReplayBytes && fseeko(f, 0, SEEK_SET) == 0;
+  try {
+    if (ok) {
+      bytes.resize(static_cast<size_t>(length));
+      ok = fread(bytes.data(), 1, bytes.size(), f) == bytes.size() && ferror(f) == 0;
+    }
+    // Decoded aside: a refused file leaves gReplay's header as it was.
+    ok = ok && DecodeReplay(bytes.data(), bytes.size(), &read);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  fclose(f);
+  if (!ok) {
     return -1;
   }
   gReplay.header = read.header;

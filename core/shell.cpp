@@ -68,10 +68,13 @@ void SetupGameShell() {
   gReplayIndex = 0;
 
   char path[512];
+  LunaRemoveWriteLeftovers(LunaGetProgramFolder());
   snprintf(path, sizeof path, "%s\\replay", LunaGetProgramFolder());
   LunaCreateFolder(path);
+  LunaRemoveWriteLeftovers(path);
   snprintf(path, sizeof path, "%s\\screen", LunaGetProgramFolder());
   LunaCreateFolder(path);
+  LunaRemoveWriteLeftovers(path);
 }
 
 void QuitGame() {

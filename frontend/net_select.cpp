@@ -169,6 +169,7 @@ void RecordSent(u16 exchange, PadWord word) {
   const i32 slot = exchange & 1;
   m.sentExchange[slot] = exchange;
   m.sentWord[slot] = word;
+  RememberMenuPad(exchange, word);
 }
 
 // The word this machine sent for exchange, when it is one of the last two.
@@ -257,24 +258,29 @@ void ReceiveMenuPad() {
   }
   m.haveEarly = 0;
 
-  i32 timeouts = 0;
-  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kMenuPadWaitMs);
+  // A missing pad is asked for at the resend pace; the link is lowered
+  // after the silence of three three-second tries.
+  const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(kMenuPadWaitMs * kMenuPadTries);
+  Clock::time_point requested{};
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(NetResendWaitMs());
   while (!have) {
     NetPacket packet{};
-    const NetWaitResult waited = WaitNetPacket(&packet, deadline);
+    const NetWaitResult waited = WaitNetPacket(&packet, std::min(deadline, giveUp));
     if (waited == NET_WAIT_QUIT) break;
     if (waited == NET_WAIT_TIMEOUT) {
-      if (++timeouts >= kMenuPadTries) {
+      if (Clock::now() >= giveUp) {
         gLinkUp = 0;
         break;
       }
       SendPacket(NET_RESEND, 0, wanted);
-      deadline = Clock::now() + std::chrono::milliseconds(kMenuPadWaitMs);
+      requested = Clock::now();
+      deadline = requested + std::chrono::milliseconds(NetResendWaitMs());
       continue;
     }
     if (packet.frame == NET_MENU_PAD || packet.frame == NET_RESEND) m.peerLinked = 1;
     if (packet.frame == NET_MENU_PAD) {
       if (packet.copy == wanted) {
+        if (requested != Clock::time_point{}) NoteNetRoundTrip(Clock::now() - requested);
         received = packet.word;
         have = true;
       } else if (packet.copy == u16(wanted + 1)) {

@@ -22,7 +22,8 @@ struct MenuPadExchange {
 static_assert(sizeof(MenuPadExchange) == 16);
 
 constexpr u16 kNoExchange = 0xFFFF;
-// One try of ReceiveMenuPad, and how many tries before the link is lowered.
+// ReceiveMenuPad asks for a missing pad at NetResendWaitMs's pace and
+// lowers the link after kMenuPadWaitMs * kMenuPadTries without it.
 constexpr u32 kMenuPadWaitMs = 3000;
 constexpr i32 kMenuPadTries = 3;
 

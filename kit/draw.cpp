@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "core/packs/lag.h"
 #include "kit/kit_internal.h"
@@ -159,9 +160,13 @@ LunaTexture* LunaCreateTextureFromPack(const char* pack, const char* entry, int3
   }
   uint32_t w = 0, h = 0;
   loader.GetSize(&w, &h);
+  try {
+    t->texels.resize(size_t(w) * h);
+  } catch (const std::bad_alloc&) {
+    return t;  // no memory for the copy: the empty picture of a missing entry
+  }
   t->width = int32_t(w);
   t->height = int32_t(h);
-  t->texels.resize(size_t(w) * h);
   memcpy(t->texels.data(), loader.GetPixels(), t->texels.size() * 4);
   if (!t->alpha)
     for (uint32_t& px : t->texels) px |= 0xFF000000u;
@@ -176,9 +181,13 @@ LunaSurface* LunaCreateSurfaceFromPack(const char* pack, const char* entry, int3
   if (loader.LoadLagImage(LunaResolvePath(pack).c_str(), entry ? entry : "", progress)) return s;
   uint32_t w = 0, h = 0;
   loader.GetSize(&w, &h);
+  try {
+    s->texels.resize(size_t(w) * h);
+  } catch (const std::bad_alloc&) {
+    return s;
+  }
   s->width = int32_t(w);
   s->height = int32_t(h);
-  s->texels.resize(size_t(w) * h);
   loader.CopyToSurface(reinterpret_cast<uint8_t*>(s->texels.data()), w * 4);
   // The back buffer has no alpha: such a surface copies opaque.
   if (format == LUNA_SURFACE_BACKBUFFER)

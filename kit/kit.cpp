@@ -485,9 +485,26 @@ std::vector<std::string> LunaListFolder(const char* folder, const char* pattern)
   return names;
 }
 
+namespace {
+
+// One temporary name per target: a save cut short leaves at most one
+// leftover, which the next save of that file replaces.
+const char kTempSuffix[] = ".tmp";
+
+// NAME.tmp, or NAME.tmpPID as older builds named it.
+bool IsWriteLeftover(const std::string& name) {
+  size_t at = name.rfind(kTempSuffix);
+  if (at == std::string::npos || at == 0) return false;
+  for (size_t i = at + sizeof kTempSuffix - 1; i < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  return true;
+}
+
+}  // namespace
+
 bool LunaWriteFileAtomic(const char* path, const void* data, size_t size) {
   std::string target = LunaResolvePath(path);
-  std::string temp = target + ".tmp" + std::to_string(getpid());
+  std::string temp = target + kTempSuffix;
   FILE* f = fopen(temp.c_str(), "wb");
   if (!f) return false;
   bool ok = size == 0 || fwrite(data, 1, size, f) == size;
@@ -497,6 +514,19 @@ bool LunaWriteFileAtomic(const char* path, const void* data, size_t size) {
   if (ok && rename(temp.c_str(), target.c_str()) == 0) return true;
   unlink(temp.c_str());
   return false;
+}
+
+int32_t LunaRemoveWriteLeftovers(const char* folder) {
+  std::string dir = LunaResolvePath(folder);
+  if (dir.empty()) dir = ".";
+  int32_t removed = 0;
+  for (const std::string& name : LunaListFolder(folder, "*.tmp*")) {
+    if (!IsWriteLeftover(name)) continue;
+    std::string path = dir + "/" + name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 void LunaSleep(uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }

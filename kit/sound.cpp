@@ -132,6 +132,18 @@ bool PlayableFormat(const LsdWaveFormat& f) {
   return f.samplesPerSec >= 100 && f.samplesPerSec <= 200000;
 }
 
+// A sound is kept converted to the device's rate in stereo 16 bits: up to
+// 1,764 bytes per stored byte (100 Hz, 8-bit mono). One that would take
+// more than this (about six minutes) is refused, whether or not a device
+// mixes it.
+constexpr uint64_t kMaxConvertedBytes = uint64_t(64) << 20;
+
+uint64_t ConvertedBytes(const LsdSound& in) {
+  const LsdWaveFormat& f = in.format;
+  const uint64_t inFrames = in.samples.size() / f.blockAlign;
+  return (inFrames * kDeviceRate + f.samplesPerSec / 2) / f.samplesPerSec * 2 * sizeof(int16_t);
+}
+
 bool ConvertToDevice(const LsdSound& in, std::vector<int16_t>* out) {
   const LsdWaveFormat& f = in.format;
   SDL_AudioStream* stream = SDL_NewAudioStream(f.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB, Uint8(f.channels),
@@ -193,7 +205,8 @@ void Serve(Command& c) {
   switch (c.op) {
     case LunaSoundRecord::LOAD: {
       LsdSound sound;
-      bool ok = LoadLsdSound(c.path.c_str(), c.entry.c_str(), &sound) == 1 && PlayableFormat(sound.format);
+      bool ok = LoadLsdSound(c.path.c_str(), c.entry.c_str(), &sound) == 1 && PlayableFormat(sound.format) &&
+                ConvertedBytes(sound) <= kMaxConvertedBytes;
       // Without a device nothing is mixed, so the samples are not kept.
       if (ok && s.device) ok = ConvertToDevice(sound, &v->frames);
       if (ok) {

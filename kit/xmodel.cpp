@@ -22,6 +22,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,19 +40,23 @@ namespace {
 
 // ---------------------------------------------------------------- bytes
 
+// A model file, as stored or unpacked, is at most this big; a packed one
+// unpacks to at most kMaxPackRatio times its size. Real models stay far
+// below both; a bomb of repeated bytes stops there instead of filling memory.
+const size_t kMaxModelBytes = size_t(64) << 20;
+const size_t kMaxPackRatio = 64;
+
 // Whole file, or empty when it cannot be read (or is beyond any model's size).
 std::vector<char> ReadWholeFile(const char* path) {
   std::vector<char> data;
   FILE* f = LunaOpenFile(path, "rb");
   if (!f) return data;
-  char buffer[65536];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0) {
-    data.insert(data.end(), buffer, buffer + n);
-    if (data.size() > (size_t(256) << 20)) {
-      data.clear();
-      break;
-    }
+  // Sized once from the file's length: growing by doubling would hold
+  // twice the file for a moment.
+  off_t length = fseeko(f, 0, SEEK_END) == 0 ? ftello(f) : -1;
+  if (length >= 0 && size_t(length) <= kMaxModelBytes && fseeko(f, 0, SEEK_SET) == 0) {
+    data.resize(size_t(length));
+    data.resize(fread(data.data(), 1, data.size(), f));
   }
   fclose(f);
   return data;
@@ -92,12 +98,30 @@ uint32_t Get32(const char* p) {
 // MSZIP: after the 16-byte header a 32-bit size, then blocks of a 16-bit
 // inflated size, a 16-bit stored size counting the "CK" that starts the
 // block, and one raw deflate stream that may refer back into the previous
-// block's output. Returns the file with a plain header, or empty on damage.
+// block's output. Returns the file with a plain header, or empty on damage
+// or when the blocks claim more than the budget.
 std::vector<char> Inflate(const std::vector<char>& file, const Header& h) {
-  std::vector<char> data;
+  const size_t headSize = h.binary ? 16 : 17;
   size_t at = 20;
   if (file.size() < at) return {};
-  size_t previous = 0;  // start of the previous block's output
+  // The block heads give the whole size before anything is unpacked.
+  size_t total = 0;
+  for (size_t b = at; b + 6 <= file.size();) {
+    uint16_t stored = Get16(&file[b + 2]);
+    if (stored < 2) return {};
+    total += Get16(&file[b]);
+    b += 6 + size_t(stored) - 2;
+  }
+  const size_t budget = std::min(kMaxModelBytes, std::max<size_t>(file.size(), 65536) * kMaxPackRatio);
+  if (total == 0 || total > budget) return {};
+
+  std::vector<char> out(file.begin(), file.begin() + 16);
+  memcpy(out.data() + 8, h.binary ? "bin " : "txt ", 4);
+  // A plain text file's header is a line of its own; the packed text
+  // starts right after the header.
+  if (!h.binary) out.push_back('\n');
+  out.reserve(headSize + total);
+  size_t previous = headSize;  // start of the previous block's output
   while (at + 6 <= file.size()) {
     uint16_t inflated = Get16(&file[at]);
     uint16_t stored = Get16(&file[at + 2]);
@@ -106,17 +130,17 @@ std::vector<char> Inflate(const std::vector<char>& file, const Header& h) {
     if (dataAt + dataSize > file.size()) return {};
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return {};
-    size_t start = data.size();
+    size_t start = out.size();
     bool ok = true;
-    if (start > 0) {
+    if (start > headSize) {
       size_t dictSize = std::min<size_t>(start - previous, 32768);
-      ok = inflateSetDictionary(&z, reinterpret_cast<const Bytef*>(data.data() + start - dictSize), uInt(dictSize)) ==
+      ok = inflateSetDictionary(&z, reinterpret_cast<const Bytef*>(out.data() + start - dictSize), uInt(dictSize)) ==
            Z_OK;
     }
-    data.resize(start + inflated);
+    out.resize(start + inflated);
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(file.data() + dataAt));
     z.avail_in = uInt(dataSize);
-    z.next_out = reinterpret_cast<Bytef*>(data.data() + start);
+    z.next_out = reinterpret_cast<Bytef*>(out.data() + start);
     z.avail_out = inflated;
     if (ok && inflated > 0) {
       int r = inflate(&z, Z_FINISH);
@@ -128,25 +152,30 @@ std::vector<char> Inflate(const std::vector<char>& file, const Header& h) {
     at = dataAt + dataSize;
   }
   // Fewer than a block head's bytes after the last block are ignored.
-  if (data.empty()) return {};
-  std::vector<char> out(file.begin(), file.begin() + 16);
-  memcpy(out.data() + 8, h.binary ? "bin " : "txt ", 4);
-  // A plain text file's header is a line of its own; the packed text
-  // starts right after the header.
-  if (!h.binary) out.push_back('\n');
-  out.insert(out.end(), data.begin(), data.end());
   return out;
 }
 
 // ---------------------------------------------------------------- tokens
 
+// A number is no token of its own: a run of them (in text with the
+// separators and comments between them, in binary one list) is one token,
+// and each number is read from the file's bytes when the objects are
+// written. Words and strings are read from the bytes too, so a token costs
+// 16 bytes whatever it holds; a file of more tokens than any model has is
+// refused before they add up.
+const size_t kMaxTokens = size_t(1) << 20;
+
 struct Token {
-  enum Kind { WORD, STRING, GUID, OPEN, CLOSE, NUMBERS, OTHER } kind;
-  size_t begin, end;            // bytes of the file
-  std::string text;             // WORD, STRING
-  size_t first = 0, count = 0;  // NUMBERS: range of Numbers
-  bool nameLike = false;        // a text number, which may stand for a name
+  enum Kind : uint8_t { WORD, STRING, GUID, OPEN, CLOSE, NUMBERS, OTHER } kind;
+  // Where the text of a WORD or STRING lies (see TextOf); for binary
+  // NUMBERS the bytes per value, 0 in text.
+  enum Form : uint8_t { TEXT_WORD, TEXT_STRING, BINARY_NAME, BINARY_STRING, TEMPLATE } form = TEXT_WORD;
+  uint8_t valueSize = 0;
+  bool separated = false;  // text NUMBERS: a ';' or ',' followed the last number
+  uint32_t begin, end;     // bytes of the file; text NUMBERS: first number's start to last one's end
+  uint32_t count = 0;      // NUMBERS: how many
 };
+static_assert(sizeof(Token) == 16);
 
 struct Number {
   bool integer;  // usable where the format wants a count or an index
@@ -156,88 +185,149 @@ struct Number {
 
 struct TokenStream {
   std::vector<Token> tokens;
-  std::vector<Number> numbers;
+  const char* bytes = nullptr;  // the file the tokens point into
+  size_t size = 0;
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool EndsTextWord(char c) { return IsSpace(c) || c == ';' || c == ',' || c == '{' || c == '}'; }
+bool StartsTextNumber(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.'; }
 
-void AddTextWord(TokenStream& ts, size_t begin, size_t end, const char* p) {
-  std::string w(p + begin, p + end);
-  char c = w[0];
-  bool numeric = (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
-  if (!numeric) {
-    ts.tokens.push_back({w[0] == '<' ? Token::GUID : Token::WORD, begin, end, w});
-    return;
+std::string TextOf(const Token& t, const TokenStream& ts) {
+  const char* p = ts.bytes;
+  switch (t.form) {
+    case Token::TEXT_WORD: return std::string(p + t.begin, p + t.end);
+    case Token::TEXT_STRING: {
+      // The closing quote, when the file has one before its end.
+      bool closed = t.end - t.begin >= 2 && p[t.end - 1] == '"';
+      return std::string(p + t.begin + 1, p + t.end - (closed ? 1 : 0));
+    }
+    case Token::BINARY_NAME: return std::string(p + t.begin + 6, p + t.end);
+    case Token::BINARY_STRING: return std::string(p + t.begin + 6, p + t.end - 2);
+    case Token::TEMPLATE: return "template";
   }
+  return {};
+}
+
+// One text word that starts like a number.
+Number TextNumber(const char* w, size_t size) {
+  char c = w[0];
   Number n{false, 0, 0.0};
   size_t at = (c == '-' || c == '+') ? 1 : 0;
-  bool allDigits = at < w.size() &&
-                   std::all_of(w.begin() + long(at), w.end(), [](char d) { return d >= '0' && d <= '9'; });
-  if (allDigits && w.size() - at <= 10) {
+  bool allDigits = at < size && std::all_of(w + at, w + size, [](char d) { return d >= '0' && d <= '9'; });
+  if (allDigits && size - at <= 10) {
     uint64_t v = 0;
-    std::from_chars(w.data() + at, w.data() + w.size(), v);
+    std::from_chars(w + at, w + size, v);
     if (v <= 0xFFFFFFFFu) n = {true, c == '-' ? uint32_t(0u - uint32_t(v)) : uint32_t(v), 0.0};
     n.real = c == '-' ? -double(v) : double(v);
   } else {
     // Anything but a whole number ("1.#IND00", some exporters' NaN) reads as 0.
     double v = 0;
-    auto r = std::from_chars(w.data() + at, w.data() + w.size(), v);
-    if (r.ec == std::errc() && r.ptr == w.data() + w.size()) n.real = c == '-' ? -v : v;
+    auto r = std::from_chars(w + at, w + size, v);
+    if (r.ec == std::errc() && r.ptr == w + size) n.real = c == '-' ? -v : v;
   }
   if (!std::isfinite(n.real)) n.real = 0;
-  Token t{Token::NUMBERS, begin, end, {}};
-  t.first = ts.numbers.size();
-  t.count = 1;
-  t.nameLike = true;
-  ts.numbers.push_back(n);
-  ts.tokens.push_back(t);
+  return n;
 }
 
-// Text: words end at white space or at ';' ',' '{' '}', which are tokens of
-// their own; a comment ('//' or '#') starts only where a token would.
-TokenStream TokeniseText(const std::vector<char>& file) {
-  TokenStream ts;
-  const char* p = file.data();
-  size_t n = file.size(), i = 16;
-  while (i < n && p[i] != '\n' && p[i] != '\r') ++i;  // rest of the header line
+// Readers of the format take binary numbers as untyped 32-bit words: a count
+// may stand in a float list.
+Number BinaryNumber(const char* at, size_t size) {
+  Number v{size == 4, size == 4 ? Get32(at) : 0, 0.0};
+  if (size == 8) {
+    memcpy(&v.real, at, 8);
+  } else {
+    float f;
+    memcpy(&f, at, 4);
+    v.real = f;
+  }
+  if (!std::isfinite(v.real)) v.real = 0;
+  return v;
+}
+
+// Text: skips white space, separators and comments from i; the next word's
+// start (n when none is left).
+size_t SkipToTextWord(const char* p, size_t n, size_t i, bool skipSeparators) {
   while (i < n) {
     char c = p[i];
-    if (IsSpace(c)) {
+    if (IsSpace(c) || (skipSeparators && (c == ';' || c == ','))) {
       ++i;
     } else if (c == '#' || (c == '/' && i + 1 < n && p[i + 1] == '/')) {
       while (i < n && p[i] != '\n' && p[i] != '\r') ++i;
-    } else if (c == '{' || c == '}') {
-      ts.tokens.push_back({c == '{' ? Token::OPEN : Token::CLOSE, i, i + 1, {}});
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
+bool AddToken(TokenStream& ts, Token t) {
+  if (ts.tokens.size() >= kMaxTokens) return false;
+  ts.tokens.push_back(t);
+  return true;
+}
+
+// Text: words end at white space or at ';' ',' '{' '}', which are tokens of
+// their own; a comment ('//' or '#') starts only where a token would. A
+// number joins the run of numbers just before it, a separator after a
+// number joins its run. False when the file has too many tokens.
+bool TokeniseText(const std::vector<char>& file, TokenStream* out) {
+  TokenStream& ts = *out;
+  const char* p = file.data();
+  size_t n = file.size(), i = 16;
+  while (i < n && p[i] != '\n' && p[i] != '\r') ++i;  // rest of the header line
+  for (;;) {
+    i = SkipToTextWord(p, n, i, false);
+    if (i >= n) return true;
+    char c = p[i];
+    Token* last = ts.tokens.empty() ? nullptr : &ts.tokens.back();
+    bool afterNumber = last && last->kind == Token::NUMBERS;
+    bool ok = true;
+    if (c == '{' || c == '}') {
+      ok = AddToken(ts,
+                    {c == '{' ? Token::OPEN : Token::CLOSE, Token::TEXT_WORD, 0, false, uint32_t(i), uint32_t(i + 1)});
       ++i;
     } else if (c == ';' || c == ',') {
-      ts.tokens.push_back({Token::OTHER, i, i + 1, {}});
+      if (afterNumber)
+        last->separated = true;
+      else
+        ok = AddToken(ts, {Token::OTHER, Token::TEXT_WORD, 0, false, uint32_t(i), uint32_t(i + 1)});
       ++i;
     } else if (c == '"') {
       size_t j = i + 1;
       while (j < n && p[j] != '"') ++j;
-      ts.tokens.push_back({Token::STRING, i, std::min(j + 1, n), std::string(p + i + 1, p + j)});
+      ok = AddToken(ts, {Token::STRING, Token::TEXT_STRING, 0, false, uint32_t(i), uint32_t(std::min(j + 1, n))});
       i = std::min(j + 1, n);
     } else {
       size_t j = i;
-      while (j < n && !IsSpace(p[j]) && p[j] != ';' && p[j] != ',' && p[j] != '{' && p[j] != '}') ++j;
-      AddTextWord(ts, i, j, p);
+      while (j < n && !EndsTextWord(p[j])) ++j;
+      if (!StartsTextNumber(c)) {
+        ok = AddToken(ts, {c == '<' ? Token::GUID : Token::WORD, Token::TEXT_WORD, 0, false, uint32_t(i), uint32_t(j)});
+      } else if (afterNumber) {
+        last->end = uint32_t(j);
+        ++last->count;
+      } else {
+        ok = AddToken(ts, {Token::NUMBERS, Token::TEXT_WORD, 0, false, uint32_t(i), uint32_t(j), 1});
+      }
       i = j;
     }
+    if (!ok) return false;
   }
-  return ts;
 }
 
 // Binary: 16-bit token codes, some with a payload. Returns false when a
-// token runs past the end; an unknown code ends the stream.
+// token runs past the end or the file has too many tokens; an unknown code
+// ends the stream.
 bool TokeniseBinary(const std::vector<char>& file, int floatSize, TokenStream* out) {
   TokenStream& ts = *out;
   const char* p = file.data();
   size_t n = file.size(), i = 16;
   while (i + 2 <= n) {
-    size_t begin = i;
+    uint32_t begin = uint32_t(i);
     uint16_t code = Get16(p + i);
     i += 2;
     auto need = [&](size_t bytes) { return bytes <= n - i; };
+    bool ok = true;
     switch (code) {
       case 1:    // name
       case 2: {  // string, with a 16-bit terminator token
@@ -245,9 +335,9 @@ bool TokeniseBinary(const std::vector<char>& file, int floatSize, TokenStream* o
         uint32_t len = Get32(p + i);
         i += 4;
         if (!need(size_t(len) + (code == 2 ? 2 : 0))) return false;
-        std::string s(p + i, p + i + len);
         i += len + (code == 2 ? 2 : 0);
-        ts.tokens.push_back({code == 1 ? Token::WORD : Token::STRING, begin, i, s});
+        ok = AddToken(ts, {code == 1 ? Token::WORD : Token::STRING,
+                           code == 1 ? Token::BINARY_NAME : Token::BINARY_STRING, 0, false, begin, uint32_t(i)});
         break;
       }
       case 3:    // one integer
@@ -261,44 +351,26 @@ bool TokeniseBinary(const std::vector<char>& file, int floatSize, TokenStream* o
         }
         size_t size = code == 7 ? size_t(floatSize) : 4;
         if (count > (n - i) / size) return false;
-        Token t{Token::NUMBERS, begin, 0, {}};
-        t.first = ts.numbers.size();
-        t.count = count;
-        // Readers of the format take numbers as untyped 32-bit words: a
-        // count may stand in a float list.
-        for (uint32_t k = 0; k < count; ++k) {
-          const char* at = p + i + k * size;
-          Number v{size == 4, size == 4 ? Get32(at) : 0, 0.0};
-          if (size == 8) {
-            memcpy(&v.real, at, 8);
-          } else {
-            float f;
-            memcpy(&f, at, 4);
-            v.real = f;
-          }
-          if (!std::isfinite(v.real)) v.real = 0;
-          ts.numbers.push_back(v);
-        }
         i += size_t(count) * size;
-        t.end = i;
-        ts.tokens.push_back(t);
+        ok = AddToken(ts, {Token::NUMBERS, Token::TEXT_WORD, uint8_t(size), false, begin, uint32_t(i), count});
         break;
       }
       case 5:  // GUID
         if (!need(16)) return false;
         i += 16;
-        ts.tokens.push_back({Token::GUID, begin, i, {}});
+        ok = AddToken(ts, {Token::GUID, Token::TEXT_WORD, 0, false, begin, uint32_t(i)});
         break;
-      case 0x0a: ts.tokens.push_back({Token::OPEN, begin, i, {}}); break;
-      case 0x0b: ts.tokens.push_back({Token::CLOSE, begin, i, {}}); break;
-      case 0x1f: ts.tokens.push_back({Token::WORD, begin, i, "template"}); break;
+      case 0x0a: ok = AddToken(ts, {Token::OPEN, Token::TEXT_WORD, 0, false, begin, uint32_t(i)}); break;
+      case 0x0b: ok = AddToken(ts, {Token::CLOSE, Token::TEXT_WORD, 0, false, begin, uint32_t(i)}); break;
+      case 0x1f: ok = AddToken(ts, {Token::WORD, Token::TEMPLATE, 0, false, begin, uint32_t(i)}); break;
       default:
         if ((code >= 0x0c && code <= 0x14) || (code >= 0x28 && code <= 0x34)) {
-          ts.tokens.push_back({Token::OTHER, begin, i, {}});
+          ok = AddToken(ts, {Token::OTHER, Token::TEXT_WORD, 0, false, begin, uint32_t(i)});
           break;
         }
         return true;
     }
+    if (!ok) return false;
   }
   return true;
 }
@@ -309,41 +381,46 @@ bool TokeniseBinary(const std::vector<char>& file, int floatSize, TokenStream* o
 // is a child of kind "{}" named after what it refers to.
 struct Block {
   std::string kind, name;
-  std::vector<size_t> numbers;  // indices into TokenStream::numbers, own data only
+  std::vector<uint32_t> runs;  // its own NUMBERS tokens, in order
   std::vector<std::string> strings;
   std::vector<Block> children;
 };
 
+// More objects than any model has are refused (each costs a Block).
+const size_t kMaxObjects = size_t(1) << 16;
+
 // A word, or in text a single number standing where a name goes.
-bool IsName(const Token& t) { return t.kind == Token::WORD || t.nameLike; }
-std::string NameOf(const Token& t, const std::vector<char>& file) {
-  if (t.kind == Token::WORD) return t.text;
-  return std::string(file.begin() + long(t.begin), file.begin() + long(t.end));
+bool IsName(const Token& t) {
+  return t.kind == Token::WORD || (t.kind == Token::NUMBERS && t.valueSize == 0 && t.count == 1 && !t.separated);
+}
+std::string NameOf(const Token& t, const TokenStream& ts) {
+  if (t.kind == Token::WORD) return TextOf(t, ts);
+  return std::string(ts.bytes + t.begin, ts.bytes + t.end);
 }
 
 // Deeper nesting than any model needs is refused (the tree and assimp's
 // reader both recurse).
 const size_t kMaxDepth = 64;
 
-// The object tree; false when an object is never closed (a cut file) or
-// nests too deep.
-bool ReadObjects(const TokenStream& ts, const std::vector<char>& file, Block* root) {
+// The object tree; false when an object is never closed (a cut file), nests
+// too deep or the file has too many objects.
+bool ReadObjects(const TokenStream& ts, Block* root) {
   std::vector<Block*> stack{root};
   const std::vector<Token>& t = ts.tokens;
+  size_t objects = 0;
   for (size_t i = 0; i < t.size(); ++i) {
     Block& top = *stack.back();
     switch (t[i].kind) {
-      case Token::NUMBERS:
-        for (size_t k = 0; k < t[i].count; ++k) top.numbers.push_back(t[i].first + k);
-        break;
-      case Token::STRING: top.strings.push_back(t[i].text); break;
+      case Token::NUMBERS: top.runs.push_back(uint32_t(i)); break;
+      case Token::STRING: top.strings.push_back(TextOf(t[i], ts)); break;
       case Token::OPEN: {
+        if (++objects > kMaxObjects) return false;
         size_t j = i + 1;
         if (j < t.size() && IsName(t[j])) {
           size_t k = j + 1;
           if (k < t.size() && t[k].kind == Token::GUID) ++k;
           if (k < t.size() && t[k].kind == Token::CLOSE) {
-            top.children.push_back(Block{"{}", NameOf(t[j], file), {}, {}, {}});
+            top.children.push_back(Block{"{}", NameOf(t[j], ts), {}, {}, {}});
             i = k;
             break;
           }
@@ -354,11 +431,11 @@ bool ReadObjects(const TokenStream& ts, const std::vector<char>& file, Block* ro
         if (h > 0 && t[h - 1].kind == Token::GUID) --h;
         Block b;
         if (h >= 2 && t[h - 2].kind == Token::WORD && IsName(t[h - 1])) {
-          b.kind = t[h - 2].text;
-          b.name = NameOf(t[h - 1], file);
-          if (t[h - 1].kind == Token::NUMBERS) top.numbers.pop_back();
+          b.kind = TextOf(t[h - 2], ts);
+          b.name = NameOf(t[h - 1], ts);
+          if (t[h - 1].kind == Token::NUMBERS) top.runs.pop_back();
         } else if (h >= 1 && t[h - 1].kind == Token::WORD) {
-          b.kind = t[h - 1].text;
+          b.kind = TextOf(t[h - 1], ts);
         }
         if (stack.size() > kMaxDepth) return false;
         top.children.push_back(std::move(b));
@@ -374,21 +451,28 @@ bool ReadObjects(const TokenStream& ts, const std::vector<char>& file, Block* ro
   return stack.size() == 1;
 }
 
-// Reads one object's own numbers in order.
-struct Cursor {
-  const Block& block;
-  const TokenStream& ts;
-  size_t at = 0;
-  size_t Left() const { return block.numbers.size() - at; }
+// Reads one object's own numbers in order, from the file's bytes.
+class Cursor {
+ public:
+  Cursor(const Block& block, const TokenStream& ts) : block_(block), ts_(ts) {
+    for (uint32_t r : block.runs) left_ += ts.tokens[r].count;
+    StartRun();
+  }
+  size_t Left() const { return left_; }
   bool Int(uint32_t* v) {
-    if (at >= block.numbers.size()) return false;
-    const Number& n = ts.numbers[block.numbers[at++]];
+    Number n;
+    if (!Next(&n)) return false;
     *v = n.value;
     return n.integer;
   }
   bool Reals(uint64_t count, std::vector<double>* out) {
     if (count > Left()) return false;
-    for (uint64_t k = 0; k < count; ++k) out->push_back(ts.numbers[block.numbers[at++]].real);
+    out->reserve(out->size() + count);
+    for (uint64_t k = 0; k < count; ++k) {
+      Number n;
+      Next(&n);
+      out->push_back(n.real);
+    }
     return true;
   }
   // count faces of index lists, every index below limit.
@@ -404,6 +488,38 @@ struct Cursor {
     }
     return true;
   }
+
+ private:
+  void StartRun() {
+    inRun_ = 0;
+    if (run_ < block_.runs.size()) at_ = ts_.tokens[block_.runs[run_]].begin;
+  }
+  bool Next(Number* n) {
+    if (left_ == 0) return false;
+    while (inRun_ == ts_.tokens[block_.runs[run_]].count) {
+      ++run_;
+      StartRun();
+    }
+    const Token& t = ts_.tokens[block_.runs[run_]];
+    if (t.valueSize) {
+      // After the code, and the count of a list.
+      size_t data = t.end - size_t(t.count) * t.valueSize;
+      *n = BinaryNumber(ts_.bytes + data + size_t(inRun_) * t.valueSize, t.valueSize);
+    } else {
+      size_t b = SkipToTextWord(ts_.bytes, t.end, at_, true), e = b;
+      while (e < t.end && !EndsTextWord(ts_.bytes[e])) ++e;
+      *n = TextNumber(ts_.bytes + b, e - b);
+      at_ = e;
+    }
+    ++inRun_;
+    --left_;
+    return true;
+  }
+
+  const Block& block_;
+  const TokenStream& ts_;
+  size_t left_ = 0, run_ = 0, at_ = 0;
+  uint32_t inRun_ = 0;
 };
 
 const Block* Child(const Block& b, const char* kind) {
@@ -462,7 +578,7 @@ class Writer {
   bool Frame(const Block& f) {
     Line("Frame kit_frame" + std::to_string(frames_++) + " {");
     if (const Block* m = Child(f, "FrameTransformMatrix")) {
-      Cursor c{*m, ts_};
+      Cursor c(*m, ts_);
       std::vector<double> v;
       if (c.Reals(16, &v)) {
         out_ += "FrameTransformMatrix {\n";
@@ -482,7 +598,7 @@ class Writer {
   // Diffuse RGBA, power, specular RGB, emissive RGB, texture name; false
   // when the numbers are missing.
   bool Material(const Block& m, std::string* text) {
-    Cursor c{m, ts_};
+    Cursor c(m, ts_);
     std::vector<double> v;
     if (!c.Reals(11, &v)) return false;
     std::string& t = *text;
@@ -507,7 +623,7 @@ class Writer {
   }
 
   bool Mesh(const Block& mesh) {
-    Cursor c{mesh, ts_};
+    Cursor c(mesh, ts_);
     uint32_t vertexCount, faceCount;
     std::vector<double> positions;
     std::vector<std::vector<uint32_t>> faces;
@@ -519,7 +635,7 @@ class Writer {
     std::vector<double> normals;
     std::vector<std::vector<uint32_t>> normalFaces;
     if (const Block* n = Child(mesh, "MeshNormals")) {
-      Cursor d{*n, ts_};
+      Cursor d(*n, ts_);
       uint32_t count, nf;
       bool ok = d.Int(&count) && d.Reals(uint64_t(count) * 3, &normals) && d.Int(&nf) &&
                 d.Faces(nf, count, &normalFaces) && nf == faceCount;
@@ -529,7 +645,7 @@ class Writer {
 
     std::vector<double> uv;
     if (const Block* t = Child(mesh, "MeshTextureCoords")) {
-      Cursor d{*t, ts_};
+      Cursor d(*t, ts_);
       uint32_t count;
       if (!d.Int(&count) || count != vertexCount || !d.Reals(uint64_t(count) * 2, &uv)) uv.clear();
     }
@@ -551,7 +667,7 @@ class Writer {
         }
         materialTexts.push_back(text);
       }
-      Cursor d{*list, ts_};
+      Cursor d(*list, ts_);
       uint32_t declared, count;
       if (!d.Int(&declared) || !d.Int(&count) || count > d.Left()) return false;
       faceMaterial.resize(count);
@@ -621,7 +737,8 @@ class Writer {
       Line("}");
     }
     Line("}");
-    return true;
+    // The importer's own objects grow with its text: it gets no more than a file may hold.
+    return out_.size() <= kMaxModelBytes;
   }
 
   const TokenStream& ts_;
@@ -630,20 +747,21 @@ class Writer {
   int frames_ = 0, meshes_ = 0;
 };
 
-// The text file assimp reads, or empty when the file is unreadable.
+// The plain text file the importer gets, or empty when the file is
+// unreadable or over its budget.
 std::string PrepareForImport(const std::vector<char>& raw) {
   Header h;
   if (!ReadHeader(raw, &h)) return {};
-  std::vector<char> file = h.compressed ? Inflate(raw, h) : raw;
+  std::vector<char> inflated;
+  if (h.compressed) inflated = Inflate(raw, h);
+  const std::vector<char>& file = h.compressed ? inflated : raw;
   if (file.empty()) return {};
   TokenStream ts;
-  if (h.binary) {
-    if (!TokeniseBinary(file, h.floatSize, &ts)) return {};
-  } else {
-    ts = TokeniseText(file);
-  }
+  ts.bytes = file.data();
+  ts.size = file.size();
+  if (h.binary ? !TokeniseBinary(file, h.floatSize, &ts) : !TokeniseText(file, &ts)) return {};
   Block root;
-  if (!ReadObjects(ts, file, &root)) return {};
+  if (!ReadObjects(ts, &root)) return {};
   Writer w(ts);
   if (!w.Write(root)) return {};
   return w.Text();
@@ -681,6 +799,16 @@ LunaTexture* LoadModelTexture(const std::string& fileName) {
     return t;
   }
   return LunaCreateTextureFromPack(TexturePack().c_str(), entry.c_str(), 1);
+}
+
+void ClearModel(LunaModel* model) {
+  for (LunaMesh& mesh : model->meshes)
+    for (LunaMaterial& m : mesh.materials)
+      if (m.texture) {
+        m.texture->Release();
+        m.texture = nullptr;
+      }
+  std::vector<LunaMesh>().swap(model->meshes);
 }
 
 void ReadMaterial(const aiMaterial* src, LunaMaterial* dst) {
@@ -724,19 +852,18 @@ void ReadMaterial(const aiMaterial* src, LunaMaterial* dst) {
 
 void LunaSetModelTexturePack(const char* pack) { TexturePack() = pack ? pack : ""; }
 
-LunaModel* LunaCreateModelFromX(const char* path) {
-  auto* model = new LunaModel;
-  model->name = path ? path : "";
-  if (!path) return model;
+namespace {
+
+void FillModelFromX(LunaModel* model, const char* path) {
   std::string file = kit::xfile::PrepareForImport(kit::xfile::ReadWholeFile(path));
-  if (file.empty()) return model;
+  if (file.empty()) return;
 
   Assimp::Importer importer;
   const aiScene* scene = importer.ReadFileFromMemory(file.data(), file.size(),
                                                      aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
                                                          aiProcess_PreTransformVertices | aiProcess_ConvertToLeftHanded,
                                                      "x");
-  if (!scene) return model;
+  if (!scene) return;
 
   std::map<std::string, LunaTexture*> textures;  // one picture per file name
   for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
@@ -779,6 +906,22 @@ LunaModel* LunaCreateModelFromX(const char* path) {
     }
     mesh.materials.push_back(material);
     model->meshes.push_back(std::move(mesh));
+  }
+}
+
+}  // namespace
+
+LunaModel* LunaCreateModelFromX(const char* path) {
+  auto* model = new LunaModel;
+  model->name = path ? path : "";
+  if (!path) return model;
+  try {
+    FillModelFromX(model, path);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out on the way: an empty model, as for an unreadable file.
+    ClearModel(model);
+  } catch (const std::length_error&) {
+    ClearModel(model);
   }
   return model;
 }

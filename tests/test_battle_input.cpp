@@ -2,11 +2,16 @@
 // replay recording and playback, the lockstep schedule and the early-packet
 // list.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "battle/battle_input.h"
@@ -272,20 +277,55 @@ TEST_F(EarlyPacketTest, TakeComparesCopiesAndDropsStalePackets) {
 // In-process lockstep against a peer that is this very socket: every packet
 // sent comes back as the peer's, so the remote slot must apply the local
 // sample at the same frames as the local slot.
+// The game on 127.0.0.1 and a mirror on 127.0.0.2 that sends every datagram
+// straight back: the game's own packets come back as the peer's (a game
+// never takes its own datagrams for the peer's).
 class SelfLinkTest : public BattleInputTest {
  protected:
   void SetUp() override {
     BattleInputTest::SetUp();
     setenv("VELKYRA_NET_BIND", "127.0.0.1", 1);
-    gConfig.port = static_cast<u16>(31000 + getpid() % 2000);
-    strcpy(gConfig.peerHost, "127.0.0.1");
+    const u16 port = static_cast<u16>(31000 + getpid() % 2000);
+    gConfig.port = port;
+    strcpy(gConfig.peerHost, "127.0.0.2");
     gConfig.localPlayer = 0;
+    mirror_ = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in self{};
+    self.sin_family = AF_INET;
+    self.sin_port = htons(port);
+    inet_pton(AF_INET, "127.0.0.2", &self.sin_addr);
+    ASSERT_EQ(bind(mirror_, reinterpret_cast<sockaddr*>(&self), sizeof self), 0);
+    stop_ = false;
+    echo_ = std::thread([this, port] {
+      sockaddr_in game{};
+      game.sin_family = AF_INET;
+      game.sin_port = htons(port);
+      inet_pton(AF_INET, "127.0.0.1", &game.sin_addr);
+      while (!stop_) {
+        pollfd p{mirror_, POLLIN, 0};
+        if (poll(&p, 1, 5) <= 0) continue;
+        char buffer[64];
+        const ssize_t n = recv(mirror_, buffer, sizeof buffer, 0);
+        if (n >= 0) sendto(mirror_, buffer, size_t(n), 0, reinterpret_cast<sockaddr*>(&game), sizeof game);
+      }
+    });
+  }
+  void StopMirror() {
+    stop_ = true;
+    if (echo_.joinable()) echo_.join();
   }
   void TearDown() override {
+    StopMirror();
+    close(mirror_);
     CloseNetSession();
     unsetenv("VELKYRA_NET_BIND");
     BattleInputTest::TearDown();
   }
+  // Long enough for the mirror to send back what was sent.
+  static void AwaitEchoes() { usleep(30000); }
+  int mirror_ = -1;
+  std::atomic<bool> stop_{false};
+  std::thread echo_;
 };
 
 TEST_F(SelfLinkTest, BothSlotsApplyTheSampleOnTheSameFrames) {
@@ -346,6 +386,7 @@ TEST_F(SelfLinkTest, ResendRequestsAreAnsweredFromTheRecord) {
   usleep(20000);
   SyncPlayerInput(1);
   EXPECT_EQ(gPadWords[1], 0x333);
+  AwaitEchoes();
   // The answers are now queued on the socket: exactly two.
   std::vector<NetPacket> answers;
   NetPacket n{};
@@ -374,6 +415,7 @@ TEST_F(SelfLinkTest, DamagedEarlyPacketIsRefused) {
   usleep(20000);
   SyncPlayerInput(1);
   EXPECT_EQ(gPadWords[1], 0x005);
+  AwaitEchoes();
   NetPacket n{};
   ASSERT_TRUE(ReceiveNetPacket(&n, 6, 0));
   EXPECT_EQ(n.frame, NET_BROKEN);
@@ -384,6 +426,7 @@ TEST_F(SelfLinkTest, DamagedEarlyPacketIsRefused) {
 // to quit) ends the wait at once instead of after eleven (or ten) seconds. Run in a
 // child process: the quit request cannot be taken back.
 TEST_F(SelfLinkTest, QuitEndsTheWaitAtOnce) {
+  StopMirror();  // the child process waits for nothing but the quit
   OpenNetSession();
   ASSERT_GE(gNet.socket, 0);
   EXPECT_EXIT(

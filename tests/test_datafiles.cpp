@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/datafiles.h"
+#include "kit/luna.h"
 
 namespace fs = std::filesystem;
 
@@ -243,6 +244,33 @@ TEST_F(DataFiles, RankingRowsOutOfRangeBecomeTheDefaultRow) {
                                       : RankingEntry{1, 10000 - 1000 * k, {k + 1, k + 1, k + 1, k + 1, k + 1}};
     EXPECT_EQ(0, memcmp(&got, &want, sizeof want)) << "case " << k;
   }
+}
+
+// A save cut short leaves NAME.tmp: the next save of that file reuses the
+// name, so leftovers never pile up, and the start-up removes what is left
+// (also the NAME.tmpPID of older builds) and nothing else.
+TEST_F(DataFiles, SaveLeftoversAreReusedAndRemovedAtStartUp) {
+  const std::string stale(4000, 'x');
+  WriteBytes("system.dat.tmp", stale.data(), stale.size());
+  SetDefaultSystemData(&gSystemData);
+  SaveSystemData();
+  EXPECT_EQ(Files(), (std::vector<std::string>{"system.dat"}));
+  EXPECT_EQ(ReadBytes("system.dat").size(), sizeof(SystemData));
+
+  fs::create_directories("replay");
+  const struct {
+    const char* name;
+    bool removed;
+  } files[] = {
+      {"config.dat.tmp", true}, {"ranking.dat.tmp4711", true}, {"replay/velky003.rpl.tmp", true}, {".tmp", false},
+      {"notes.tmpl", false},    {"ranking.dat.tmp12x", false}, {"replay/velky004.rpl", false},
+  };
+  for (const auto& f : files) WriteBytes(f.name, "a", 1);
+  fs::create_directories("left.tmp");  // a folder is never a leftover
+  EXPECT_EQ(LunaRemoveWriteLeftovers("."), 2);
+  EXPECT_EQ(LunaRemoveWriteLeftovers("replay"), 1);
+  for (const auto& f : files) EXPECT_EQ(fs::exists(f.name), !f.removed) << f.name;
+  EXPECT_TRUE(fs::is_directory("left.tmp"));
 }
 
 TEST_F(DataFiles, InsertRankingEntryAgainstTheDefaultTable) {

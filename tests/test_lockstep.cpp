@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +109,8 @@ struct Condition {
   int longDelay;
   int frames;
   std::vector<std::string> rules;
+  bool paced = false;      // at the frame rate, as played (else as fast as the link goes)
+  bool asksAgain = false;  // a packet comes later than the resend wait
 };
 
 void PrintTo(const Condition& c, std::ostream* os) { *os << c.name; }
@@ -118,6 +121,7 @@ struct NetRun {
   std::vector<FrameLine> replayA, replayB;  // the saved replays played back
   std::vector<RelayLine> relay;
   double seconds = 0;
+  long battleMs[2] = {-1, -1};  // each peer's battle, first frame to last
   int delay = 2;
   fs::path dir;
 };
@@ -136,7 +140,7 @@ NetRun RunNetBattle(const Condition& c) {
   fs::create_directories(dir / "a");
   fs::create_directories(dir / "b");
   const int port = gNextPort;
-  gNextPort += 2;  // each test keeps a port pair of its own
+  gNextPort += 2;
   const std::string p = std::to_string(port);
 
   std::vector<std::string> relayArgs = {bin + "/net_relay",
@@ -181,7 +185,7 @@ NetRun RunNetBattle(const Condition& c) {
                                     "VELKYRA_HOME=" + (dir / side).string(),
                                     "VELKYRA_VIDEO=null",
                                     "VELKYRA_AUDIO=null",
-                                    "VELKYRA_FAST=1",
+                                    c.paced ? "VELKYRA_FAST=0" : "VELKYRA_FAST=1",
                                     "SDL_AUDIODRIVER=dummy"};
     return Spawn(args, env, dir / side / "out.txt");
   };
@@ -203,6 +207,12 @@ NetRun RunNetBattle(const Condition& c) {
   run.a = ReadFrames(dir / "a" / "frames.txt");
   run.b = ReadFrames(dir / "b" / "frames.txt");
   run.relay = ReadRelay(dir / "relay.txt");
+  for (int side = 0; side < 2; ++side) {
+    std::ifstream out(dir / (side == 0 ? "a" : "b") / "out.txt");
+    std::string word;
+    while (out >> word)
+      if (word == "battle_ms") out >> run.battleMs[side];
+  }
   for (const char* side : {"a", "b"}) {
     std::vector<std::string> args = {bin + "/net_peer",
                                      "--playback",
@@ -275,14 +285,29 @@ int ControlPackets(const NetRun& run, int code) {
 class Lockstep : public ::testing::TestWithParam<Condition> {};
 
 // Undisturbed links, delay 2 and 3, both slot choices: the same battle on
-// both machines and in both replays, no resend asked for (so the ready
-// handshake costs no stall), words applied on schedule.
+// both machines and in both replays, hardly a resend asked for and none at
+// the start (so the ready handshake costs no stall) unless a packet is held
+// past the resend wait, words applied on schedule.
 TEST_P(Lockstep, SameBattleOnBothMachines) {
   const Condition& c = GetParam();
   NetRun run = RunNetBattle(c);
   ExpectSameBattle(run, c.frames);
   ExpectApplyFrames(run, c.slotA);
-  EXPECT_EQ(ControlPackets(run, kNetResend), 0);
+  if (c.asksAgain) {
+    // Each request is answered; the answer overtakes the held packet,
+    // which comes later as a stale one (or after the battle's end).
+    const int requests = CountRelay(run.relay, "b2a", kNetResend, 230);
+    EXPECT_GE(requests, 1);
+    EXPECT_GE(CountRelay(run.relay, "a2b", 230), 1 + requests);
+  } else {
+    // None at the start (the handshake costs no stall); a machine that
+    // stalls past the resend wait under load may ask now and then.
+    int early = 0;
+    for (const RelayLine& l : run.relay)
+      if (l.frame == kNetResend && l.word < 8) ++early;
+    EXPECT_EQ(early, 0);
+    EXPECT_LE(ControlPackets(run, kNetResend), 3);
+  }
   EXPECT_EQ(ControlPackets(run, kNetBroken), 0);
   EXPECT_LT(run.seconds, 8.0);
   Tidy(run);
@@ -292,17 +317,17 @@ INSTANTIATE_TEST_SUITE_P(Clean, Lockstep,
                          ::testing::Values(Condition{"d2_a0", 0, 0, 320, {}}, Condition{"d2_a1", 1, 0, 320, {}},
                                            Condition{"d3_a0", 0, 1, 320, {}}, Condition{"d3_a1", 1, 1, 320, {}},
                                            // Duplicates, a reordered pair (the later packet waits
-                                           // in the early list), a late packet within the second.
+                                           // in the early list), a packet 300 ms late.
                                            Condition{"dup", 0, 0, 320, {"both:dup:all"}},
                                            Condition{"reorder", 1, 1, 320, {"a2b:reorder:240", "b2a:reorder:231"}},
-                                           Condition{"delay", 0, 0, 320, {"a2b:delay:230:300"}},
-                                           // Forged input for the frame awaited, from another
-                                           // address and from the relay's address on another port.
+                                           Condition{"delay", 0, 0, 320, {"a2b:delay:230:300"}, false, true},
+                                           // Forged input for the frame awaited, from another address.
                                            Condition{"stray", 0, 0, 320, {"b2a:stray:220", "a2b:stray:230"}}),
                          [](const ::testing::TestParamInfo<Condition>& i) { return std::string(i.param.name); });
 
-// A lost input packet costs the waiting machine one second, then its
-// request is answered from the peer's record.
+// A lost input packet costs the waiting machine a short wait, far below a
+// second, then its request is answered from the peer's record; each request
+// made meanwhile is answered.
 TEST(LockstepFaults, DroppedPacketIsAnsweredByResend) {
   for (int longDelay : {0, 1}) {
     SCOPED_TRACE(longDelay);
@@ -310,17 +335,49 @@ TEST(LockstepFaults, DroppedPacketIsAnsweredByResend) {
     Condition c{longDelay ? "drop_d3" : "drop_d2", 0, longDelay, 320, {"a2b:drop:" + std::to_string(lost)}};
     NetRun run = RunNetBattle(c);
     ExpectSameBattle(run, c.frames);
-    ASSERT_EQ(CountRelay(run.relay, "a2b", lost), 2);  // the original and the answer
-    EXPECT_EQ(CountRelay(run.relay, "b2a", kNetResend, lost), 1);
+    const int requests = CountRelay(run.relay, "b2a", kNetResend, lost);
+    EXPECT_GE(requests, 1);
+    EXPECT_EQ(CountRelay(run.relay, "a2b", lost), 1 + requests);  // the original and the answers
     EXPECT_EQ(ControlPackets(run, kNetBroken), 0);
-    // The answer follows the request.
-    long requested = -1, answered = -1;
+    // The first request follows the loss by the resend wait; the answer
+    // follows the request.
+    long dropped = -1, requested = -1, answered = -1;
     for (const RelayLine& l : run.relay) {
-      if (l.dir == "b2a" && l.frame == kNetResend && static_cast<int>(l.word) == lost) requested = l.ms;
-      if (l.dir == "a2b" && l.frame == lost && l.fate == "passed") answered = l.ms;
+      if (l.dir == "a2b" && l.frame == lost && l.fate == "dropped") dropped = l.ms;
+      if (requested < 0 && l.dir == "b2a" && l.frame == kNetResend && static_cast<int>(l.word) == lost)
+        requested = l.ms;
+      if (answered < 0 && l.dir == "a2b" && l.frame == lost && l.fate == "passed") answered = l.ms;
     }
     EXPECT_GE(answered, requested);
-    EXPECT_GT(run.seconds, 1.0);
+    EXPECT_GE(requested - dropped, 20);
+    EXPECT_LT(answered - dropped, 500);
+    Tidy(run);
+  }
+}
+
+// Random loss of every kind of datagram, both ways, at the frame rate: at
+// 5 % the battle takes at most half as long again as without loss, at 20 %
+// the link holds; both machines and both replays in step on every frame.
+TEST(LockstepFaults, LossyLinksHoldAndCostLittle) {
+  Condition clean{"paced_clean", 0, 0, 360, {}, true};
+  NetRun base = RunNetBattle(clean);
+  ExpectSameBattle(base, clean.frames);
+  Tidy(base);
+  for (int percent : {5, 20}) {
+    SCOPED_TRACE(percent);
+    Condition c{percent == 5 ? "loss5" : "loss20", 1, 0, 360, {"both:lose:all:" + std::to_string(percent)}, true};
+    NetRun run = RunNetBattle(c);
+    ExpectSameBattle(run, c.frames);
+    EXPECT_GT(std::count_if(run.relay.begin(), run.relay.end(), [](const RelayLine& l) { return l.fate == "lost"; }),
+              percent);
+    for (int side = 0; side < 2; ++side) {
+      ASSERT_GT(run.battleMs[side], 0);
+      if (percent == 5) {
+        EXPECT_LE(run.battleMs[side], base.battleMs[side] * 3 / 2) << "side " << side;
+      }
+    }
+    printf("note: %d %% loss: battle %ld ms and %ld ms, %ld and %ld without loss\n", percent, run.battleMs[0],
+           run.battleMs[1], base.battleMs[0], base.battleMs[1]);
     Tidy(run);
   }
 }
@@ -337,30 +394,31 @@ TEST(LockstepFaults, CorruptedCopyIsAnsweredByBroken) {
   Tidy(run);
 }
 
-// A peer that goes silent: eleven one-second tries for the same word, eleven
-// requests, then the link is down and both battles play on with the last
-// words they applied. Stale packets that keep coming meanwhile (every 100 ms)
-// neither end a try nor reset the count.
-TEST(LockstepFaults, BlockedPeerDropsTheLinkAtEleventhTimeout) {
+// A peer that goes silent: requests for the same word at the resend pace
+// for eleven seconds, then the link is down and both battles play on with
+// the last words they applied. Stale packets that keep coming meanwhile
+// (every 100 ms) neither answer a request nor put the drop off.
+TEST(LockstepFaults, BlockedPeerDropsTheLinkAfterElevenSeconds) {
   Condition c{"block", 0, 0, 360, {"a2b:block:300:100"}};
   NetRun run = RunNetBattle(c);
   ASSERT_EQ(run.statusA, 0);
   ASSERT_EQ(run.statusB, 0);
   ASSERT_EQ(run.a.size(), 360u);
   ASSERT_EQ(run.b.size(), 360u);
-  // B waited for A's word of frame 300 from its exchange at 301.
-  EXPECT_EQ(CountRelay(run.relay, "b2a", kNetResend, 300), 11);
+  // B waited for A's word of frame 300 from its exchange at 301, asking at
+  // least every second, far more often on this link.
+  EXPECT_GT(CountRelay(run.relay, "b2a", kNetResend, 300), 40);
   EXPECT_EQ(run.b[300].linkUp, 1);
   EXPECT_EQ(run.b[301].linkUp, 0);
   // A waited for B's 302, which B never sent.
-  EXPECT_EQ(CountRelay(run.relay, "a2b", kNetResend, 302), 11);
+  EXPECT_GT(CountRelay(run.relay, "a2b", kNetResend, 302), 40);
   EXPECT_EQ(run.a[302].linkUp, 1);
   EXPECT_EQ(run.a[303].linkUp, 0);
   long first = -1, last = -1;
   for (const RelayLine& l : run.relay)
-    if (l.dir == "b2a" && l.frame == kNetResend) (first < 0 ? first : last) = l.ms;
-  EXPECT_GE(last - first, 9500);
-  EXPECT_LT(last - first, 10500);
+    if (l.dir == "b2a" && l.frame == kNetResend && l.word == 300) (first < 0 ? first : last) = l.ms;
+  EXPECT_GE(last - first, 10000);
+  EXPECT_LT(last - first, 11100);
   EXPECT_GT(CountRelay(run.relay, "stale>b", 0), 50);
   // Up to the drop the two battles agree; afterwards the words stay frozen.
   for (int f = 0; f <= 300; ++f) ASSERT_EQ(run.a[f].hash, run.b[f].hash) << "frame " << f;

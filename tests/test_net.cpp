@@ -177,6 +177,40 @@ TEST_F(Net, DatagramsFromStrangersOrTooLongAreDropped) {
   EXPECT_FALSE(PollNetPacket(&got, 6, 1));  // and it is gone
 }
 
+// The default settings on one machine (peer localhost, the same port): the
+// game's own datagrams come back from the peer's address and must not count
+// as the peer's, whether the socket is bound to any address or to the
+// peer's. A real peer there on another port still counts.
+TEST_F(Net, OwnDatagramsAreNeverThePeers) {
+  const struct {
+    const char* bind;
+    const char* peer;
+  } cases[] = {{nullptr, "localhost"}, {nullptr, "127.0.0.1"}, {kLocal, kLocal}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.bind ? c.bind : "any") + " to " + c.peer);
+    if (c.bind)
+      setenv("VELKYRA_NET_BIND", c.bind, 1);
+    else
+      unsetenv("VELKYRA_NET_BIND");
+    strcpy(gConfig.peerHost, c.peer);
+    OpenNetSession();
+    ASSERT_GE(gNet.socket, 0);
+    NetPacket own{NET_CONNECT, 0, 0};
+    SendNetPacket(&own, 6);
+    NetPacket got;
+    EXPECT_FALSE(ReceiveNetPacket(&got, 6, 1));
+    SendNetPacket(&own, 6);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(PollNetPacket(&got, 6, 1));
+    RawSocket other(kLocal, static_cast<u16>(TestPort() + 1));
+    ASSERT_GE(other.fd, 0);
+    other.SendToGame({0xF7, 0xFF, 0, 0, 0, 0});
+    ASSERT_TRUE(ReceiveNetPacket(&got, 6, 1));
+    EXPECT_EQ(got.frame, NET_CONNECT);
+    CloseNetSession();
+  }
+}
+
 TEST_F(Net, PollWithNothingWaitingReturnsAtOnce) {
   OpenNetSession();
   gLinkUp = 1;

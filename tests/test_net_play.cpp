@@ -206,6 +206,13 @@ struct PairCondition {
   // What player 2 does instead of choosing: cancel the select (then quit),
   // or be killed once connected.
   enum { CHOOSE, CANCEL, KILLED } second = CHOOSE;
+  // Random loss: the link must hold (no clean drop before the battle).
+  bool mustHold = false;
+  // Frames from the connecting state to player 2's first key: a margin for
+  // a connect that comes late (seen: one frame after the connecting state,
+  // through the relay too). Every frame of the linked select costs an
+  // exchange, so the margin is most of the select's time.
+  long keyOffset = 4000;
 };
 
 void PrintTo(const PairCondition& c, std::ostream* os) { *os << c.name; }
@@ -257,7 +264,7 @@ PairRun PlayPair(const PairCondition& c) {
   // Its connect may come later than its first connecting frame when the
   // relay lags behind the first program's flood of probes, while the linked
   // select is paced by the exchanges: its keys start many frames on.
-  const long base = c9 + 20000;
+  const long base = c9 + c.keyOffset;
   const long p = base + kTapPeriod + 400;
   std::ostringstream second;
   second << road.script << base << " right\n"
@@ -443,7 +450,7 @@ TEST_P(NetPlay, BothProgramsChooseAndFightTheSameBattle) {
   // machine fighting a lockstep battle the other does not.
   const bool firstLinked = run.first.netLog.find("[Situation]:Game Start") != std::string::npos;
   const bool secondLinked = run.second.netLog.find("[Situation]:Game Start") != std::string::npos;
-  if (GetParam().relay && !firstLinked && !secondLinked) {
+  if (GetParam().relay && !GetParam().mustHold && !firstLinked && !secondLinked) {
     const char kDropped[] =
         "[Success]:WSAStartup\n"
         "[Success]:Connect\n"
@@ -534,14 +541,28 @@ INSTANTIATE_TEST_SUITE_P(
         PairCondition{"pad_dropped", true, {"a2b:drop:-30"}, 0, {"a2b -30 dropped", "b2a -40 passed"}},
         // The late pad comes after its resend answer; it must not shift the
         // exchanges that follow.
-        PairCondition{"pad_late", true, {"a2b:delay:-30:3500"}, 0, {"a2b -30 held", "b2a -40 passed", "a2b -30 late"}},
+        PairCondition{"pad_late", true, {"a2b:delay:-30:300"}, 0, {"a2b -30 held", "b2a -40 passed", "a2b -30 late"}},
         PairCondition{"pad_doubled", true, {"b2a:dup:-30"}, 0, {"b2a -30 doubled"}},
         PairCondition{"pad_reordered", true, {"a2b:reorder:-30"}, 0, {"a2b -30 held", "a2b -30 late"}},
         PairCondition{"resend_dropped",
                       true,
                       {"a2b:drop:-30", "b2a:drop:-40"},
                       0,
-                      {"a2b -30 dropped", "b2a -40 dropped", "b2a -40 passed"}}),
+                      {"a2b -30 dropped", "b2a -40 dropped", "b2a -40 passed"}},
+        // Random loss both ways: of every kind of datagram from the connect
+        // to the result, and of the control datagrams only (connect probes,
+        // menu pads, ready and resend requests), which leaves the battle's
+        // input alone (the lockstep tests lose that). The select finishes,
+        // the battle is one. A shorter select: each loss costs a resend wait.
+        PairCondition{"loss5", true, {"both:lose:all:5"}, 0, {"a2b -30 lost"}, PairCondition::CHOOSE, true, 1500},
+        PairCondition{"loss20_control",
+                      true,
+                      {"both:lose:control:20"},
+                      0,
+                      {"a2b -30 lost", "b2a -30 lost", "a2b -40 passed"},
+                      PairCondition::CHOOSE,
+                      true,
+                      1500}),
     [](const ::testing::TestParamInfo<PairCondition>& info) { return std::string(info.param.name); });
 
 const char kClosedWithoutBattle[] =

@@ -410,10 +410,11 @@ TEST_F(NetSelect, ResendRequestsAreAnsweredWithThatExchangesWord) {
   EXPECT_EQ(gPadWords[0], PAD_DOWN);
 }
 
-// A peer that only sends connect probes: three 3-second tries, two resend
-// requests, then the link is down with the peer's word 0 and this machine's
-// own word applied. The probes count as nothing.
-TEST_F(NetSelect, SilentPeerLowersTheLinkAfterThreeTries) {
+// A peer that only sends connect probes: resend requests for this exchange
+// at the resend pace for nine seconds (three 3-second tries), then the link
+// is down with the peer's word 0 and this machine's own word applied. The
+// probes count as nothing.
+TEST_F(NetSelect, SilentPeerLowersTheLinkAfterNineSeconds) {
   Connect(0);
   gSelect.frameCount = 3;
   gMenuPads.pending = PAD_SHOT;
@@ -436,8 +437,9 @@ TEST_F(NetSelect, SilentPeerLowersTheLinkAfterThreeTries) {
   EXPECT_EQ(gPadWords[1], 0);
   EXPECT_EQ(gPadWords[0], PAD_SHOT);
   const auto resends = FakePeer::Only(peer_.Drain(), NET_RESEND);
-  ASSERT_EQ(resends.size(), 2u);
-  EXPECT_EQ(resends[0].copy, 1);
+  EXPECT_GT(resends.size(), 9000 / 1000 * 5u);
+  EXPECT_LE(resends.size(), 9000 / kMinResendWaitMs);
+  for (const NetPacket& r : resends) EXPECT_EQ(r.copy, 1);
   EXPECT_GE(gNet.socket, 0);  // the socket stays open
 }
 

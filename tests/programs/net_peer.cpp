@@ -12,14 +12,18 @@
 //            --seed S --out FILE [--replay NAME] [--chars C1,C2] [--stage S]
 //   net_peer --playback NAME --frames N --out FILE
 //
+// It prints "battle_ms N", the battle's wall time, on its standard output.
+//
 // The bind address comes from VELKYRA_NET_BIND; the program folder from
 // VELKYRA_HOME (replays are saved and read there).
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "app/game.h"
+#include "battle/battle_input.h"
 #include "battle/battle_scene.h"
 #include "battle/player.h"
 #include "core/audio.h"
@@ -155,6 +159,7 @@ void PeerMain() {
   gScene = SCENE_BATTLE;
   gSceneInit = 1;
 
+  const auto battleStart = std::chrono::steady_clock::now();
   for (int k = 0; k < o.frames && gScene == SCENE_BATTLE; ++k) {
     if (!LunaMessagePump()) break;
     // The frame's number as the battle will see it (the first frame starts
@@ -168,8 +173,15 @@ void PeerMain() {
             static_cast<unsigned long long>(SharedStateHash()), gLinkUp, sample);
   }
   fclose(out);
+  // The battle's wall time, for the tests that compare links.
+  printf("battle_ms %lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                        std::chrono::steady_clock::now() - battleStart)
+                                                        .count()));
+  fflush(stdout);
   if (o.playback.empty()) {
     WriteReplayFile(o.replay.c_str(), false, 0, 0, 0);
+    // As the battle's end does.
+    ServeLastBattleRequests();
     CloseNetSession();
   }
 }

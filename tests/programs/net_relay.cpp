@@ -3,7 +3,7 @@
 // and B's to A, and bends the traffic by rules:
 //
 //   net_relay --listen 127.0.0.3 --a 127.0.0.1 --b 127.0.0.2 --port P
-//             --log FILE [--seconds S] [--rule RULE]...
+//             --log FILE [--seconds S] [--seed N] [--rule RULE]...
 //
 // RULE is DIR:ACTION[:FRAME[:ARG]], DIR one of a2b, b2a, both; FRAME the
 // battle input frame the rule is about (first datagram of that frame only),
@@ -19,9 +19,11 @@
 //             ready packet and an old input packet) every ARG milliseconds,
 //             as a peer would that keeps talking without the wanted word
 //   stray     (DIR names the victim) at FRAME a datagram of the same frame
-//             with a different word comes from a third party at another
-//             address (the source port counts for nothing: a datagram from
-//             the peer's address is the peer's, whatever its port)
+//             with a different word comes from a third party's address
+//   lose      every datagram of any kind (FRAME "all"), or every control
+//             datagram, whose first word is negative (FRAME "control"), is
+//             lost with a chance of ARG percent, drawn from a generator
+//             seeded by --seed (default 1)
 //
 // Every datagram is logged as: milliseconds direction frame word copy fate.
 #include <arpa/inet.h>
@@ -46,6 +48,7 @@ struct Rule {
   bool a2b = false, b2a = false;
   std::string action;
   bool allFrames = false;
+  bool controlOnly = false;  // lose: control datagrams only
   int frame = 0;
   int arg = 0;
   bool used = false;
@@ -103,7 +106,8 @@ Rule ParseRule(const std::string& text) {
   r.a2b = parts[0] == "a2b" || parts[0] == "both";
   r.b2a = parts[0] == "b2a" || parts[0] == "both";
   r.action = parts[1];
-  r.allFrames = parts.size() < 3 || parts[2] == "all";
+  r.controlOnly = parts.size() >= 3 && parts[2] == "control";
+  r.allFrames = parts.size() < 3 || parts[2] == "all" || r.controlOnly;
   if (!r.allFrames) r.frame = atoi(parts[2].c_str());
   if (parts.size() > 3) r.arg = atoi(parts[3].c_str());
   return r;
@@ -120,6 +124,7 @@ int main(int argc, char** argv) {
   double seconds = 60;
   const char* logPath = nullptr;
   std::vector<Rule> rules;
+  uint32_t seed = 1;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string k = argv[i];
     const char* v = argv[i + 1];
@@ -139,6 +144,8 @@ int main(int argc, char** argv) {
       logPath = v;
     else if (k == "--rule")
       rules.push_back(ParseRule(v));
+    else if (k == "--seed")
+      seed = static_cast<uint32_t>(strtoul(v, nullptr, 10));
   }
   if (port <= 0) {
     fprintf(stderr, "net_relay: --port needed\n");
@@ -172,7 +179,8 @@ int main(int argc, char** argv) {
     sendto(s, data, static_cast<size_t>(length), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
   };
   // Forged input from a third machine: the victim must not take it for its
-  // peer's.
+  // peer's. (One from the peer's address on another port counts as the
+  // peer's: a peer behind address translation sends from another port.)
   auto stray = [&](bool toB, const unsigned char* data, int length) {
     unsigned char forged[64];
     memcpy(forged, data, static_cast<size_t>(length));
@@ -182,8 +190,7 @@ int main(int argc, char** argv) {
     p.copy = p.word;
     memcpy(forged, &p, 6);
     const sockaddr_in& to = toB ? peerB : peerA;
-    const sockaddr_in other = Address(strayHost, port);
-    const int t = BoundSocket(other);
+    int t = BoundSocket(Address(strayHost, port));
     sendto(t, forged, 6, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     close(t);
     note(toB ? "stray>b" : "stray>a", forged, 6, "sent");
@@ -236,6 +243,16 @@ int main(int argc, char** argv) {
     bool sent = false, lost = false;
     for (Rule& r : rules) {
       if (!(fromA ? r.a2b : r.b2a)) continue;
+      if (r.action == "lose") {
+        if (r.controlOnly && p.frame >= 0) continue;
+        seed = seed * 1103515245u + 12345u;
+        if ((seed >> 16) % 100 < static_cast<uint32_t>(r.arg)) {
+          note(dir, data, length, "lost");
+          lost = true;
+          break;
+        }
+        continue;
+      }
       bool frameMatches = r.allFrames ? p.frame >= 0 : (p.frame == r.frame && !r.used);
       if (r.action == "block" && p.frame >= r.frame && (r.allFrames || p.frame >= 0)) {
         (fromA ? blockA2B : blockB2A) = true;
