@@ -410,7 +410,7 @@ bool BehavePim(size_t i) {
         const f32 r = RandomFloat(0.0f, 60.0f);
         const Bullet bb = B(i);
         const f32 p[2] = {bb.pos[0] + CosTimes(a, r), bb.pos[1] + SinTimes(a, r)};
-        SpawnEffect(kEffectPimFlame, kObjHalfPi, p, bb.owner);
+        SpawnEffect(kEffectPimFlame, kHalfPi, p, bb.owner);
       }
       if (age > 30 && age < 350 && age % 12 == 0) {
         const Bullet bb = B(i);
@@ -750,7 +750,7 @@ void SpawnBulletImpact(i32 index, const f32 hitPos[2]) {
       break;
     case kBulletNylaSlash: Impact(kEffectSharedImpactAlt, a, b.pos, secondary, 15, a, b.pos, b.owner, SE_DAMAGE); break;
     case kBulletNylaSlashFollowThrough: {
-      Impact(kEffectNylaHitSlashAlt, a + kObjHalfPi, target, secondary, 5, a, target, b.owner, SE_DAMAGE);
+      Impact(kEffectNylaHitSlashAlt, a + kHalfPi, target, secondary, 5, a, target, b.owner, SE_DAMAGE);
       const i32 n = SpawnBullet(kBulletNylaSlashFollowThrough, a, b.pos, b.owner);
       if (n >= 0) {
         Bullet& c = gBullets[static_cast<size_t>(n)];

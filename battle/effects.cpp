@@ -159,7 +159,7 @@ void EkuPull(size_t i) {
   if (gEffects[i].age < 6) {
     for (int k = 0; k < 6; ++k) {
       const i32 n = RandomInt(0, 100);
-      const f32 r = RandomFloat(0.0f, kObjHalfPi);
+      const f32 r = RandomFloat(0.0f, kHalfPi);
       // A copy: the streaks are appended to this same list.
       const Effect c = gEffects[i];
       SpawnEffect(n < 50 ? kEffectSharedStreak : kEffectSharedStreakFast, r + static_cast<f32>(k) * 0.25f * kTwoPi,

@@ -147,7 +147,7 @@ void ImpactAndErase(size_t i) {
 // Four hit areas around the rotor: kind a ahead and behind, b to the sides.
 void Cross(size_t i, i32 a, i32 b) {
   const HeavyBullet h = H(i);
-  const f32 turns[4] = {h.shapeAngle, h.shapeAngle + kPi, h.shapeAngle + kObjHalfPi, h.shapeAngle - kObjHalfPi};
+  const f32 turns[4] = {h.shapeAngle, h.shapeAngle + kPi, h.shapeAngle + kHalfPi, h.shapeAngle - kHalfPi};
   for (int k = 0; k < 4; ++k) {
     f32 v[2] = {20.0f, 0.0f};
     RotateVector(v, turns[k]);
@@ -295,7 +295,7 @@ bool BehaveTova(size_t i) {
   const i32 age = h.age;
   switch (h.kind) {
     case kHeavyBulletTovaFallingStar:
-      TurnAngleToward(&h.angle, -kObjHalfPi, 0.04f);
+      TurnAngleToward(&h.angle, -kHalfPi, 0.04f);
       if (h.speed < 20.0f) h.speed = h.speed + 0.15f;
       h.shapeAngle = h.shapeAngle + 0.1f;
       WrapAngleAbove(&h.shapeAngle);
@@ -827,7 +827,7 @@ i32 SpawnHeavyBullet(i32 kind, f32 angle, const f32 pos[2], i32 owner) {
     switch (s->shapeAngle) {
       case SA_ZERO: h.shapeAngle = 0.0f; break;
       case SA_RANDOM: h.shapeAngle = RandomFloat(0.0f, kTwoPi); break;
-      case SA_QUARTER: h.shapeAngle = angle + kObjHalfPi; break;
+      case SA_QUARTER: h.shapeAngle = angle + kHalfPi; break;
       default: h.shapeAngle = angle; break;
     }
     h.speed = kind == kHeavyBulletTovaFallingStar ? RandomFloat(2.0f, 8.0f) : s->speed;
@@ -929,7 +929,7 @@ void SpawnHeavyBulletImpact(i32 index, const f32 hitPos[2]) {
       PlaySoundEffect(SE_DAMAGE);
       break;
     case kHeavyBulletNylaSlashFollowThrough: {
-      SpawnEffect(kEffectNylaHitSlash, a + kObjHalfPi, hit, h.owner);
+      SpawnEffect(kEffectNylaHitSlash, a + kHalfPi, hit, h.owner);
       SpawnSparks(primary + 20, 5, a, h.pos);
       PlaySoundEffect(SE_DAMAGE);
       const i32 n = SpawnHeavyBullet(kHeavyBulletNylaSlashFollowThrough, a, h.pos, h.owner);

@@ -104,10 +104,8 @@ const HitAreaRow* FindRow(i32 kind) {
 
 i32 LastIndex() { return static_cast<i32>(gHitAreas.size()) - 1; }
 
-constexpr f32 kQuarterPi = 0.7853982f;
 constexpr f32 kFifthPi = 0.62831855f;
 constexpr f32 kFourFifthsPi = 2.5132742f;
-constexpr f32 kHalfPi = 1.5707964f;
 
 }  // namespace
 

@@ -43,6 +43,5 @@ inline void WrapAngleBelow(f32* a) {
   if (*a < -kPi) *a = *a + kTwoPi;
 }
 
-constexpr f32 kObjHalfPi = 1.5707964f;
 
 }  // namespace objrules

@@ -29,6 +29,11 @@ inline f32 AngleOf(f32 dy, f32 dx) { return static_cast<f32>(Atan2(dy, dx)); }
 // Single-precision pi and 2 pi; the double wrap widens these same values.
 constexpr f32 kPi = 3.14159274f;
 constexpr f32 kTwoPi = 6.28318548f;
+// Fractions of pi, each the float nearest its value.
+constexpr f32 kHalfPi = 1.57079637f;
+constexpr f32 kThirdPi = 1.04719758f;
+constexpr f32 kQuarterPi = 0.785398185f;
+constexpr f32 kSixthPi = 0.523598790f;
 // Nearest float to 1/32767: draw 32767 times it rounds to exactly 1.0.
 constexpr f32 kRandomScale = 3.0518509e-05f;
 

@@ -7,6 +7,7 @@
 #include "battle/player.h"
 #include "core/mathutil.h"
 #include "core/pad.h"
+#include "fighters/fighter_sprite.h"
 #include "fighters/eku.h"
 
 namespace {
@@ -15,35 +16,15 @@ namespace {
 // mirrored by the opponent's side.
 enum Turn { AIM, AIM_SIDE, OPPONENT_SIDE };
 
-constexpr f32 kHalfPi = 1.57079637f;
 
 i32 AtMost(i32 v, i32 cap) { return v > cap ? cap : v; }
 
 void DrawSprite(const FrameSet& set, i32 frame, const PlayerRecord& pl, Turn turn, bool facingLeft) {
-  if (frame < 0 || static_cast<size_t>(frame) >= set.sprites.size()) return;
-  LunaModel* sprite = set.sprites[static_cast<size_t>(frame)];
-  if (!sprite) return;
-  sprite->ResetTransform();
-  sprite->SetPosition(pl.x, pl.y, 0.0f);
-  const bool left = std::fabs(pl.aim) > kHalfPi;
-  switch (turn) {
-    case AIM:
-      if (left) {
-        sprite->Roll(LunaRadianToAngle(pl.aim - kPi));
-        sprite->Heading(LunaDegreeToAngle(180));
-      } else {
-        sprite->Roll(LunaRadianToAngle(pl.aim));
-      }
-      break;
-    case AIM_SIDE:
-      if (left) sprite->Heading(LunaDegreeToAngle(180));
-      break;
-    case OPPONENT_SIDE:
-      if (facingLeft) sprite->Heading(LunaDegreeToAngle(180));
-      break;
-  }
-  sprite->UpdateTransform();
-  sprite->Render();
+  const SpritePose pose = turn == AIM        ? POSE_AIM
+                          : turn == AIM_SIDE ? POSE_AIM_SIDE
+                          : facingLeft       ? POSE_FACING_LEFT
+                                             : POSE_FACING_RIGHT;
+  DrawFighterSprite(set, frame, pl, pose);
 }
 
 // A four-frame list by n % 4.

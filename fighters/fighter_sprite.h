@@ -19,7 +19,6 @@ enum SpritePose : i32 {
 
 // Draws frame of set; a frame the set does not hold draws nothing.
 inline void DrawFighterSprite(const FrameSet& set, i32 frame, const PlayerRecord& pl, SpritePose pose) {
-  constexpr f32 kHalfPi = 1.57079637f;
   if (frame < 0 || static_cast<size_t>(frame) >= set.sprites.size()) return;
   LunaModel* sprite = set.sprites[static_cast<size_t>(frame)];
   if (!sprite) return;

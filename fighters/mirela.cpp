@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr f32 kHalfPi = 1.57079637f;
-constexpr f32 kSixthPi = 0.523598790f;
-constexpr f32 kQuarterPi = 0.785398185f;
 
 void Lunge(i32 p, f32 k, f32 cap) {
   PlayerRecord& r = Me(p);

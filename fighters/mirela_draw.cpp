@@ -7,38 +7,22 @@
 #include "battle/player.h"
 #include "core/mathutil.h"
 #include "core/pad.h"
+#include "fighters/fighter_sprite.h"
 #include "fighters/mirela.h"
 
 namespace {
 
 enum Placement { AIM_MIRRORED, FACING_MIRRORED, AIM_ROLLED };
 
-constexpr f32 kHalfPi = 1.57079637f;
 
 i32 AtMost(i32 v, i32 cap) { return v > cap ? cap : v; }
 
 void DrawSprite(const FrameSet& set, i32 frame, const PlayerRecord& pl, Placement how, bool facingLeft) {
-  if (frame < 0 || static_cast<size_t>(frame) >= set.sprites.size()) return;
-  LunaModel* sprite = set.sprites[static_cast<size_t>(frame)];
-  if (!sprite) return;
-  sprite->ResetTransform();
-  sprite->SetPosition(pl.x, pl.y, 0.0f);
-  switch (how) {
-    case AIM_MIRRORED:
-      if (std::fabs(pl.aim) > kHalfPi) {
-        sprite->Roll(LunaRadianToAngle(pl.aim - kPi));
-        sprite->Heading(LunaDegreeToAngle(180));
-      } else {
-        sprite->Roll(LunaRadianToAngle(pl.aim));
-      }
-      break;
-    case FACING_MIRRORED:
-      if (facingLeft) sprite->Heading(LunaDegreeToAngle(180));
-      break;
-    case AIM_ROLLED: sprite->Roll(LunaRadianToAngle(pl.aim)); break;
-  }
-  sprite->UpdateTransform();
-  sprite->Render();
+  const SpritePose pose = how == AIM_MIRRORED ? POSE_AIM
+                          : how == AIM_ROLLED ? POSE_ROLL
+                          : facingLeft        ? POSE_FACING_LEFT
+                                              : POSE_FACING_RIGHT;
+  DrawFighterSprite(set, frame, pl, pose);
 }
 
 // 17, 18, 19, 18 by the clock.

@@ -20,10 +20,8 @@
 
 namespace {
 
-constexpr f32 kHalfPi = 1.57079637f;
 constexpr f32 kTwelfthPi = kPi / 12.0f;
 constexpr f32 kThirdTurn = kTwoPi / 3.0f;
-constexpr f32 kThirdPi = kPi / 3.0f;
 constexpr f32 kFifthTurn = kTwoPi / 5.0f;
 constexpr f32 kOneThirtySixth = 1.0f / 36.0f;
 
@@ -121,7 +119,8 @@ void DashShot(i32 p, f32, i32 t) {
     RotateVector(v, static_cast<f64>(theta));
     const f32 q[2] = {Me(p).x + v[0], Me(p).y + v[1]};
     const bool light = ((t - 10) / 4) % 2 == 0;
-    const i32 i = SpawnShot(light, kBulletNylaWaitingShotSpread, kHeavyBulletNylaWaitingShotSpread, AimFrom(p, q), q, p);
+    const i32 i = SpawnShot(light, kBulletNylaWaitingShotSpread, kHeavyBulletNylaWaitingShotSpread, AimFrom(p, q), q,
+                            p);
     if (light) {
       if (Bullet* b = BulletAt(i)) b->damage = 70;
     } else if (HeavyBullet* h = HeavyAt(i)) {

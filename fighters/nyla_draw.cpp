@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr f32 kHalfPi = 1.57079637f;
 
 i32 AtMost(i32 v, i32 cap) { return v > cap ? cap : v; }
 

@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr f32 kHalfPi = 1.57079637f;
-constexpr f32 kSixthPi = 0.523598790f;
-constexpr f32 kThirdPi = 1.0471976f;
 constexpr f32 kTwoThirdsPi = 2.0943952f;
 
 bool PowerMode(i32 p) { return Me(p).fighterMode > 0; }

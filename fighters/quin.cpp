@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr f32 kHalfPi = 1.57079637f;
 constexpr f32 kThirtieth = 0.033333335f;  // 1/30 as a single
 constexpr f32 kFanLow = 1.0471976f;       // pi/3
 constexpr f32 kFanHigh = 2.3561945f;      // 3pi/4

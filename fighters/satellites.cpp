@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr f32 kHalfPi = 1.5707964f;
 // 2 pi / 7 as a single-precision constant.
 constexpr f32 kSlotStep = 0.8975979f;
 

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr f32 kHalfPi = 1.5707964f;
 
 i32 Clamp(i32 v, i32 lo, i32 hi) { return v < lo ? lo : (v > hi ? hi : v); }
 

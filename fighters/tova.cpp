@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr f32 kHalfPi = 1.5707964f;
 constexpr f32 kThirtieth = 0.033333335f;
 
 i32 SecondarySpark(i32 p) {

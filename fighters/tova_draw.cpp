@@ -15,7 +15,6 @@ namespace {
 // the aim and mirrored when it points left.
 enum Turn { FACING, MIRROR, ROLL };
 
-constexpr f32 kHalfPi = 1.5707964f;
 
 i32 AtMost(i32 v, i32 cap) { return v > cap ? cap : v; }
 

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr f32 kHalfPi = 1.57079637f;
 // The rain's turns, as double-precision values.
 constexpr f64 kRainBaseRight = 2.35619455575943;
 constexpr f64 kRainQuarter = 0.7853981852531433;

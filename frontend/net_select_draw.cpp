@@ -19,7 +19,6 @@ namespace {
 f32 gSkyScroll = 0.0f;
 f32 gSpin = 0.0f;
 
-constexpr f32 kQuarterPi = 0.785398163f;
 
 i32 RosterId(i32 index) {
   const i32 n = i32(gSelect.characterRoster.size());

@@ -12,7 +12,6 @@ namespace {
 f32 gSkyScroll = 0.0f;
 f32 gWheelAngle = 0.0f;
 
-constexpr f32 kQuarterPi = 0.785398163f;
 
 i32 ShownCharacter() {
   const i32 n = i32(gSelect.characterRoster.size());

@@ -19,7 +19,6 @@ struct SelectDrawPhases {
 SelectDrawPhases gOnePlayer = {0.0f, 0.0f};
 SelectDrawPhases gTwoPlayers = {0.0f, 0.0f};
 
-constexpr f32 kQuarterPi = 0.785398163f;
 
 i32 ShownCharacter(i32 p) {
   const i32 n = i32(gSelect.characterRoster.size());
