@@ -13,6 +13,7 @@
 #include "app/game.h"
 #include "battle/cpu_opponent.h"
 #include "battle_harness.h"
+#include "cpu_battle.h"
 #include "core/mathutil.h"
 #include "core/trace.h"
 
@@ -21,43 +22,14 @@ using harness::gDeviceWord;
 
 namespace {
 
-// Player 1's scripted pad words.
-struct Script {
-  u32 state;
-  PadWord Next() {
-    state = state * 1103515245u + 12345u;
-    return static_cast<PadWord>((state >> 16) & 0x3FF);
-  }
-};
-
-struct FrameRecord {
-  i32 battleFrame;
-  PadWord words[2];
-  u64 hash;
-  bool operator==(const FrameRecord& o) const {
-    return battleFrame == o.battleFrame && words[0] == o.words[0] && words[1] == o.words[1] && hash == o.hash;
-  }
-};
+using cpubattle::FrameRecord;
+using cpubattle::Play;
+using cpubattle::Script;
 
 // The states the computer's fighter went through.
 std::set<i32> gCpuStates;
 
-std::vector<FrameRecord> Play(Script* script) {
-  std::vector<FrameRecord> out;
-  gCpuStates.clear();
-  for (i32 n = 0; n < 12000; ++n) {
-    gDeviceWord[0] = script ? script->Next() : 0;
-    gDeviceWord[1] = 0;
-    RunSceneFrame();
-    i32 f = 0;
-    u64 h = 0;
-    EXPECT_TRUE(BattleTraceState(&f, &h));
-    out.push_back({f, {gPadWords[0], gPadWords[1]}, h});
-    gCpuStates.insert(gPlayers[1].state);
-    if (gScene != SCENE_BATTLE || gSceneInit) break;
-  }
-  return out;
-}
+void NoteCpuState() { gCpuStates.insert(gPlayers[1].state); }
 
 // (the computer's fighter, player 1's fighter)
 class CpuNewFighters : public BattleTest, public ::testing::WithParamInterface<std::tuple<i32, i32>> {};
@@ -76,7 +48,8 @@ TEST_P(CpuNewFighters, EndsRepeatsAndPlaysBackOnEveryDifficulty) {
       SeedRandom(static_cast<u32>(500 + k));
       Script script{static_cast<u32>(77 + k)};
       Start(MODE_VS_CPU, human, cpu, k % 9, 0, 1);
-      runs[run] = Play(&script);
+      gCpuStates.clear();
+      runs[run] = Play(&script, NoteCpuState);
       ASSERT_NE(gScene, SCENE_BATTLE) << "the battle did not end";
       EXPECT_GT(gBattleFrame, 200);
       EXPECT_TRUE(gPlayers[0].life == 0 || gPlayers[1].life == 0 || gTimeLeft <= 0);
@@ -98,7 +71,8 @@ TEST_P(CpuNewFighters, EndsRepeatsAndPlaysBackOnEveryDifficulty) {
     gPlayback = 1;
     Start(gReplay.header.mode, gReplay.header.character[0], gReplay.header.character[1], gReplay.header.stage,
           gReplay.header.colour[0], gReplay.header.colour[1]);
-    const auto played = Play(nullptr);
+    gCpuStates.clear();
+    const auto played = Play(nullptr, NoteCpuState);
     gPlayback = 0;
     ASSERT_EQ(played.size(), runs[0].size());
     for (size_t i = 0; i < played.size(); ++i) ASSERT_EQ(played[i], runs[0][i]) << "replay pass " << i;

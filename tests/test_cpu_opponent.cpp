@@ -13,6 +13,7 @@
 #include "fighters/rosali.h"
 #include "battle/cpu_opponent.h"
 #include "battle_harness.h"
+#include "cpu_battle.h"
 #include "core/mathutil.h"
 #include "core/trace.h"
 
@@ -164,37 +165,9 @@ TEST_F(CpuTest, AimAddsDirectionsAndNeverClears) {
 
 // ------------------------------------------------------------ whole battles
 
-struct Script {
-  u32 state;
-  PadWord Next() {
-    state = state * 1103515245u + 12345u;
-    return static_cast<PadWord>((state >> 16) & 0x3FF);
-  }
-};
-
-struct FrameRecord {
-  i32 battleFrame;
-  PadWord words[2];
-  u64 hash;
-  bool operator==(const FrameRecord& o) const {
-    return battleFrame == o.battleFrame && words[0] == o.words[0] && words[1] == o.words[1] && hash == o.hash;
-  }
-};
-
-std::vector<FrameRecord> Play(Script* script) {
-  std::vector<FrameRecord> out;
-  for (i32 n = 0; n < 12000; ++n) {
-    gDeviceWord[0] = script ? script->Next() : 0;
-    gDeviceWord[1] = 0;
-    RunSceneFrame();
-    i32 f = 0;
-    u64 h = 0;
-    EXPECT_TRUE(BattleTraceState(&f, &h));
-    out.push_back({f, {gPadWords[0], gPadWords[1]}, h});
-    if (gScene != SCENE_BATTLE || gSceneInit) break;
-  }
-  return out;
-}
+using cpubattle::FrameRecord;
+using cpubattle::Play;
+using cpubattle::Script;
 
 class CpuBattle : public BattleTest {};
 
