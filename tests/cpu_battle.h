@@ -4,6 +4,9 @@
 // can be compared frame by frame.
 #pragma once
 
+#include <cinttypes>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/game.h"
@@ -48,6 +51,22 @@ inline std::vector<FrameRecord> Play(Script* script, void (*afterPass)() = nullp
     if (gScene != SCENE_BATTLE || gSceneInit) break;
   }
   return out;
+}
+
+// The replay program, a fresh process, plays the saved replay: its last line
+// must be the summary of the battle's last pass.
+inline void ExpectReplayProgramEndsAs(const std::string& path, i32 winner, const FrameRecord& last) {
+  const std::string command = std::string(VELKYRA_BIN_DIR) + "/velkyra-replay --trace " + path;
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string line;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe)) line = buffer;
+  EXPECT_EQ(pclose(pipe), 0);
+  char summary[128];
+  snprintf(summary, sizeof summary, "winner %d frames %d hash %016" PRIx64 "\n", winner + 1, last.battleFrame,
+           last.hash);
+  EXPECT_EQ(line, summary) << path;
 }
 
 }  // namespace cpubattle

@@ -77,17 +77,7 @@ TEST_P(CpuNewFighters, EndsRepeatsAndPlaysBackOnEveryDifficulty) {
     ASSERT_EQ(played.size(), runs[0].size());
     for (size_t i = 0; i < played.size(); ++i) ASSERT_EQ(played[i], runs[0][i]) << "replay pass " << i;
 
-    const std::string command = std::string(VELKYRA_BIN_DIR) + "/velkyra-replay --trace " + path;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string last;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) last = buffer;
-    EXPECT_EQ(pclose(pipe), 0);
-    char summary[128];
-    snprintf(summary, sizeof summary, "winner %d frames %d hash %016" PRIx64 "\n", gWinner + 1,
-             runs[0].back().battleFrame, runs[0].back().hash);
-    EXPECT_EQ(last, summary);
+    cpubattle::ExpectReplayProgramEndsAs(path, gWinner, runs[0].back());
   }
 }
 
