@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 
 #include "tools/packs/standin_internal.h"
 
@@ -46,6 +47,9 @@ struct Mask {
 const char kFontPath[] = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 bool gTtfReady = false;
 std::map<int, TTF_Font*> gFonts;
+// The pictures are painted on many threads; the fonts and their caches are
+// one thread's at a time.
+std::mutex gFontMutex;
 
 TTF_Font* FontOfSize(int size) {
   if (!gTtfReady) return nullptr;
@@ -174,15 +178,16 @@ Mask Crop(const Mask& m) {
   return out;
 }
 
-Mask RenderText(const std::string& text, int size) {
+// Under gFontMutex: the fonts, the renderer and SDL's surfaces.
+Mask RenderTextLocked(const std::string& text, int size) {
   TTF_Font* font = FontOfSize(size);
-  if (!font) return Crop(BitmapText(text, size));
+  if (!font) return BitmapText(text, size);
   // The renderer clips the low line below the font's cell, so low lines
   // are drawn here as bars under blanks.
   std::string shown = text;
   std::replace(shown.begin(), shown.end(), '_', ' ');
   SDL_Surface* s = TTF_RenderUTF8_Blended(font, shown.c_str(), SDL_Color{255, 255, 255, 255});
-  if (!s) return Crop(BitmapText(text, size));
+  if (!s) return BitmapText(text, size);
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(s);
   Mask m;
@@ -205,6 +210,13 @@ Mask RenderText(const std::string& text, int size) {
     for (int y = barTop; y < barTop + bar; ++y)
       for (int x = x0; x < std::min(x1, m.w); ++x) m.a[size_t(y) * m.w + x] = 255;
   }
+  return m;
+}
+
+Mask RenderText(const std::string& text, int size) {
+  std::unique_lock<std::mutex> lock(gFontMutex);
+  Mask m = RenderTextLocked(text, size);
+  lock.unlock();
   return Crop(m);
 }
 

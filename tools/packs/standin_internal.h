@@ -94,8 +94,11 @@ bool OpenFonts();  // false: the built-in bitmap font is used
 void CloseFonts();
 
 // Sound and model parts of the set.
-std::vector<LsdWriteEntry> MusicEntries();
-std::vector<LsdWriteEntry> SoundEffectEntries();
+// Entries by number, in pack order; each can be made on its own thread.
+int MusicCount();
+LsdWriteEntry MusicEntry(int n);
+int SoundEffectCount();
+LsdWriteEntry SoundEffectEntry(int n);
 std::string StageModelText();
 
 // ---- the roster and the pictures ----
