@@ -336,6 +336,14 @@ void Canvas::Put(int x, int y, const Colour& c) {
   pixels_[size_t(y) * width_ + x] = ToArgb(c);
 }
 
+void Canvas::PutBox(const Box& b, const Colour& c) {
+  const int x0 = std::max(b.left, 0), x1 = std::min(b.right, width_ - 1);
+  const int y0 = std::max(b.top, 0), y1 = std::min(b.bottom, height_ - 1);
+  if (x0 > x1) return;
+  const uint32_t argb = ToArgb(c);
+  for (int y = y0; y <= y1; ++y) std::fill_n(&pixels_[size_t(y) * width_ + x0], x1 - x0 + 1, argb);
+}
+
 void Canvas::Over(int x, int y, const Colour& s, float coverage) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   const float sa = Clamp01(s.a * coverage);
@@ -362,22 +370,19 @@ void Canvas::Lighten(int x, int y, const Colour& s, float coverage) {
 
 void Fill(Canvas& c, const Colour& colour) { FillBox(c, Box{0, 0, c.Width() - 1, c.Height() - 1}, colour); }
 
-void FillBox(Canvas& c, const Box& b, const Colour& colour) {
-  for (int y = b.top; y <= b.bottom; ++y)
-    for (int x = b.left; x <= b.right; ++x) c.Put(x, y, colour);
-}
+void FillBox(Canvas& c, const Box& b, const Colour& colour) { c.PutBox(b, colour); }
 
 void VerticalGradient(Canvas& c, const Box& b, const Colour& top, const Colour& bottom) {
   for (int y = b.top; y <= b.bottom; ++y) {
     const Colour row = Mix(top, bottom, b.Height() > 1 ? float(y - b.top) / float(b.Height() - 1) : 0.0f);
-    for (int x = b.left; x <= b.right; ++x) c.Put(x, y, row);
+    c.PutBox(Box{b.left, y, b.right, y}, row);
   }
 }
 
 void HorizontalGradient(Canvas& c, const Box& b, const Colour& left, const Colour& right) {
   for (int x = b.left; x <= b.right; ++x) {
     const Colour col = Mix(left, right, b.Width() > 1 ? float(x - b.left) / float(b.Width() - 1) : 0.0f);
-    for (int y = b.top; y <= b.bottom; ++y) c.Put(x, y, col);
+    c.PutBox(Box{x, b.top, x, b.bottom}, col);
   }
 }
 
