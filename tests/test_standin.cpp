@@ -22,6 +22,7 @@
 
 #include "core/packs/lag.h"
 #include "core/packs/lsd.h"
+#include "tests/standin_home.h"
 #include "tools/packs/standin.h"
 
 namespace {
@@ -573,6 +574,22 @@ TEST_F(Standin, SameBytesOnEveryRunAndSmallOnDisk) {
   for (const std::string& n : names) EXPECT_TRUE(ReadAll(dir_ + "/" + n) == ReadAll(again + "/" + n)) << n;
   std::error_code ignored;
   fs::remove_all(again, ignored);
+}
+
+// The suite's tests read the set the command line wrote once for the run.
+TEST_F(Standin, SetSharedByTheSuiteIsThisOne) {
+  const fs::path shared = standin_home::SharedSet();
+  if (shared.empty()) GTEST_SKIP() << "run without the suite's set";
+  size_t files = 0;
+  for (const auto& f : fs::recursive_directory_iterator(dir_))
+    if (f.is_regular_file()) {
+      const fs::path name = fs::relative(f.path(), dir_);
+      EXPECT_TRUE(ReadAll(f.path().string()) == ReadAll((shared / name).string())) << name;
+      ++files;
+    }
+  size_t sharedFiles = 0;
+  for (const auto& f : fs::recursive_directory_iterator(shared)) sharedFiles += f.is_regular_file();
+  EXPECT_EQ(sharedFiles, files);
 }
 
 TEST_F(Standin, FolderThatCannotBeMadeFails) {
