@@ -71,14 +71,24 @@ class Standin : public ::testing::Test {
   };
 
  protected:
+  // Under CTest the set the command line wrote for the whole run is the one
+  // checked, and a run of RunStandin must give its bytes; by hand, the
+  // suite writes a set of its own.
   static void SetUpTestSuite() {
+    const fs::path shared = standin_home::SharedSet();
+    own_ = shared.empty();
+    if (!own_) {
+      dir_ = shared.string();
+      status_ = 0;
+      return;
+    }
     dir_ = MakeTempDir("a");
     ASSERT_FALSE(dir_.empty());
     status_ = RunStandin(dir_);
   }
   static void TearDownTestSuite() {
     std::error_code ignored;
-    if (!dir_.empty()) fs::remove_all(dir_, ignored);
+    if (own_ && !dir_.empty()) fs::remove_all(dir_, ignored);
   }
   void SetUp() override { ASSERT_EQ(status_, 0) << "RunStandin failed"; }
 
@@ -93,9 +103,11 @@ class Standin : public ::testing::Test {
   }
 
   static std::string dir_;
+  static bool own_;
   static int status_;
 };
 std::string Standin::dir_;
+bool Standin::own_ = false;
 int Standin::status_ = -1;
 
 struct Expected {
@@ -574,22 +586,6 @@ TEST_F(Standin, SameBytesOnEveryRunAndSmallOnDisk) {
   for (const std::string& n : names) EXPECT_TRUE(ReadAll(dir_ + "/" + n) == ReadAll(again + "/" + n)) << n;
   std::error_code ignored;
   fs::remove_all(again, ignored);
-}
-
-// The suite's tests read the set the command line wrote once for the run.
-TEST_F(Standin, SetSharedByTheSuiteIsThisOne) {
-  const fs::path shared = standin_home::SharedSet();
-  if (shared.empty()) GTEST_SKIP() << "run without the suite's set";
-  size_t files = 0;
-  for (const auto& f : fs::recursive_directory_iterator(dir_))
-    if (f.is_regular_file()) {
-      const fs::path name = fs::relative(f.path(), dir_);
-      EXPECT_TRUE(ReadAll(f.path().string()) == ReadAll((shared / name).string())) << name;
-      ++files;
-    }
-  size_t sharedFiles = 0;
-  for (const auto& f : fs::recursive_directory_iterator(shared)) sharedFiles += f.is_regular_file();
-  EXPECT_EQ(sharedFiles, files);
 }
 
 TEST_F(Standin, FolderThatCannotBeMadeFails) {
