@@ -19,6 +19,7 @@
 #include "core/transition.h"
 #include "kit/kit_internal.h"
 #include "kit/luna.h"
+#include "tests/standin_home.h"
 
 namespace frontend_test {
 
@@ -28,8 +29,7 @@ class SceneTest : public ::testing::Test {
     char pattern[] = "/tmp/velkyra-frontend-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     home_ = new std::filesystem::path(pattern);
-    const std::string cmd = "'" VELKYRA_BIN_DIR "/velkyra-packs' standin '" + home_->string() + "' >/dev/null";
-    ASSERT_EQ(system(cmd.c_str()), 0);
+    ASSERT_TRUE(standin_home::Provide(*home_));
     std::filesystem::create_directories(*home_ / "replay");
     setenv("VELKYRA_HOME", home_->c_str(), 1);
     setenv("VELKYRA_VIDEO", "null", 1);

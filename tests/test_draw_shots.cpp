@@ -23,7 +23,7 @@
 #include "battle/sparks.h"
 #include "core/net.h"
 #include "core/shell.h"
-#include "tools/packs/standin.h"
+#include "tests/standin_home.h"
 
 namespace fs = std::filesystem;
 
@@ -96,7 +96,7 @@ class DrawShots : public harness::BattleTest {
     char pattern[] = "/tmp/velkyra-shots-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     home_ = new fs::path(pattern);
-    ASSERT_EQ(RunStandin(home_->string()), 0);
+    ASSERT_TRUE(standin_home::Provide(*home_));
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     unsetenv("VELKYRA_VIDEO");
     setenv("VELKYRA_AUDIO", "null", 1);

@@ -13,6 +13,7 @@
 #include "core/game.h"
 #include "core/pad.h"
 #include "core/replay.h"
+#include "tests/standin_home.h"
 
 namespace fs = std::filesystem;
 
@@ -46,8 +47,7 @@ TEST_P(FighterShots, APracticeReplayIsShotThroughOpenGl) {
   const fs::path home = fs::temp_directory_path() / ("velkyra-fshots-" + std::to_string(getpid()));
   fs::remove_all(home);
   fs::create_directories(home);
-  const std::string standin = "'" VELKYRA_BIN_DIR "/velkyra-packs' standin '" + home.string() + "' >/dev/null";
-  ASSERT_EQ(system(standin.c_str()), 0);
+  ASSERT_TRUE(standin_home::Provide(home));
 
   const i32 chars[2] = {fighter, CHAR_MIRELA}, colours[2] = {0, 1};
   BeginReplayRecording(chars, colours, STAGE_SKY, MODE_PRACTICE, DIFFICULTY_NORMAL, 0);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/replay.h"
+#include "tests/standin_home.h"
 
 namespace fs = std::filesystem;
 
@@ -42,8 +43,7 @@ class MainRoad : public ::testing::Test {
     home_ = fs::temp_directory_path() / ("velkyra-road-" + std::to_string(getpid()));
     fs::remove_all(home_);
     fs::create_directories(home_);
-    const std::string cmd = "'" VELKYRA_BIN_DIR "/velkyra-packs' standin '" + home_.string() + "' >/dev/null";
-    ASSERT_EQ(system(cmd.c_str()), 0);
+    ASSERT_TRUE(standin_home::Provide(home_));
   }
   void TearDown() override { fs::remove_all(home_); }
 

@@ -23,6 +23,7 @@
 #include "frontend/title.h"
 #include "frontend/versus_intro.h"
 #include "kit/kit_internal.h"
+#include "tests/standin_home.h"
 
 namespace fs = std::filesystem;
 
@@ -49,8 +50,7 @@ class Screens : public ::testing::Test {
   static void SetUpTestSuite() {
     home_ = fs::temp_directory_path() / ("velkyra-screens-" + std::to_string(getpid()));
     fs::create_directories(home_);
-    const std::string cmd = "'" VELKYRA_BIN_DIR "/velkyra-packs' standin '" + home_.string() + "' >/dev/null";
-    ASSERT_EQ(system(cmd.c_str()), 0);
+    ASSERT_TRUE(standin_home::Provide(home_));
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     unsetenv("VELKYRA_VIDEO");
     setenv("VELKYRA_AUDIO", "null", 1);

@@ -32,6 +32,7 @@
 
 #include "core/datafiles.h"
 #include "core/replay.h"
+#include "tests/standin_home.h"
 
 namespace fs = std::filesystem;
 
@@ -97,29 +98,35 @@ int WaitFor(pid_t pid, Clock::time_point deadline) {
   return -1;
 }
 
-struct RemoveStandinData : ::testing::Environment {
-  void TearDown() override;
-};
+// A set this program made itself, removed at the end.
+fs::path gOwnStandinData;
 
-// The stand-in data, made once and copied into every program folder.
+struct RemoveStandinData : ::testing::Environment {
+  void TearDown() override {
+    if (!gOwnStandinData.empty()) fs::remove_all(gOwnStandinData);
+  }
+};
+const ::testing::Environment* const kRemoveData = ::testing::AddGlobalTestEnvironment(new RemoveStandinData);
+
+// The stand-in data, the fixture's or made once, linked into every program folder.
 const fs::path& StandinData() {
   static fs::path data;
+  if (!data.empty()) return data;
+  data = standin_home::SharedSet();
   if (!data.empty()) return data;
   data = fs::temp_directory_path() / ("velkyra-netdata-" + std::to_string(getpid()));
   fs::remove_all(data);
   fs::create_directories(data);
+  gOwnStandinData = data;
   const std::string cmd = "'" + kBin + "/velkyra-packs' standin '" + data.string() + "' >/dev/null";
   EXPECT_EQ(system(cmd.c_str()), 0);
   return data;
 }
 
-void RemoveStandinData::TearDown() { fs::remove_all(StandinData()); }
-const ::testing::Environment* const kRemoveData = ::testing::AddGlobalTestEnvironment(new RemoveStandinData);
-
 void MakeHome(const fs::path& home, u16 port, const char* peer, u32 slot, u8 longDelay) {
   fs::remove_all(home);
   fs::create_directories(home);
-  fs::copy(StandinData(), home, fs::copy_options::recursive);
+  EXPECT_TRUE(standin_home::LinkSet(StandinData(), home));
   ConfigData c{};
   c.fullScreen = 0;
   c.colour32 = 1;

@@ -16,7 +16,7 @@
 #include "core/shell.h"
 #include "fighters/nyla.h"
 #include "fighters/quin.h"
-#include "tools/packs/standin.h"
+#include "tests/standin_home.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +47,7 @@ class FighterShots : public harness::BattleTest {
     char pattern[] = "/tmp/velkyra-fshots-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     home_ = new fs::path(pattern);
-    ASSERT_EQ(RunStandin(home_->string()), 0);
+    ASSERT_TRUE(standin_home::Provide(*home_));
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     unsetenv("VELKYRA_VIDEO");
     setenv("VELKYRA_AUDIO", "null", 1);

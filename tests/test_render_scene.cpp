@@ -12,6 +12,7 @@
 #include <string>
 
 #include "kit/kit_internal.h"
+#include "tests/standin_home.h"
 
 namespace fs = std::filesystem;
 
@@ -30,8 +31,7 @@ class RenderScene : public ::testing::Test {
   static void SetUpTestSuite() {
     home_ = fs::temp_directory_path() / ("velkyra-scene-" + std::to_string(getpid()));
     fs::create_directories(home_);
-    std::string cmd = "'" VELKYRA_BIN_DIR "/velkyra-packs' standin '" + home_.string() + "' >/dev/null";
-    ASSERT_EQ(system(cmd.c_str()), 0);
+    ASSERT_TRUE(standin_home::Provide(home_));
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     unsetenv("VELKYRA_VIDEO");
     setenv("VELKYRA_AUDIO", "null", 1);

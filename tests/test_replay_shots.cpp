@@ -11,6 +11,7 @@
 
 #include "core/game.h"
 #include "core/replay.h"
+#include "tests/standin_home.h"
 
 namespace fs = std::filesystem;
 
@@ -18,8 +19,7 @@ TEST(ReplayShots, EveryNthFrameIsWrittenAsABitmap) {
   const fs::path home = fs::temp_directory_path() / ("velkyra-shots-" + std::to_string(getpid()));
   fs::remove_all(home);
   fs::create_directories(home);
-  const std::string standin = "'" VELKYRA_BIN_DIR "/velkyra-packs' standin '" + home.string() + "' >/dev/null";
-  ASSERT_EQ(system(standin.c_str()), 0);
+  ASSERT_TRUE(standin_home::Provide(home));
 
   // Two players standing still for 450 frames in a versus battle on stage 0.
   const i32 chars[2] = {CHAR_MIRELA, CHAR_TOVA}, colours[2] = {0, 0};

@@ -14,7 +14,7 @@
 #include "battle/battle_draw.h"
 #include "core/shell.h"
 #include "fighters/satellites.h"
-#include "tools/packs/standin.h"
+#include "tests/standin_home.h"
 
 namespace fs = std::filesystem;
 
@@ -70,7 +70,7 @@ class SatelliteShots : public harness::BattleTest {
     char pattern[] = "/tmp/velkyra-satshots-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     home_ = new fs::path(pattern);
-    ASSERT_EQ(RunStandin(home_->string()), 0);
+    ASSERT_TRUE(standin_home::Provide(*home_));
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     unsetenv("VELKYRA_VIDEO");
     setenv("VELKYRA_AUDIO", "null", 1);

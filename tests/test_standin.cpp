@@ -22,6 +22,7 @@
 
 #include "core/packs/lag.h"
 #include "core/packs/lsd.h"
+#include "tests/standin_home.h"
 #include "tools/packs/standin.h"
 
 namespace {
@@ -70,14 +71,24 @@ class Standin : public ::testing::Test {
   };
 
  protected:
+  // Under CTest the set the command line wrote for the whole run is the one
+  // checked, and a run of RunStandin must give its bytes; by hand, the
+  // suite writes a set of its own.
   static void SetUpTestSuite() {
+    const fs::path shared = standin_home::SharedSet();
+    own_ = shared.empty();
+    if (!own_) {
+      dir_ = shared.string();
+      status_ = 0;
+      return;
+    }
     dir_ = MakeTempDir("a");
     ASSERT_FALSE(dir_.empty());
     status_ = RunStandin(dir_);
   }
   static void TearDownTestSuite() {
     std::error_code ignored;
-    if (!dir_.empty()) fs::remove_all(dir_, ignored);
+    if (own_ && !dir_.empty()) fs::remove_all(dir_, ignored);
   }
   void SetUp() override { ASSERT_EQ(status_, 0) << "RunStandin failed"; }
 
@@ -92,9 +103,11 @@ class Standin : public ::testing::Test {
   }
 
   static std::string dir_;
+  static bool own_;
   static int status_;
 };
 std::string Standin::dir_;
+bool Standin::own_ = false;
 int Standin::status_ = -1;
 
 struct Expected {

@@ -25,5 +25,11 @@ std::vector<uint8_t> EncodeLagPixels(const LagWriteEntry& entry);
 std::vector<uint8_t> EncodeLagLzss(const std::vector<uint8_t>& data);
 // Whole files, written to a temporary name and renamed; false on failure.
 bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// One entry as it stands in a picture pack, head and data; false (and out
+// empty) for a name longer than 16 bytes, a format above 7 or a pixel count
+// that differs from width * height.
+bool EncodeLagEntry(const LagWriteEntry& entry, std::vector<uint8_t>* out);
+// A picture pack of entries encoded by EncodeLagEntry, in the given order.
+bool WriteEncodedLagPack(const std::string& path, const std::vector<std::vector<uint8_t>>& entries);
 bool WriteLagPack(const std::string& path, const std::vector<LagWriteEntry>& entries);
 bool WriteLsdPack(const std::string& path, const std::vector<LsdWriteEntry>& entries);

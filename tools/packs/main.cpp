@@ -250,7 +250,7 @@ int Main(int argc, char** argv) {
   if (command == "list" && argc == 3) return List(argv[2]);
   if (command == "extract" && argc == 5) return Extract(argv[2], argv[3], argv[4]);
   if (command == "build" && argc >= 4) return Build(argv[2], std::vector<std::string>(argv + 3, argv + argc));
-  if (command == "standin" && argc == 3) return RunStandin(argv[2]);
+  if (command == "standin" && argc == 3) return RunStandin(argv[2], true);
   return Usage();
 }
 

@@ -6,10 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/packs/pack_writer.h"
@@ -180,21 +185,57 @@ LagWriteEntry Paint(const PictureRow& row, const Job& job) {
   return e;
 }
 
-bool WritePictures(const std::string& dir, const std::string& pack, const Fighter* fighter, int colour) {
-  std::vector<LagWriteEntry> entries;
+// One file of the set: its entries are made by any thread, in any order, into
+// their slots; the thread that makes the last one writes the file.
+struct Output {
+  enum Kind { kPictures, kSounds, kText };
+  std::string path;  // under the set's folder
+  Kind kind = kPictures;
+  std::vector<std::vector<uint8_t>> pictures;  // encoded entries, pack order
+  std::vector<LsdWriteEntry> sounds;
+  std::string text;
+  std::atomic<bool> bad{false};  // an entry that cannot be encoded
+  std::atomic<size_t> left{0};   // entries not made yet
+};
+
+struct Task {
+  Output* out = nullptr;
+  size_t slot = 0;
+  uint64_t cost = 0;  // a rough guess, so that the long ones start first
+  const PictureRow* row = nullptr;
+  Job job;
+  int number = 0;  // sound entries
+};
+
+void AddPictures(std::vector<Task>* tasks, Output* out, const Fighter* fighter, int colour) {
   const bool fighterPack = fighter != nullptr;
   for (const PictureRow& row : kPictures) {
-    if (fighterPack ? std::string(row.pack) != kFighterPack : pack != row.pack) continue;
+    if (fighterPack ? std::string(row.pack) != kFighterPack : out->path != row.pack) continue;
     if (fighterPack && row.colour >= 0 && row.colour != colour) continue;
     if (fighterPack && row.names == Names::kAction && !fighter->actionPrefix) continue;
-    for (const Job& job : JobsOf(row, fighter, colour)) entries.push_back(Paint(row, job));
+    for (Job& job : JobsOf(row, fighter, colour)) {
+      Task t;
+      t.out = out;
+      t.slot = out->pictures.size();
+      t.cost = uint64_t(row.width) * row.height * (IsLagFormatCompressed(row.format) ? 2 : 1);
+      t.row = &row;
+      t.job = std::move(job);
+      tasks->push_back(std::move(t));
+      out->pictures.emplace_back();
+    }
   }
-  const std::string path = dir + "/" + pack;
-  if (!WriteLagPack(path, entries)) {
-    std::fprintf(stderr, "velkyra-packs: cannot write %s\n", path.c_str());
-    return false;
+}
+
+void AddSounds(std::vector<Task>* tasks, Output* out, int count, uint64_t cost) {
+  for (int n = 0; n < count; ++n) {
+    Task t;
+    t.out = out;
+    t.slot = size_t(n);
+    t.cost = cost;
+    t.number = n;
+    tasks->push_back(std::move(t));
   }
-  return true;
+  out->sounds.resize(size_t(count));
 }
 
 bool WriteTextFile(const std::string& path, const std::string& text) {
@@ -234,9 +275,55 @@ Colour FighterColour(const Fighter& f, int colour, float value) {
   return Hsv(f.hue + 40.0f, 0.45f, value < 0.85f ? value + 0.15f : 1.0f);
 }
 
+namespace {
+
+struct Run {
+  std::string dir;
+  FILE* progress = nullptr;  // a terminal, or null
+  std::mutex mutex;          // the two below and the messages
+  bool ok = true;
+  size_t written = 0, files = 0;
+};
+
+bool WriteOutput(const std::string& dir, Output& out) {
+  const std::string path = dir + "/" + out.path;
+  switch (out.kind) {
+    case Output::kPictures: return !out.bad && WriteEncodedLagPack(path, out.pictures);
+    case Output::kSounds: return WriteLsdPack(path, out.sounds);
+    default: return WriteTextFile(path, out.text);
+  }
+}
+
+void RunTask(Run& run, Task& t) {
+  Output& out = *t.out;
+  if (t.row) {
+    if (!EncodeLagEntry(Paint(*t.row, t.job), &out.pictures[t.slot])) out.bad = true;
+  } else if (out.kind == Output::kSounds) {
+    out.sounds[t.slot] = out.path == "bgm.dat" ? MusicEntry(t.number) : SoundEffectEntry(t.number);
+  } else {
+    out.text = StageModelText();
+  }
+  if (--out.left > 0) return;
+  const bool ok = WriteOutput(run.dir, out);
+  // Written files need their entries no longer.
+  out.pictures = {};
+  out.sounds = {};
+  std::lock_guard<std::mutex> lock(run.mutex);
+  ++run.written;
+  if (!ok) {
+    std::fprintf(stderr, "velkyra-packs: cannot write %s/%s\n", run.dir.c_str(), out.path.c_str());
+    run.ok = false;
+  } else if (run.progress) {
+    std::fprintf(run.progress, "velkyra-packs: [%2zu/%zu] %s\n", run.written, run.files, out.path.c_str());
+    std::fflush(run.progress);
+  }
+}
+
+}  // namespace
+
 }  // namespace standin
 
-int RunStandin(const std::string& dir) {
+int RunStandin(const std::string& dir, bool showProgress) {
   using namespace standin;
   if (dir.empty() || !MakeFolder(dir) || !MakeFolder(dir + "/gf")) {
     std::fprintf(stderr, "velkyra-packs: cannot make the folder %s/gf\n", dir.c_str());
@@ -244,27 +331,50 @@ int RunStandin(const std::string& dir) {
   }
   if (!OpenFonts()) std::fprintf(stderr, "velkyra-packs: IPAGothic not found, writing with built-in letters\n");
 
-  bool ok = true;
-  for (const char* pack : {"gf/system.dat", "gf/animation.dat", "gf/extra.dat", "gf/model.dat"})
-    ok = ok && WritePictures(dir, pack, nullptr, 0);
-  for (int id = 1; ok && id <= 8; ++id)
-    for (int colour = 0; ok && colour < 2; ++colour) {
+  // Every file of the set and the entries it is made of.
+  std::deque<Output> outputs;
+  std::vector<Task> tasks;
+  for (const char* pack : {"gf/system.dat", "gf/animation.dat", "gf/extra.dat", "gf/model.dat"}) {
+    outputs.emplace_back().path = pack;
+    AddPictures(&tasks, &outputs.back(), nullptr, 0);
+  }
+  for (int id = 1; id <= 8; ++id)
+    for (int colour = 0; colour < 2; ++colour) {
       char pack[32];
       std::snprintf(pack, sizeof pack, "gf/mdl_%d%d.dat", id, colour + 1);
-      ok = WritePictures(dir, pack, FighterById(id), colour);
+      outputs.emplace_back().path = pack;
+      AddPictures(&tasks, &outputs.back(), FighterById(id), colour);
     }
+  Output& model = outputs.emplace_back();
+  model.path = "gf/model2.dat";
+  model.kind = Output::kText;
+  tasks.push_back(Task{&model, 0, 0, nullptr, Job{}, 0});
+  // Costs in the pictures' pixel counts: a second of sound costs about as
+  // much as a 512 x 512 picture.
+  Output& music = outputs.emplace_back();
+  music.path = "bgm.dat";
+  music.kind = Output::kSounds;
+  AddSounds(&tasks, &music, MusicCount(), 512 * 512 * 4);
+  Output& effects = outputs.emplace_back();
+  effects.path = "se.dat";
+  effects.kind = Output::kSounds;
+  AddSounds(&tasks, &effects, SoundEffectCount(), 512 * 512 / 2);
+  for (const Task& t : tasks) ++t.out->left;
+
+  std::stable_sort(tasks.begin(), tasks.end(), [](const Task& x, const Task& y) { return x.cost > y.cost; });
+  Run run;
+  run.dir = dir;
+  run.files = outputs.size();
+  if (showProgress) run.progress = isatty(STDERR_FILENO) ? stderr : isatty(STDOUT_FILENO) ? stdout : nullptr;
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k; (k = next++) < tasks.size();) RunTask(run, tasks[k]);
+  };
+  const size_t threads = std::min<size_t>(tasks.size(), std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> pool;
+  for (size_t k = 1; k < threads; ++k) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
   CloseFonts();
-  if (ok && !WriteTextFile(dir + "/gf/model2.dat", StageModelText())) {
-    std::fprintf(stderr, "velkyra-packs: cannot write %s/gf/model2.dat\n", dir.c_str());
-    ok = false;
-  }
-  if (ok && !WriteLsdPack(dir + "/bgm.dat", MusicEntries())) {
-    std::fprintf(stderr, "velkyra-packs: cannot write %s/bgm.dat\n", dir.c_str());
-    ok = false;
-  }
-  if (ok && !WriteLsdPack(dir + "/se.dat", SoundEffectEntries())) {
-    std::fprintf(stderr, "velkyra-packs: cannot write %s/se.dat\n", dir.c_str());
-    ok = false;
-  }
-  return ok ? 0 : 1;
+  return run.ok ? 0 : 1;
 }

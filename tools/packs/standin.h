@@ -3,5 +3,6 @@
 
 #include <string>
 
-// Exit status for the command line.
-int RunStandin(const std::string& dir);
+// Exit status for the command line. The files are made on every core; with
+// showProgress, a line per file written goes to the terminal, if there is one.
+int RunStandin(const std::string& dir, bool showProgress = false);

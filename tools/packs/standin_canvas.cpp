@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 
 #include "tools/packs/standin_internal.h"
 
@@ -46,6 +47,9 @@ struct Mask {
 const char kFontPath[] = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 bool gTtfReady = false;
 std::map<int, TTF_Font*> gFonts;
+// The pictures are painted on many threads; the fonts and their caches are
+// one thread's at a time.
+std::mutex gFontMutex;
 
 TTF_Font* FontOfSize(int size) {
   if (!gTtfReady) return nullptr;
@@ -174,15 +178,16 @@ Mask Crop(const Mask& m) {
   return out;
 }
 
-Mask RenderText(const std::string& text, int size) {
+// Under gFontMutex: the fonts, the renderer and SDL's surfaces.
+Mask RenderTextLocked(const std::string& text, int size) {
   TTF_Font* font = FontOfSize(size);
-  if (!font) return Crop(BitmapText(text, size));
+  if (!font) return BitmapText(text, size);
   // The renderer clips the low line below the font's cell, so low lines
   // are drawn here as bars under blanks.
   std::string shown = text;
   std::replace(shown.begin(), shown.end(), '_', ' ');
   SDL_Surface* s = TTF_RenderUTF8_Blended(font, shown.c_str(), SDL_Color{255, 255, 255, 255});
-  if (!s) return Crop(BitmapText(text, size));
+  if (!s) return BitmapText(text, size);
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(s);
   Mask m;
@@ -205,6 +210,13 @@ Mask RenderText(const std::string& text, int size) {
     for (int y = barTop; y < barTop + bar; ++y)
       for (int x = x0; x < std::min(x1, m.w); ++x) m.a[size_t(y) * m.w + x] = 255;
   }
+  return m;
+}
+
+Mask RenderText(const std::string& text, int size) {
+  std::unique_lock<std::mutex> lock(gFontMutex);
+  Mask m = RenderTextLocked(text, size);
+  lock.unlock();
   return Crop(m);
 }
 
@@ -324,6 +336,14 @@ void Canvas::Put(int x, int y, const Colour& c) {
   pixels_[size_t(y) * width_ + x] = ToArgb(c);
 }
 
+void Canvas::PutBox(const Box& b, const Colour& c) {
+  const int x0 = std::max(b.left, 0), x1 = std::min(b.right, width_ - 1);
+  const int y0 = std::max(b.top, 0), y1 = std::min(b.bottom, height_ - 1);
+  if (x0 > x1) return;
+  const uint32_t argb = ToArgb(c);
+  for (int y = y0; y <= y1; ++y) std::fill_n(&pixels_[size_t(y) * width_ + x0], x1 - x0 + 1, argb);
+}
+
 void Canvas::Over(int x, int y, const Colour& s, float coverage) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   const float sa = Clamp01(s.a * coverage);
@@ -350,22 +370,19 @@ void Canvas::Lighten(int x, int y, const Colour& s, float coverage) {
 
 void Fill(Canvas& c, const Colour& colour) { FillBox(c, Box{0, 0, c.Width() - 1, c.Height() - 1}, colour); }
 
-void FillBox(Canvas& c, const Box& b, const Colour& colour) {
-  for (int y = b.top; y <= b.bottom; ++y)
-    for (int x = b.left; x <= b.right; ++x) c.Put(x, y, colour);
-}
+void FillBox(Canvas& c, const Box& b, const Colour& colour) { c.PutBox(b, colour); }
 
 void VerticalGradient(Canvas& c, const Box& b, const Colour& top, const Colour& bottom) {
   for (int y = b.top; y <= b.bottom; ++y) {
     const Colour row = Mix(top, bottom, b.Height() > 1 ? float(y - b.top) / float(b.Height() - 1) : 0.0f);
-    for (int x = b.left; x <= b.right; ++x) c.Put(x, y, row);
+    c.PutBox(Box{b.left, y, b.right, y}, row);
   }
 }
 
 void HorizontalGradient(Canvas& c, const Box& b, const Colour& left, const Colour& right) {
   for (int x = b.left; x <= b.right; ++x) {
     const Colour col = Mix(left, right, b.Width() > 1 ? float(x - b.left) / float(b.Width() - 1) : 0.0f);
-    for (int y = b.top; y <= b.bottom; ++y) c.Put(x, y, col);
+    c.PutBox(Box{x, b.top, x, b.bottom}, col);
   }
 }
 

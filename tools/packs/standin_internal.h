@@ -39,6 +39,8 @@ class Canvas {
   std::vector<uint32_t> TakePixels() { return std::move(pixels_); }
 
   void Put(int x, int y, const Colour& c);
+  // Put over every pixel of b on the canvas, the colour converted once.
+  void PutBox(const Box& b, const Colour& c);
   // Source-over with the coverage scaling the source alpha.
   void Over(int x, int y, const Colour& c, float coverage);
   // Light that only adds: per channel the larger value, alpha the larger.
@@ -94,8 +96,11 @@ bool OpenFonts();  // false: the built-in bitmap font is used
 void CloseFonts();
 
 // Sound and model parts of the set.
-std::vector<LsdWriteEntry> MusicEntries();
-std::vector<LsdWriteEntry> SoundEffectEntries();
+// Entries by number, in pack order; each can be made on its own thread.
+int MusicCount();
+LsdWriteEntry MusicEntry(int n);
+int SoundEffectCount();
+LsdWriteEntry SoundEffectEntry(int n);
 std::string StageModelText();
 
 // ---- the roster and the pictures ----

@@ -328,19 +328,19 @@ std::vector<float> RenderEffect(int n) {
 
 }  // namespace
 
-std::vector<LsdWriteEntry> MusicEntries() {
-  std::vector<LsdWriteEntry> out;
-  for (const Song& song : kSongs) {
-    LsdWriteEntry e;
-    e.name = song.name;
-    e.format = Mono16();
-    e.samples = ToPcm16(RenderSong(song), 0.7f);
-    out.push_back(std::move(e));
-  }
-  return out;
+int MusicCount() { return int(sizeof kSongs / sizeof kSongs[0]); }
+
+LsdWriteEntry MusicEntry(int n) {
+  LsdWriteEntry e;
+  e.name = kSongs[n].name;
+  e.format = Mono16();
+  e.samples = ToPcm16(RenderSong(kSongs[n]), 0.7f);
+  return e;
 }
 
-std::vector<LsdWriteEntry> SoundEffectEntries() {
+int SoundEffectCount() { return 36; }
+
+LsdWriteEntry SoundEffectEntry(int n) {
   // In effect-number order.
   static const char* const kNames[36] = {"shoot00", "air",     "high",  "high_a", "graze",   "bomb",
                                          "burst",   "crash",   "ray",   "damage", "flash",   "swing",
@@ -348,15 +348,11 @@ std::vector<LsdWriteEntry> SoundEffectEntries() {
                                          "charge",  "eco",     "burn",  "fire",   "chain",   "hit",
                                          "hit_s",   "hit_s2",  "hit_f", "don",    "shield",  "cursor",
                                          "decide",  "cancel",  "error", "vs",     "win",     "dead"};
-  std::vector<LsdWriteEntry> out;
-  for (int n = 0; n < 36; ++n) {
-    LsdWriteEntry e;
-    e.name = kNames[n];
-    e.format = Mono16();
-    e.samples = ToPcm16(RenderEffect(n), 0.8f);
-    out.push_back(std::move(e));
-  }
-  return out;
+  LsdWriteEntry e;
+  e.name = kNames[n];
+  e.format = Mono16();
+  e.samples = ToPcm16(RenderEffect(n), 0.8f);
+  return e;
 }
 
 }  // namespace standin
