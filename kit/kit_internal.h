@@ -131,8 +131,8 @@ void MatLookAtLH(float out[16], const LunaVector3& eye, const LunaVector3& at, c
 }  // namespace kit
 
 // The draw log: every draw call of the game, recorded while a test has
-// turned it on with LunaEnableDrawLog (off by default). The current frame's calls are moved to the
-// last-frame log by LunaPresent.
+// turned it on with LunaEnableDrawLog (off by default). The current frame's
+// calls are moved to the last-frame log by LunaPresent.
 struct LunaDrawRecord {
   enum Op {
     DRAW,
