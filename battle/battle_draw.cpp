@@ -1,6 +1,9 @@
 // The battle's drawing step in its fixed order, the battle camera and the
 // fighters' picture sets. Drawing changes the battle's course in three
 // places only: flashes age, the announcement advances, the transition runs.
+// With nothing shown (LunaDrawingSeen) those still run, as do the camera and
+// the pulses and phases of the display and stage; drawing that only makes
+// pixels is skipped.
 #include "battle/battle_draw.h"
 
 #include <cmath>
@@ -217,15 +220,18 @@ void DrawBattleScene() {
     UpdateBattleCamera();
     DrawArena();
     DrawScreenFlashes();
-    DrawFighter(0);
-    DrawFighter(1);
-    for (i32 p = 0; p < 2; ++p)
-      if (const auto draw = FighterOfPlayer(p).drawSatellites) draw(p);
-    DrawEffects();
-    DrawSparks();
-    DrawHeavyBullets();
-    DrawBullets();
-    DrawHitAreas();
+    // Fighters and object lists change nothing as they draw: unseen, they are skipped.
+    if (LunaDrawingSeen()) {
+      DrawFighter(0);
+      DrawFighter(1);
+      for (i32 p = 0; p < 2; ++p)
+        if (const auto draw = FighterOfPlayer(p).drawSatellites) draw(p);
+      DrawEffects();
+      DrawSparks();
+      DrawHeavyBullets();
+      DrawBullets();
+      DrawHitAreas();
+    }
     if (afterimage) DrawCellTurned(gBattleTarget, 0, 0, 640, 480, 0, 0, 640, 480, 0, 0xC8FFFFFF);
     DrawBattleHud();
     DrawAnnouncement();

@@ -80,13 +80,30 @@ i32 StripAngle(i32 i, bool mirrored) {
   return LunaRadianToAngle(mirrored ? NegateAngle(r) : r);
 }
 
+// The dial's 100 strip angles, both ways, worked out once: up to 800 strips a frame.
+struct StripAngleTable {
+  i32 angle[2][100];
+  StripAngleTable() {
+    for (i32 i = 0; i < 100; ++i) {
+      angle[0][i] = StripAngle(i, false);
+      angle[1][i] = StripAngle(i, true);
+    }
+  }
+};
+
+const i32* StripAngles(bool mirrored) {
+  static const StripAngleTable table;
+  return table.angle[mirrored ? 1 : 0];
+}
+
 void DrawDial(LunaTexture* sys, const PlayerRecord& pl, const HudPlace& pc) {
   const i32 l = pc.dialL, r = pc.dialL + 60;
+  const i32* angle = StripAngles(pc.mirrored);
   for (i32 i = 0; i < 100; ++i) {
     if (pc.mirrored)
-      DrawCellTurned(sys, l, 43, r, 45, 240, 130 + i, 181, 132 + i, StripAngle(i, true), kWhite);
+      DrawCellTurned(sys, l, 43, r, 45, 240, 130 + i, 181, 132 + i, angle[i], kWhite);
     else
-      DrawCellTurned(sys, l, 43, r, 45, 180, 130 + i, 239, 132 + i, StripAngle(i, false), kWhite);
+      DrawCellTurned(sys, l, 43, r, 45, 180, 130 + i, 239, 132 + i, angle[i], kWhite);
   }
   for (i32 level = 1; level <= 3; ++level) {
     if (level == 2 && !(pl.gauge > 1.0f)) break;
@@ -100,9 +117,9 @@ void DrawDial(LunaTexture* sys, const PlayerRecord& pl, const HudPlace& pc) {
     const i32 c0 = 60 * (level - 1);
     for (i32 i = 0; i < n; ++i) {
       if (pc.mirrored)
-        DrawCellTurned(sys, l, 39, r, 41, c0 + 60, 130 + i, c0 + 1, 132 + i, StripAngle(i, true), colour);
+        DrawCellTurned(sys, l, 39, r, 41, c0 + 60, 130 + i, c0 + 1, 132 + i, angle[i], colour);
       else
-        DrawCellTurned(sys, l, 39, r, 41, c0, 130 + i, c0 + 59, 132 + i, StripAngle(i, false), colour);
+        DrawCellTurned(sys, l, 39, r, 41, c0, 130 + i, c0 + 59, 132 + i, angle[i], colour);
     }
   }
 }
@@ -159,6 +176,23 @@ void DrawCombo(LunaTexture* sys, const PlayerRecord& pl, i32 p) {
   DrawCell(sys, x0 + 55, 110, x0 + 95, 130, 180, 370, 229, 399, A << 24 | white);
 }
 
+// The two pulses move each frame the display is drawn, seen or not.
+void StepStockPulse(i32 p) {
+  gHudStockPhase[p] += 0.1;
+  if (gHudStockPhase[p] > 6.2831854820251465) gHudStockPhase[p] -= 6.2831854820251465;
+}
+
+void StepReadyPulse(i32 p) {
+  gHudReadyPhase[p] = gHudReadyPhase[p] + 0.1f;
+  if (gHudReadyPhase[p] > 6.2831855f) gHudReadyPhase[p] = gHudReadyPhase[p] - 6.2831855f;
+}
+
+void StepPulses(i32 p) {
+  const PlayerRecord& pl = gPlayers[p];
+  if (TruncToInt(pl.gauge) >= 1) StepStockPulse(p);
+  if (pl.gauge >= 0.5f) StepReadyPulse(p);
+}
+
 void DrawPlayerHud(i32 p) {
   LunaTexture* sys = gBattleTextures[BATTLE_TEXTURE_SYSTEM];
   LunaTexture* plate = gBattleTextures[BATTLE_TEXTURE_NAME_PLATE];
@@ -171,8 +205,7 @@ void DrawPlayerHud(i32 p) {
   DrawDial(sys, pl, pc);
   const i32 s = TruncToInt(pl.gauge);
   if (s >= 1) {
-    gHudStockPhase[p] += 0.1;
-    if (gHudStockPhase[p] > 6.2831854820251465) gHudStockPhase[p] -= 6.2831854820251465;
+    StepStockPulse(p);
     const i32 e = static_cast<i32>(std::sin(gHudStockPhase[p]) * 4.0 + 16.0);
     DrawCell(sys, pc.stockX - e, 40 - e, pc.stockX + e, 40 + e, 200, 30 * s - 30, 224, 30 * s, kWhite);
   }
@@ -180,8 +213,7 @@ void DrawPlayerHud(i32 p) {
   DrawCell(plate, pc.plateL, 6, pc.plateL + 64, 26, 128 * pm, 40 * pd, 128 * pm + 127, 40 * pd + 39, kWhite);
   DrawHeat(sys, pl, pc);
   if (pl.gauge >= 0.5f) {
-    gHudReadyPhase[p] = gHudReadyPhase[p] + 0.1f;
-    if (gHudReadyPhase[p] > 6.2831855f) gHudReadyPhase[p] = gHudReadyPhase[p] - 6.2831855f;
+    StepReadyPulse(p);
     const i32 alpha = 200 - TruncToInt(std::sin(gHudReadyPhase[p]) * -50.0f);
     DrawCell(sys, pc.glowL, 48, pc.glowL + 76, 72, 0, 370, 89, 399, (static_cast<u32>(alpha) & 0xFFu) << 24 | 0xFFFFFFu,
              LUNA_BLEND_ADD);
@@ -210,6 +242,12 @@ void DrawTimer() {
 }  // namespace
 
 void DrawBattleHud() {
+  // Hundreds of cells a frame (the dial strips): unseen, only the pulses move.
+  if (!LunaDrawingSeen()) {
+    StepPulses(0);
+    StepPulses(1);
+    return;
+  }
   DrawPlayerHud(0);
   DrawPlayerHud(1);
   DrawTimer();

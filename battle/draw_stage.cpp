@@ -80,6 +80,18 @@ void AdvancePhases(i32 stage) {
   if (s.sb != 0.0f) Advance(gStageScrollB, s.sb, 1.0f);
 }
 
+// The render states the passes of stages 7 and 8 end with.
+void LeaveRenderStates(i32 stage) {
+  if (stage == 7) {
+    LunaSetBlendMode(LUNA_BLEND_ALPHA);
+    LunaSetRenderState(D3DRS_ZWRITEENABLE, 1);
+    LunaSetRenderState(D3DRS_ZENABLE, 0);
+  } else if (stage == 8) {
+    LunaSetBlendMode(LUNA_BLEND_ALPHA);
+    LunaSetRenderState(D3DRS_ZENABLE, 1);
+  }
+}
+
 // (z, y) turned counter-clockwise by theta.
 void Turn(f32 z, f32 y, f32 theta, f32* zOut, f32* yOut) {
   f32 v[2] = {z, y};
@@ -215,6 +227,12 @@ void ReleaseStage() {
 void DrawStage(i32 stage) {
   if (stage < 0 || stage > 8) return;
   if (!gPaused) AdvancePhases(stage);
+  if (!LunaDrawingSeen()) {
+    // Unseen, no model is placed: each placement starts from a reset, so none
+    // carries over to a later frame. The render states end as the pass leaves them.
+    LeaveRenderStates(stage);
+    return;
+  }
   const f32 A = gStagePhaseA, B = gStagePhaseB, SA = gStageScrollA, SB = gStageScrollB;
   switch (stage) {
     case 0:

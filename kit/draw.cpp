@@ -22,8 +22,9 @@ RenderState& GetRenderState() {
 
 namespace {
 
+// Off unless a test turns it on: with it off and the null backend a draw
+// call leaves nothing behind, so it returns before doing any work.
 struct DrawLog {
-  bool overridden = false;
   bool on = false;
   std::vector<LunaDrawRecord> current, last;
 };
@@ -75,9 +76,13 @@ void SourceUV(const LunaTexture* t, const LunaRect* src, Quad2D* q) {
 
 LunaRect WholeRect(const LunaTexture* t) { return LunaRect{0, 0, t->width, t->height}; }
 
+// All the null backend keeps of a picture drawn: the backend has seen it.
+void HandOver(LunaTexture* t) {
+  if (!t->Empty()) t->dirty = false;
+}
+
 void RecordDraw(LunaDrawRecord::Op op, const std::string& picture, const LunaRect* dst, float z, const LunaRect* src,
                 int32_t angle, uint32_t colour, int32_t blend) {
-  if (!DrawLogOn()) return;
   LunaDrawRecord r;
   r.op = op;
   r.picture = picture;
@@ -114,10 +119,9 @@ void AlphaBlendInto(std::vector<uint32_t>& dst, int32_t dw, int32_t dh, const Te
 
 }  // namespace
 
-bool DrawLogOn() {
-  DrawLog& l = Log();
-  return l.overridden ? l.on : GetSettings().nullVideo;
-}
+bool DrawLogOn() { return Log().on; }
+
+bool DrawsUnseen() { return !Log().on && Video().IsNull(); }
 
 void LogDraw(const LunaDrawRecord& record) {
   // A frame that is never presented must not grow the log without end.
@@ -134,10 +138,8 @@ void LunaClearDrawLog() {
   Log().current.clear();
   Log().last.clear();
 }
-void LunaEnableDrawLog(bool on) {
-  Log().overridden = true;
-  Log().on = on;
-}
+void LunaEnableDrawLog(bool on) { Log().on = on; }
+int32_t LunaDrawingSeen() { return DrawsUnseen() ? 0 : 1; }
 
 // ---------------------------------------------------------------- objects
 
@@ -223,8 +225,9 @@ LunaSurface* LunaCreateDepthSurface(int32_t width, int32_t height, LunaProgress)
 // ---------------------------------------------------------------- texture drawing
 
 void LunaTexture::Draw(const LunaRect* dst, float z, const LunaRect* src, uint32_t colour, int32_t blend) {
+  if (DrawsUnseen()) return HandOver(this);
   LunaRect d = dst ? *dst : WholeRect(this);
-  RecordDraw(LunaDrawRecord::DRAW, name, &d, z, src, 0, colour, blend);
+  if (DrawLogOn()) RecordDraw(LunaDrawRecord::DRAW, name, &d, z, src, 0, colour, blend);
   if (Empty()) return;
   Quad2D q;
   q.x[0] = float(d.left);
@@ -244,8 +247,9 @@ void LunaTexture::Draw(const LunaRect* dst, float z, const LunaRect* src, uint32
 
 void LunaTexture::DrawRotated(const LunaRect* dst, float z, const LunaRect* src, int32_t angle, uint32_t colour,
                               int32_t blend) {
+  if (DrawsUnseen()) return HandOver(this);
   LunaRect d = dst ? *dst : WholeRect(this);
-  RecordDraw(LunaDrawRecord::DRAW_ROTATED, name, &d, z, src, angle, colour, blend);
+  if (DrawLogOn()) RecordDraw(LunaDrawRecord::DRAW_ROTATED, name, &d, z, src, angle, colour, blend);
   if (Empty()) return;
   float cx = (d.left + d.right) * 0.5f, cy = (d.top + d.bottom) * 0.5f;
   float hx = (d.right - d.left) * 0.5f, hy = (d.bottom - d.top) * 0.5f;
@@ -265,6 +269,7 @@ void LunaTexture::DrawRotated(const LunaRect* dst, float z, const LunaRect* src,
 }
 
 void LunaTexture::DrawQuad(const LunaVector2 corners[4], float z, const LunaRect* src, uint32_t colour, int32_t blend) {
+  if (DrawsUnseen()) return HandOver(this);
   if (DrawLogOn()) {
     LunaDrawRecord r;
     r.op = LunaDrawRecord::DRAW_QUAD;
@@ -290,9 +295,10 @@ void LunaTexture::DrawQuad(const LunaVector2 corners[4], float z, const LunaRect
 }
 
 void LunaTexture::CopyFromRenderTarget(int32_t x, int32_t y, const LunaRect* src) {
+  if (DrawsUnseen()) return;
   LunaRect s = src ? *src : LunaRect{0, 0, 640, 480};
   LunaRect d{x, y, x + (s.right - s.left), y + (s.bottom - s.top)};
-  RecordDraw(LunaDrawRecord::COPY_FROM_TARGET, name, &d, 0, &s, 0, 0, 0);
+  if (DrawLogOn()) RecordDraw(LunaDrawRecord::COPY_FROM_TARGET, name, &d, 0, &s, 0, 0, 0);
   if (Empty()) return;
   Video().CopyFrameToTexture(this, x, y, s);
 }
@@ -307,8 +313,9 @@ void LunaTexture::Upload() { dirty = true; }
 void LunaSurface::SetAsDepthBuffer() {}
 
 void LunaSurface::CopyToRenderTarget(int32_t dx, int32_t dy, int32_t sx, int32_t sy, int32_t w, int32_t h) {
+  if (DrawsUnseen()) return;
   LunaRect d{dx, dy, dx + w, dy + h}, s{sx, sy, sx + w, sy + h};
-  RecordDraw(LunaDrawRecord::COPY_SURFACE, name, &d, 0, &s, 0, 0xFFFFFFFF, LUNA_BLEND_OPAQUE);
+  if (DrawLogOn()) RecordDraw(LunaDrawRecord::COPY_SURFACE, name, &d, 0, &s, 0, 0xFFFFFFFF, LUNA_BLEND_OPAQUE);
   if (width == 0 || height == 0 || depth) return;
   // Clip the copy to the surface.
   int32_t x0 = std::max(0, sx), y0 = std::max(0, sy);
@@ -345,6 +352,8 @@ void LunaFont::SetTarget(int32_t t, LunaTexture* texture) {
 
 static void DrawFontText(LunaFont* font, int32_t x, int32_t y, uint32_t colour, const char* text, bool smooth) {
   if (!text) return;
+  // Text into a picture changes its texels, seen or not; on the frame it is only pixels.
+  if (DrawsUnseen() && font->target != LUNA_FONT_TARGET_TEXTURE) return;
   std::string utf8 = LunaSjisToUtf8(text);
   if (DrawLogOn()) {
     LunaDrawRecord r;
@@ -411,12 +420,14 @@ void LunaPresent() {
 }
 
 void LunaClearScreen(uint32_t colour) {
-  RecordDraw(LunaDrawRecord::CLEAR, "", nullptr, 0, nullptr, 0, colour, 0);
+  if (DrawsUnseen()) return;
+  if (DrawLogOn()) RecordDraw(LunaDrawRecord::CLEAR, std::string(), nullptr, 0, nullptr, 0, colour, 0);
   Video().Clear(colour);
 }
 
 void LunaClearDepth(float depth) {
-  RecordDraw(LunaDrawRecord::CLEAR_DEPTH, "", nullptr, depth, nullptr, 0, 0, 0);
+  if (DrawsUnseen()) return;
+  if (DrawLogOn()) RecordDraw(LunaDrawRecord::CLEAR_DEPTH, std::string(), nullptr, depth, nullptr, 0, 0, 0);
   Video().ClearDepth(depth);
 }
 
@@ -460,9 +471,9 @@ void LunaBegin2D(int32_t blend) {
 void LunaEnd2D() { GetRenderState().in2D = false; }
 
 void LunaFillRect(const LunaRect* rect, uint32_t colour) {
-  if (!rect) return;
+  if (!rect || DrawsUnseen()) return;
   int32_t blend = GetRenderState().blend2D;
-  RecordDraw(LunaDrawRecord::FILL_RECT, "", rect, 0, nullptr, 0, colour, blend);
+  if (DrawLogOn()) RecordDraw(LunaDrawRecord::FILL_RECT, std::string(), rect, 0, nullptr, 0, colour, blend);
   Quad2D q;
   q.x[0] = float(rect->left);
   q.y[0] = float(rect->top);
@@ -480,10 +491,11 @@ void LunaFillRect(const LunaRect* rect, uint32_t colour) {
 }
 
 void LunaDrawCircle(int32_t cx, int32_t cy, int32_t radius, int32_t, int32_t segments, uint32_t colour) {
+  if (DrawsUnseen()) return;
   int32_t blend = GetRenderState().blend2D;
   LunaRect d{cx - radius, cy - radius, cx + radius, cy + radius};
   int n = std::clamp(segments, 3, 64);
-  RecordDraw(LunaDrawRecord::CIRCLE, "", &d, 0, nullptr, n, colour, blend);
+  if (DrawLogOn()) RecordDraw(LunaDrawRecord::CIRCLE, std::string(), &d, 0, nullptr, n, colour, blend);
   std::vector<float> xy;
   xy.reserve((n + 1) * 2);
   for (int i = 0; i <= n; ++i) {

@@ -130,9 +130,9 @@ void MatLookAtLH(float out[16], const LunaVector3& eye, const LunaVector3& at, c
 
 }  // namespace kit
 
-// The draw log: every draw call of the game, recorded while the null video
-// backend runs (tests read it). The current frame's calls are moved to the
-// last-frame log by LunaPresent.
+// The draw log: every draw call of the game, recorded while a test has
+// turned it on with LunaEnableDrawLog (off by default). The current frame's
+// calls are moved to the last-frame log by LunaPresent.
 struct LunaDrawRecord {
   enum Op {
     DRAW,
@@ -164,6 +164,8 @@ void LunaClearDrawLog();
 void LunaEnableDrawLog(bool on);
 namespace kit {
 bool DrawLogOn();
+// The null backend with the draw log off: a draw call leaves no trace.
+bool DrawsUnseen();
 void LogDraw(const LunaDrawRecord& record);
 }  // namespace kit
 

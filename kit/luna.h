@@ -370,6 +370,9 @@ int16_t LunaGetKeyState(uint32_t virtualKey);
 int32_t LunaBeginScene();
 void LunaEndScene();
 void LunaPresent();
+// 0 when draw calls leave no trace (no video and no draw log): drawing that
+// only makes pixels may then be skipped, what it changes besides must not.
+int32_t LunaDrawingSeen();
 void LunaClearScreen(uint32_t colour);
 void LunaClearDepth(float depth);
 void LunaSetRenderState(uint32_t state, uint32_t value);

@@ -311,6 +311,7 @@ void LunaModel::Render() {
       BakeMesh(meshes[i]);
       SetBaked(this, i, true);
     }
+  if (kit::DrawsUnseen()) return;
 
   // A billboard keeps its scale and position but takes the camera's turn
   // undone, so it always faces the camera.

@@ -228,6 +228,66 @@ TEST(PacksLzss, TruncatedCodeNeverReadsPastItsEnd) {
   }
 }
 
+// The format's own description: a 4096-byte window, zeroed, written from 0xFF0.
+std::vector<uint8_t> WindowDecode(const std::vector<uint8_t>& code, size_t size, int32_t* result) {
+  std::vector<uint8_t> out(size, 0x5A);
+  uint8_t window[4096] = {};
+  uint32_t write = 0xFF0;
+  size_t produced = 0, in = 0;
+  *result = size ? 1 : 0;
+  while (produced < size) {
+    if (in >= code.size()) return *result = 0, out;
+    const uint8_t flags = code[in++];
+    for (int bit = 0; bit < 8 && produced < size; ++bit) {
+      if (flags >> bit & 1) {
+        if (in >= code.size()) return *result = 0, out;
+        out[produced++] = window[write] = code[in++];
+        write = (write + 1) & 4095;
+      } else {
+        if (code.size() - in < 2) return *result = 0, out;
+        const uint32_t from = code[in] + (uint32_t(code[in + 1] & 0xF0) << 4), length = (code[in + 1] & 0x0F) + 3u;
+        in += 2;
+        for (uint32_t k = 0; k < length && produced < size; ++k) {
+          out[produced++] = window[write] = window[(from + k) & 4095];
+          write = (write + 1) & 4095;
+        }
+      }
+    }
+  }
+  return out;
+}
+
+TEST(PacksLzss, RandomCodeDecodesAsTheWindowDoes) {
+  // References land everywhere: behind the write position, on the slot it is
+  // about to overwrite, on slots not written yet, across the window's wrap.
+  std::mt19937 rng(11);
+  for (size_t size : {size_t(1), size_t(17), size_t(4080), size_t(4096), size_t(4113), size_t(20000)}) {
+    for (int literalShare : {0, 30, 90}) {
+      std::vector<uint8_t> code;
+      for (size_t i = 0; i < size; ++i) {  // more code than the output needs
+        uint8_t flags = 0;
+        for (int bit = 0; bit < 8; ++bit)
+          if (int(rng() % 100) < literalShare) flags |= uint8_t(1 << bit);
+        code.push_back(flags);
+        for (int bit = 0; bit < 8; ++bit) {
+          code.push_back(uint8_t(rng()));
+          if (!(flags >> bit & 1)) code.push_back(uint8_t(rng()));
+        }
+      }
+      for (size_t cut : {code.size(), code.size() / 3}) {
+        const std::vector<uint8_t> part(code.begin(), code.begin() + std::ptrdiff_t(cut));
+        int32_t expected = 0;
+        const std::vector<uint8_t> want = WindowDecode(part, size, &expected);
+        std::vector<uint8_t> out(size, 0x5A);
+        uint8_t* target = out.data();
+        EXPECT_EQ(DecodeLagLzss(part.data(), uint32_t(part.size()), &target, int32_t(size), nullptr), expected)
+            << size << " " << literalShare << " " << cut;
+        EXPECT_EQ(out, want) << size << " " << literalShare << " " << cut;
+      }
+    }
+  }
+}
+
 std::vector<uint8_t> Decode(const std::vector<uint8_t>& code, size_t size) {
   std::vector<uint8_t> out(size, 0x5A);
   uint8_t* target = out.data();

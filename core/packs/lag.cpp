@@ -152,8 +152,10 @@ int32_t IsLagFormatCompressed(uint32_t format) { return format >= 4 && format <=
 int32_t DecodeLagLzss(const uint8_t* source, uint32_t sourceSize, uint8_t** target, int32_t outputSize,
                       LagProgress progress) {
   if (outputSize <= 0 || !target || !*target) return 0;
-  uint8_t window[kWindowSize] = {};
-  uint32_t write = kWindowStart;
+  // The window is the last 4096 bytes written: window slot (kWindowStart + i)
+  // holds output byte i until byte i + 4096 replaces it. A reference is read
+  // from the output itself, and as zero before the output reaches back that
+  // far (the window starts zeroed).
   uint8_t* out = *target;
   const uint32_t total = uint32_t(outputSize);
   uint32_t produced = 0;
@@ -164,22 +166,29 @@ int32_t DecodeLagLzss(const uint8_t* source, uint32_t sourceSize, uint8_t** targ
     for (int bit = 0; bit < 8 && produced < total; ++bit) {
       if (flags >> bit & 1) {
         if (in >= sourceSize) return 0;
-        uint8_t byte = source[in++];
-        out[produced++] = byte;
-        window[write] = byte;
-        write = (write + 1) & (kWindowSize - 1);
+        out[produced++] = source[in++];
       } else {
         if (sourceSize - in < 2) return 0;
         uint8_t b0 = source[in], b1 = source[in + 1];
         in += 2;
         uint32_t from = b0 + (uint32_t(b1 & 0xF0) << 4);
         uint32_t length = (b1 & 0x0F) + 3u;
-        for (uint32_t k = 0; k < length && produced < total; ++k) {
-          uint8_t byte = window[(from + k) & (kWindowSize - 1)];
-          out[produced++] = byte;
-          window[write] = byte;
-          write = (write + 1) & (kWindowSize - 1);
+        if (length > total - produced) length = total - produced;
+        // Bytes back from the write position, 1..4096 (0 is the slot about to be overwritten).
+        const uint32_t back = ((kWindowStart + produced - from - 1) & (kWindowSize - 1)) + 1;
+        uint32_t k = 0;
+        for (; k < length && produced < back; ++k) out[produced++] = 0;
+        const uint32_t rest = length - k;
+        uint8_t* to = out + produced;
+        if (back == 1) {  // a run of the last byte: flat picture areas
+          std::memset(to, to[-1], rest);
+        } else if (back >= rest) {
+          std::memcpy(to, to - back, rest);
+        } else {  // the copy reads what it writes
+          const uint8_t* from = to - back;
+          for (uint32_t i = 0; i < rest; ++i) to[i] = from[i];
         }
+        produced += rest;
       }
     }
   }
@@ -193,6 +202,11 @@ void ConvertLagPixels(uint32_t width, uint32_t height, uint32_t sourceFormat, co
   const uint64_t count = uint64_t(width) * height;
   const uint32_t step = BytesPerPixel(sourceFormat);
   uint8_t* out = *target;
+  if ((sourceFormat & 3) == LAG_BGRA8) {  // already the target's layout
+    std::memcpy(out, source, size_t(count) * 4);
+    Report(progress);
+    return;
+  }
   for (uint64_t i = 0; i < count; ++i, source += step, out += 4) {
     switch (sourceFormat & 3) {
       case 0: {
