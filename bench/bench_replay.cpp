@@ -140,6 +140,8 @@ BENCHMARK(BM_ReplayFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The battle frame's logic with the drawing step left out, fed the replay's
 // words, for as many frames as the playback runs (the end of the battle is
 // not looked for: without drawing neither transition nor announcement moves).
+// A copy of the scene's steps, not a call, so that the bench also builds on
+// earlier trees and gives their figures in the same run.
 void LogicFrame() {
   ResetSoundEffectFlags();
   UpdateBgm();
