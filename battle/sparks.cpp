@@ -58,6 +58,8 @@ void SpawnSparks(i32 group, i32 count, f32 angle, const f32 pos[2]) {
 }
 
 void UpdateSparks() {
+  // One pass that closes the gaps; a spark's step reads only itself.
+  size_t kept = 0;
   for (size_t i = 0; i < gSparks.size(); ++i) {
     Spark& s = gSparks[i];
     s.age += 1;
@@ -66,12 +68,12 @@ void UpdateSparks() {
     if (s.kind >= 100 && s.kind <= 107) {
       s.alpha -= 0.02f;
       s.scale -= 0.02f;
-      if (s.alpha <= 0.0f) {
-        gSparks.erase(gSparks.begin() + static_cast<std::ptrdiff_t>(i));
-        --i;
-      }
+      if (s.alpha <= 0.0f) continue;
     }
+    if (kept != i) gSparks[kept] = s;
+    ++kept;
   }
+  gSparks.resize(kept);
 }
 
 void StartScreenFlash() { gScreenFlashes.push_back(0); }
@@ -115,12 +117,12 @@ void DrawSparks() {
 void DrawScreenFlashes() {
   // Taken before the ages move: the frame shows the ages it found.
   const i32 alpha = ScreenFlashAlpha();
+  size_t kept = 0;
   for (size_t i = 0; i < gScreenFlashes.size(); ++i) {
     if (!gPaused) gScreenFlashes[i] += 1;
-    if (gScreenFlashes[i] > 100) {
-      gScreenFlashes.erase(gScreenFlashes.begin() + static_cast<std::ptrdiff_t>(i));
-      --i;
-    }
+    if (gScreenFlashes[i] > 100) continue;
+    gScreenFlashes[kept++] = gScreenFlashes[i];
   }
+  gScreenFlashes.resize(kept);
   if (alpha >= 1) DrawCell(gBlackTexture, 0, 0, 640, 480, 0, 0, 29, 29, Alpha(alpha));
 }
