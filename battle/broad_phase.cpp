@@ -75,10 +75,6 @@ i32 CellOf(const CandidateGrid* g, f32 v, i32 axis) {
   return static_cast<i32>(c);
 }
 
-bool Meet(const Reach& a, const Reach& b) {
-  return a.lo[0] <= b.hi[0] && b.lo[0] <= a.hi[0] && a.lo[1] <= b.hi[1] && b.lo[1] <= a.hi[1];
-}
-
 struct CellRange {
   i32 x0, y0, x1, y1;
   i32 Count() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
@@ -251,7 +247,8 @@ void GridBuild(CandidateGrid* g) {
     if (!InCells(r)) continue;
     const CellRange c = StoredCells(r);
     for (i32 y = c.y0; y <= c.y1; ++y)
-      for (i32 x = c.x0; x <= c.x1; ++x) g->cellItems[cellCursor[y * g->side + x]++] = static_cast<u32>(i);
+      for (i32 x = c.x0; x <= c.x1; ++x)
+        g->cellItems[cellCursor[y * g->side + x]++] = {static_cast<u32>(i), {r.lo[0], r.lo[1]}, {r.hi[0], r.hi[1]}};
     for (i32 k = 0; k < r.directions; ++k)
       g->bucketItems[bucketCursor[BucketOf(g, r.direction[k])]++] = {r.direction[k], static_cast<u32>(i)};
   }
@@ -276,8 +273,8 @@ void GridFind(CandidateGrid* g, const Reach& q, std::vector<u32>* out) {
     for (i32 x = c.x0; x <= c.x1; ++x) {
       const size_t cell = static_cast<size_t>(y * g->side + x);
       for (u32 k = g->cellStart[cell]; k < g->cellStart[cell + 1]; ++k) {
-        const u32 item = g->cellItems[k];
-        if (g->stamp[item] != g->query && Meet(g->reach[item], q)) Take(g, item, out);
+        const CandidateGrid::CellItem& e = g->cellItems[k];
+        if (e.lo[0] <= q.hi[0] && q.lo[0] <= e.hi[0] && e.lo[1] <= q.hi[1] && q.lo[1] <= e.hi[1]) Take(g, e.item, out);
       }
     }
   for (const u32 item : g->everywhere) Take(g, item, out);

@@ -54,7 +54,12 @@ struct CandidateGrid {
   u32 buckets = 1;  // of directions, each at least the tolerance wide
   std::vector<Reach> reach;
   std::vector<u32> cellStart;  // per cell, into cellItems
-  std::vector<u32> cellItems;
+  struct CellItem {
+    u32 item;
+    f32 lo[2];
+    f32 hi[2];
+  };
+  std::vector<CellItem> cellItems;
   std::vector<u32> everywhere;  // REACH_ALL ones and boxes too big for the cells
   std::vector<u32> bucketStart;
   std::vector<std::pair<f64, u32>> bucketItems;
