@@ -219,10 +219,8 @@ void VessaOrb(size_t i, i32 effect) {
   EffectAt(i, effect);
 }
 
-bool Erase(size_t i) {
-  gBullets.erase(gBullets.begin() + static_cast<std::ptrdiff_t>(i));
-  return true;
-}
+// The walk drops a Bullet whose behaviour returns this; nothing reads it after.
+bool Erase(size_t) { return true; }
 
 // Each owner's kinds; true when the Bullet was erased.
 bool BehaveMirela(size_t i) {
@@ -666,29 +664,37 @@ i32 SpawnBullet(i32 kind, f32 angle, const f32 pos[2], i32 owner) {
   return static_cast<i32>(gBullets.size()) - 1;
 }
 
+namespace {
+
+// One Bullet's step; false when it is gone.
+bool StepBullet(size_t i) {
+  Bullet& b = gBullets[i];
+  b.age = b.age + 1;
+  if (b.age < 0) return true;
+  b.prevPos[0] = b.pos[0];
+  b.prevPos[1] = b.pos[1];
+  if (Behave(i)) return false;
+  Bullet& m = gBullets[i];
+  m.pos[0] = m.pos[0] + CosTimes(m.angle, m.speed);
+  m.pos[1] = m.pos[1] + SinTimes(m.angle, m.speed);
+  m.movedPos[0] = m.pos[0];
+  m.movedPos[1] = m.pos[1];
+  return !(m.speed != 0.0f && IsOutsideSquare(m.pos));
+}
+
+}  // namespace
+
 void UpdateBullets() {
-  size_t i = 0;
-  while (i < gBullets.size()) {
-    Bullet& b = gBullets[i];
-    b.age = b.age + 1;
-    if (b.age < 0) {
-      ++i;
-      continue;
-    }
-    b.prevPos[0] = b.pos[0];
-    b.prevPos[1] = b.pos[1];
-    if (Behave(i)) continue;
-    Bullet& m = gBullets[i];
-    m.pos[0] = m.pos[0] + CosTimes(m.angle, m.speed);
-    m.pos[1] = m.pos[1] + SinTimes(m.angle, m.speed);
-    m.movedPos[0] = m.pos[0];
-    m.movedPos[1] = m.pos[1];
-    if (m.speed != 0.0f && IsOutsideSquare(m.pos)) {
-      gBullets.erase(gBullets.begin() + static_cast<std::ptrdiff_t>(i));
-      continue;
-    }
-    ++i;
+  // Survivors close the gaps as the walk goes. A step reads no Bullet but its
+  // own and ones appended behind it, so the stale run [kept, i) is never seen
+  // and the walk is the erasing walk's, record for record.
+  size_t kept = 0;
+  for (size_t i = 0; i < gBullets.size(); ++i) {
+    if (!StepBullet(i)) continue;
+    if (kept != i) gBullets[kept] = gBullets[i];
+    ++kept;
   }
+  gBullets.resize(kept);
 }
 
 void SpawnBulletImpact(i32 index, const f32 hitPos[2]) {

@@ -2,9 +2,11 @@
 // random draw the impact handlers make, is part of the battle rules.
 #include "battle/collisions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/battle_scene.h"
+#include "battle/broad_phase.h"
 #include "battle/bullets.h"
 #include "battle/effects.h"
 #include "battle/heavy_bullets.h"
@@ -21,22 +23,74 @@ namespace {
 
 constexpr f32 kGaugeCap = 3.0f;
 
-void MakeRectangle(LunaPolygon* poly, const f32 pos[2], const f32 shape[3], f32 angle) {
-  const f32 w = shape[0], h = shape[1];
-  const f64 c = Cos(angle), s = Sin(angle);
-  const f32 corners[4][2] = {{-w, -h}, {w, -h}, {w, h}, {-w, h}};
-  for (i32 i = 0; i < 4; ++i) {
-    const f32 x = corners[i][0], y = corners[i][1];
-    poly->points[i].x = (Times(c, x) - Times(s, y)) + pos[0];
-    poly->points[i].y = (Times(s, x) + Times(c, y)) + pos[1];
+// The clash passes erase by marking: the indices, and with them the
+// candidate grids, hold for the whole pass, and the list is closed up once
+// at its end. Nothing in a pass walks a list but the pass itself (impacts
+// read their own record by index and append), and the walks skip what is
+// marked, so every step sees the list the erasing walk saw.
+struct Marks {
+  std::vector<u8> dead;
+  bool any = false;
+  void Reset(size_t n) {
+    dead.assign(n, 0);
+    any = false;
   }
-  poly->points[4] = poly->points[0];
-  poly->count = 5;
+  bool Dead(size_t i) const { return i < dead.size() && dead[i] != 0; }
+  void Kill(size_t i) {
+    if (i >= dead.size()) dead.resize(i + 1, 0);
+    dead[i] = 1;
+    any = true;
+  }
+};
+
+template <typename T>
+void CloseUp(std::vector<T>& list, const Marks& m) {
+  if (!m.any) return;
+  size_t kept = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (m.Dead(i)) continue;
+    if (kept != i) list[kept] = list[i];
+    ++kept;
+  }
+  list.resize(kept);
+}
+
+Marks sDeadBullets;
+Marks sDeadHeavy;
+CandidateGrid sGrid;
+CandidateGrid sHeavyGrid;
+std::vector<u32> sFound;
+std::vector<u32> sHeavyFound;
+
+// The angle each list's hit test turns its rectangle by.
+f32 ShapeAngle(const Bullet& b) { return b.shapeAngle; }
+f32 ShapeAngle(const HeavyBullet& h) { return h.shapeAngle; }
+f32 ShapeAngle(const HitArea& h) { return h.angle; }
+
+// The hit-shape reach of every object of a list, in order.
+template <typename T>
+void FillHitShapeGrid(CandidateGrid* g, const std::vector<T>& list) {
+  GridReset(g, kHitShapeTolerance);
+  for (const T& o : list) GridAdd(g, HitShapeReach(o.pos, o.hitShape, ShapeAngle(o)));
+  GridBuild(g);
 }
 
 template <typename T>
-void EraseAt(std::vector<T>& list, size_t i) {
-  list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+void FillSweptGrid(CandidateGrid* g, const std::vector<T>& list) {
+  GridReset(g, kSegmentTolerance);
+  for (const T& o : list) GridAdd(g, SegmentReach(o.movedPos, o.prevPos));
+  GridBuild(g);
+}
+
+// Calls visit(j) for the found indices, then for every index from `start` on
+// (objects appended since the grid was made), the list's size read each
+// time as the all-pairs walk reads it; stops when visit returns false.
+template <typename T, typename F>
+void VisitFound(const std::vector<u32>& found, size_t start, const std::vector<T>& list, F visit) {
+  for (const u32 j : found)
+    if (!visit(static_cast<size_t>(j))) return;
+  for (size_t j = start; j < list.size(); ++j)
+    if (!visit(j)) return;
 }
 
 bool EmptyClashShape(const f32 shape[3]) { return shape[1] == 0.0f && shape[2] == 0.0f; }
@@ -123,18 +177,21 @@ void KnockOut(PlayerRecord& p) {
 // the impact differ.
 template <typename T>
 void CollideShotsWithPlayer(i32 k, std::vector<T>& list, HitCodeBase codeBase, void (*impact)(i32, const f32*)) {
+  // One pass that closes the gaps: an impact reads its own record by index
+  // and appends behind the walk, so the stale run [kept, i) is never seen.
+  size_t kept = 0;
   for (size_t i = 0; i < list.size(); ++i) {
     const T& o = list[i];
-    if (o.owner == k) continue;
-    if (!TouchesPlayer(k, o.pos, o.hitShape, o.shapeAngle)) continue;
-    ApplyHit(k, Hitter{o.kind, o.damage, o.angle, o.knockSpeed, o.knocksBack, codeBase});
-    const f32 at[2] = {gPlayers[k].x, gPlayers[k].y};
-    impact(static_cast<i32>(i), at);
-    if (list[i].vanishOnHit) {
-      EraseAt(list, i);
-      --i;
+    if (o.owner != k && TouchesPlayer(k, o.pos, o.hitShape, o.shapeAngle)) {
+      ApplyHit(k, Hitter{o.kind, o.damage, o.angle, o.knockSpeed, o.knocksBack, codeBase});
+      const f32 at[2] = {gPlayers[k].x, gPlayers[k].y};
+      impact(static_cast<i32>(i), at);
+      if (list[i].vanishOnHit) continue;
     }
+    if (kept != i) list[kept] = list[i];
+    ++kept;
   }
+  list.resize(kept);
 }
 
 }  // namespace
@@ -149,54 +206,74 @@ bool TestHitShapes(const f32 posA[2], const f32 posB[2], const f32 shapeA[3], co
   }
   if (wA > 0.0f && wB > 0.0f) {
     LunaPolygon a, b;
-    MakeRectangle(&a, posA, shapeA, angleA);
-    MakeRectangle(&b, posB, shapeB, angleB);
+    MakeHitRectangle(&a, posA, shapeA, angleA);
+    MakeHitRectangle(&b, posB, shapeB, angleB);
     return LunaHitPolygonPolygon(&a, &b) != 0;
   }
   if (rA > 0.0f && wB > 0.0f) {
     LunaCircle c{posA[0], posA[1], rA};
     LunaPolygon b;
-    MakeRectangle(&b, posB, shapeB, angleB);
+    MakeHitRectangle(&b, posB, shapeB, angleB);
     return LunaHitCirclePolygon(&c, &b) != 0;
   }
   if (rB > 0.0f && wA > 0.0f) {
     LunaCircle c{posB[0], posB[1], rB};
     LunaPolygon a;
-    MakeRectangle(&a, posA, shapeA, angleA);
+    MakeHitRectangle(&a, posA, shapeA, angleA);
     return LunaHitCirclePolygon(&c, &a) != 0;
   }
   return false;
 }
 
+// The clash passes: each outer object looks only at the partners the grid
+// finds for it, in list order, then at those appended during the pass; every
+// other pair fails the exact test and does nothing.
 void CollideHitAreasWithHeavyBullets() {
+  FillHitShapeGrid(&sGrid, gHitAreas);
+  const size_t areasAtStart = gHitAreas.size();
+  sDeadHeavy.Reset(gHeavyBullets.size());
   for (size_t i = 0; i < gHeavyBullets.size(); ++i) {
     if (EmptyClashShape(gHeavyBullets[i].hitShape)) continue;
-    for (size_t j = 0; j < gHitAreas.size(); ++j) {
+    {
+      const HeavyBullet& q = gHeavyBullets[i];
+      GridFind(&sGrid, HitShapeReach(q.pos, q.hitShape, q.shapeAngle), &sFound);
+    }
+    VisitFound(sFound, areasAtStart, gHitAreas, [i](size_t j) {
       HeavyBullet& hb = gHeavyBullets[i];
       const HitArea& ha = gHitAreas[j];
-      if (ha.owner == hb.owner) continue;
-      if (!TestHitShapes(hb.pos, ha.pos, hb.hitShape, ha.hitShape, hb.shapeAngle, ha.angle)) continue;
+      if (ha.owner == hb.owner) return true;
+      if (!TestHitShapes(hb.pos, ha.pos, hb.hitShape, ha.hitShape, hb.shapeAngle, ha.angle)) return true;
       hb.strength -= ha.damage;
       if (hb.strength <= 0) {
         const f32 at[2] = {hb.pos[0], hb.pos[1]};
         SpawnHeavyBulletImpact(static_cast<i32>(i), at);
-        EraseAt(gHeavyBullets, i);
-        --i;
-        break;
+        sDeadHeavy.Kill(i);
+        return false;
       }
-    }
+      return true;
+    });
   }
+  CloseUp(gHeavyBullets, sDeadHeavy);
 }
 
 void CollideHeavyBullets() {
+  FillHitShapeGrid(&sGrid, gHeavyBullets);
+  const size_t atStart = gHeavyBullets.size();
+  sDeadHeavy.Reset(atStart);
   for (size_t i = 0; i < gHeavyBullets.size(); ++i) {
-    if (EmptyClashShape(gHeavyBullets[i].hitShape)) continue;
-    bool iGone = false;
-    for (size_t j = i; j < gHeavyBullets.size(); ++j) {
+    if (sDeadHeavy.Dead(i) || EmptyClashShape(gHeavyBullets[i].hitShape)) continue;
+    {
+      const HeavyBullet& q = gHeavyBullets[i];
+      GridFind(&sGrid, HitShapeReach(q.pos, q.hitShape, q.shapeAngle), &sFound);
+    }
+    // Partners after i only (i itself is its own owner's and skipped).
+    sFound.erase(sFound.begin(), std::upper_bound(sFound.begin(), sFound.end(), static_cast<u32>(i)));
+    VisitFound(sFound, std::max(atStart, i + 1), gHeavyBullets, [i](size_t j) {
+      if (sDeadHeavy.Dead(j)) return true;
       HeavyBullet& a = gHeavyBullets[i];
       HeavyBullet& b = gHeavyBullets[j];
-      if (a.owner == b.owner) continue;
-      if (!TestHitShapes(a.pos, b.pos, a.hitShape, b.hitShape, a.shapeAngle, b.shapeAngle)) continue;
+      if (a.owner == b.owner) return true;
+      if (!TestHitShapes(a.pos, b.pos, a.hitShape, b.hitShape, a.shapeAngle, b.shapeAngle)) return true;
       a.strength -= b.damage;
       b.strength -= a.damage;
       const i32 ownerI = a.owner, ownerJ = b.owner;
@@ -204,32 +281,40 @@ void CollideHeavyBullets() {
         gPlayers[ownerI & 1].gauge += 0.02f;
         const f32 at[2] = {b.pos[0], b.pos[1]};
         SpawnHeavyBulletImpact(static_cast<i32>(j), at);
-        EraseAt(gHeavyBullets, j);
-        --j;
+        sDeadHeavy.Kill(j);
       }
       if (gHeavyBullets[i].strength <= 0) {
         gPlayers[ownerJ & 1].gauge += 0.02f;
         const f32 at[2] = {gHeavyBullets[i].pos[0], gHeavyBullets[i].pos[1]};
         SpawnHeavyBulletImpact(static_cast<i32>(i), at);
-        EraseAt(gHeavyBullets, i);
-        iGone = true;
-        break;
+        sDeadHeavy.Kill(i);
+        return false;
       }
-    }
-    if (iGone) --i;
+      return true;
+    });
   }
+  CloseUp(gHeavyBullets, sDeadHeavy);
 }
 
 void CollideBulletsWithHeavyBullets() {
+  FillHitShapeGrid(&sGrid, gBullets);
+  const size_t bulletsAtStart = gBullets.size();
+  sDeadBullets.Reset(bulletsAtStart);
+  sDeadHeavy.Reset(gHeavyBullets.size());
   for (size_t i = 0; i < gHeavyBullets.size(); ++i) {
     if (EmptyClashShape(gHeavyBullets[i].hitShape)) continue;
-    for (size_t j = 0; j < gBullets.size(); ++j) {
+    {
+      const HeavyBullet& q = gHeavyBullets[i];
+      GridFind(&sGrid, HitShapeReach(q.pos, q.hitShape, q.shapeAngle), &sFound);
+    }
+    VisitFound(sFound, bulletsAtStart, gBullets, [i](size_t j) {
+      if (sDeadBullets.Dead(j)) return true;
       HeavyBullet& hb = gHeavyBullets[i];
       const Bullet& b = gBullets[j];
-      if (b.owner == hb.owner) continue;
-      if (!TestHitShapes(hb.pos, b.pos, hb.hitShape, b.hitShape, hb.shapeAngle, b.shapeAngle)) continue;
+      if (b.owner == hb.owner) return true;
+      if (!TestHitShapes(hb.pos, b.pos, hb.hitShape, b.hitShape, hb.shapeAngle, b.shapeAngle)) return true;
       if (hb.kind == kHeavyBulletVessaOrbitMirror || hb.kind == kHeavyBulletVessaMirror) {
-        if (b.vanishOnHit == 0) continue;
+        if (b.vanishOnHit == 0) return true;
         const f32 angle = hb.angle;
         const f32 hbPos[2] = {hb.pos[0], hb.pos[1]};
         const f32 bPos[2] = {b.pos[0], b.pos[1]};
@@ -237,26 +322,24 @@ void CollideBulletsWithHeavyBullets() {
         SpawnEffect(kEffectVessaFlare, angle, bPos, owner);
         SpawnBullet(kBulletVessaHomingShot, angle, hbPos, owner);
         PlaySoundEffect(SE_REFLECT);
-        EraseAt(gBullets, j);
-        --j;
-        continue;
+        sDeadBullets.Kill(j);
+        return true;
       }
       hb.strength -= b.damage;
       const f32 hbPos[2] = {hb.pos[0], hb.pos[1]};
       if (hb.strength <= 0) {
         gPlayers[b.owner & 1].gauge += 0.02f;
         SpawnHeavyBulletImpact(static_cast<i32>(i), hbPos);
-        EraseAt(gHeavyBullets, i);
-        --i;
-        break;
+        sDeadHeavy.Kill(i);
+        return false;
       }
       SpawnBulletImpact(static_cast<i32>(j), hbPos);
-      if (gBullets[j].vanishOnHit) {
-        EraseAt(gBullets, j);
-        --j;
-      }
-    }
+      if (gBullets[j].vanishOnHit) sDeadBullets.Kill(j);
+      return true;
+    });
   }
+  CloseUp(gBullets, sDeadBullets);
+  CloseUp(gHeavyBullets, sDeadHeavy);
 }
 
 void CollideBulletsWithPlayer(i32 k) { CollideShotsWithPlayer(k, gBullets, HIT_CODE_BULLET, SpawnBulletImpact); }
@@ -277,7 +360,32 @@ void CollideHitAreasWithPlayer(i32 k) {
   }
 }
 
+// A graze: once per projectile, in list order of the effects and then of
+// the projectiles the grids find for each.
+template <typename T>
+void GrazeFound(const std::vector<u32>& found, size_t atStart, std::vector<T>& list, const f32 end1[2],
+                const f32 end2[2], i32 o) {
+  VisitFound(found, atStart, list, [&list, end1, end2, o](size_t i) {
+    T& b = list[i];
+    if (b.owner == o || b.grazed != 0) return true;
+    if (!SegmentsCross(end1, end2, b.movedPos, b.prevPos)) return true;
+    const f32 at[2] = {b.pos[0], b.pos[1]};
+    const f32 angle = b.angle;
+    b.grazed = 1;
+    SpawnSparks(10, 4, angle, at);
+    SpawnEffect(kEffectSharedGraze, 0.0f, at, o);
+    gPlayers[o & 1].gauge += 0.03f;
+    PlaySoundEffect(SE_GRAZE);
+    return true;
+  });
+}
+
 void CheckGrazes() {
+  // Grazes erase nothing; sparks and graze effects are all they append.
+  FillSweptGrid(&sGrid, gBullets);
+  FillSweptGrid(&sHeavyGrid, gHeavyBullets);
+  const size_t bulletsAtStart = gBullets.size();
+  const size_t heavyAtStart = gHeavyBullets.size();
   for (size_t e = 0; e < gEffects.size(); ++e) {
     const Effect& fx = gEffects[e];
     if (fx.kind < kEffectSharedDashTrail || !(fx.alpha >= 0.2f)) continue;
@@ -286,30 +394,11 @@ void CheckGrazes() {
     const f32 end1[2] = {fx.pos[0] + hs, fx.pos[1] - hc};
     const f32 end2[2] = {fx.pos[0] - hs, fx.pos[1] + hc};
     const i32 o = fx.owner;
-    for (size_t i = 0; i < gBullets.size(); ++i) {
-      Bullet& b = gBullets[i];
-      if (b.owner == o || b.grazed != 0) continue;
-      if (!SegmentsCross(end1, end2, b.movedPos, b.prevPos)) continue;
-      const f32 at[2] = {b.pos[0], b.pos[1]};
-      const f32 angle = b.angle;
-      b.grazed = 1;
-      SpawnSparks(10, 4, angle, at);
-      SpawnEffect(kEffectSharedGraze, 0.0f, at, o);
-      gPlayers[o & 1].gauge += 0.03f;
-      PlaySoundEffect(SE_GRAZE);
-    }
-    for (size_t i = 0; i < gHeavyBullets.size(); ++i) {
-      HeavyBullet& b = gHeavyBullets[i];
-      if (b.owner == o || b.grazed != 0) continue;
-      if (!SegmentsCross(end1, end2, b.movedPos, b.prevPos)) continue;
-      const f32 at[2] = {b.pos[0], b.pos[1]};
-      const f32 angle = b.angle;
-      b.grazed = 1;
-      SpawnSparks(10, 4, angle, at);
-      SpawnEffect(kEffectSharedGraze, 0.0f, at, o);
-      gPlayers[o & 1].gauge += 0.03f;
-      PlaySoundEffect(SE_GRAZE);
-    }
+    const Reach q = SegmentReach(end1, end2);
+    GridFind(&sGrid, q, &sFound);
+    GrazeFound(sFound, bulletsAtStart, gBullets, end1, end2, o);
+    GridFind(&sHeavyGrid, q, &sHeavyFound);
+    GrazeFound(sHeavyFound, heavyAtStart, gHeavyBullets, end1, end2, o);
   }
   for (PlayerRecord& p : gPlayers)
     if (p.gauge > kGaugeCap) p.gauge = kGaugeCap;

@@ -311,26 +311,31 @@ i32 SpawnEffect(i32 kind, f32 angle, const f32 pos[2], i32 owner) {
   return static_cast<i32>(gEffects.size()) - 1;
 }
 
+namespace {
+
+// One Effect's step; false when it is gone.
+bool StepEffect(size_t i) {
+  Effect& e = gEffects[i];
+  e.age = e.age + 1;
+  if (e.age < 0) return true;
+  const EffectRule* r = FindRule(e.kind);
+  // Records appended by hand with an unknown kind only age.
+  if (r == nullptr) return true;
+  Rule(i, *r);
+  return !Gone(gEffects[i], *r);
+}
+
+}  // namespace
+
 void UpdateEffects() {
-  size_t i = 0;
-  while (i < gEffects.size()) {
-    Effect& e = gEffects[i];
-    e.age = e.age + 1;
-    if (e.age < 0) {
-      ++i;
-      continue;
-    }
-    const EffectRule* r = FindRule(e.kind);
-    if (r == nullptr) {
-      // Records appended by hand with an unknown kind only age.
-      ++i;
-      continue;
-    }
-    Rule(i, *r);
-    if (Gone(gEffects[i], *r)) {
-      gEffects.erase(gEffects.begin() + static_cast<std::ptrdiff_t>(i));
-      continue;
-    }
-    ++i;
+  // Survivors close the gaps as the walk goes. A rule reads no Effect but its
+  // own (the ones it appends land behind the walk and are reached in it), so
+  // the stale run [kept, i) is never seen.
+  size_t kept = 0;
+  for (size_t i = 0; i < gEffects.size(); ++i) {
+    if (!StepEffect(i)) continue;
+    if (kept != i) gEffects[kept] = gEffects[i];
+    ++kept;
   }
+  gEffects.resize(kept);
 }

@@ -136,12 +136,10 @@ void SparksAt(size_t i, i32 group, i32 n) {
   SpawnSparks(group, n, h.angle, h.pos);
 }
 
-void Erase(size_t i) { gHeavyBullets.erase(gHeavyBullets.begin() + static_cast<std::ptrdiff_t>(i)); }
-
-void ImpactAndErase(size_t i) {
+// Its impact; the behaviour then returns true and the walk drops it.
+void Burst(size_t i) {
   const f32 p[2] = {H(i).pos[0], H(i).pos[1]};
   SpawnHeavyBulletImpact(static_cast<i32>(i), p);
-  Erase(i);
 }
 
 // Four hit areas around the rotor: kind a ahead and behind, b to the sides.
@@ -191,7 +189,7 @@ void LaserPieces(size_t i, i32 pieceAge) {
   if (m >= 0) gBullets[static_cast<size_t>(m)].age = pieceAge;
 }
 
-// The head becomes its remnant where it stopped.
+// The head becomes its remnant where it stopped (the caller drops the head).
 void LaserRemnant(size_t i, i32 kind, i32 remnantAge) {
   const HeavyBullet h = H(i);
   const i32 n = SpawnHeavyBullet(kind, h.angle, h.pos, h.owner);
@@ -199,7 +197,6 @@ void LaserRemnant(size_t i, i32 kind, i32 remnantAge) {
     r->age = remnantAge;
     r->speed = static_cast<f32>(h.age) * h.speed * 0.5f + 15.0f;
   }
-  Erase(i);
 }
 
 // The long remnant and the tail of the plain one: the long beam hit area.
@@ -245,6 +242,24 @@ void TovaWideRotor(size_t i, f32 spin, f32 turn) {
     WrapAngleBelow(&h.angle);
   }
   Orbit(i);
+}
+
+// The Bullets an absorber may turn, gathered on the first absorber's turn of
+// an update: the orbs in list order, and every Bullet appended since. During
+// the walk no Bullet is erased and none becomes an orb (the laser heads
+// append chain links, the absorbers make orbs reflected ones), so every orb
+// of the list is among them and in the same order.
+bool sOrbsSeen = false;
+std::vector<u32> sOrbs;
+size_t sOrbsUpTo = 0;
+
+void GatherOrbs() {
+  if (sOrbsSeen) return;
+  sOrbsSeen = true;
+  sOrbs.clear();
+  sOrbsUpTo = gBullets.size();
+  for (size_t j = 0; j < sOrbsUpTo; ++j)
+    if (gBullets[j].kind == kBulletVessaOrb) sOrbs.push_back(static_cast<u32>(j));
 }
 
 void ZeroShape(HeavyBullet& h) {
@@ -309,10 +324,7 @@ bool BehaveTova(size_t i) {
       } else {
         TovaRotor(i, -0.5f, -0.12f);
       }
-      if (age == 30) {
-        Erase(i);
-        return true;
-      }
+      if (age == 30) return true;
       if (age < 20) {
         if (age % 6 == 0) {
           Cross(i, kHitAreaTovaRotorFront, kHitAreaTovaRotorSide);
@@ -344,10 +356,7 @@ bool BehaveTova(size_t i) {
       } else {
         TovaWideRotor(i, -0.3f, -0.08f);
       }
-      if (age == 70) {
-        Erase(i);
-        return true;
-      }
+      if (age == 70) return true;
       if (age > 10 && age < 50) {
         if (age % 6 == 0) {
           Cross(i, kHitAreaTovaRotorFront, kHitAreaTovaRotorSide);
@@ -372,10 +381,7 @@ bool BehaveEku(size_t i) {
         HitArea* area = HitAreaFromIndex(SpawnHitArea(kind, a, c.pos, c.owner));
         if (area && age % 4 == 0) area->hitShape[0] = 70.0f;
       }
-      if (age == 420) {
-        Erase(i);
-        return true;
-      }
+      if (age == 420) return true;
       return false;
     case kHeavyBulletEkuBomb:
       if (age < 20) {
@@ -389,7 +395,7 @@ bool BehaveEku(size_t i) {
       Move(i);
       EffectAt(i, kEffectSharedTrailPuff);
       if (IsOutsideArena(H(i).pos)) {
-        ImpactAndErase(i);
+        Burst(i);
         return true;
       }
       return false;
@@ -402,7 +408,7 @@ bool BehaveEku(size_t i) {
       Move(i);
       if (age % 2 == 0) EffectAt(i, kEffectSharedTrailPuff);
       if (IsOutsideArena(H(i).pos)) {
-        ImpactAndErase(i);
+        Burst(i);
         return true;
       }
       return false;
@@ -415,7 +421,7 @@ bool BehaveEku(size_t i) {
       const i32 exhaust = (age / 2) % 2 == 0 ? kHitAreaEkuRocketExhaust : kHitAreaEkuRocketExhaustAlt;
       SpawnHitArea(exhaust, c.shapeAngle, p, c.owner);
       if (IsOutsideArena(c.pos)) {
-        ImpactAndErase(i);
+        Burst(i);
         return true;
       }
       return false;
@@ -444,7 +450,6 @@ bool BehaveRosali(size_t i) {
         const i32 group = OwnerSparkColour(H(i).owner, 0) + (H(i).kind == kHeavyBulletRosaliSpinningOrb ? 30 : 20);
         EffectAt(i, kEffectRosaliBurst);
         SparksAt(i, group, 6);
-        Erase(i);
         return true;
       }
       return false;
@@ -486,21 +491,18 @@ bool BehaveVessa(size_t i) {
         ZeroShape(h);
         h.speed = 0.0f;
       }
-      if (age == 1015) {
-        Erase(i);
-        return true;
-      }
+      if (age == 1015) return true;
       Move(i);
       return false;
     case kHeavyBulletVessaAbsorber: {
       if (age == 30) h.hitShape[2] = 20.0f;
       if (age > 30 && age < 1000) {
         const f32 shape[3] = {0.0f, 0.0f, 20.0f};
-        for (size_t j = 0; j < gBullets.size(); ++j) {
+        auto turn = [i, &shape](size_t j) {
           Bullet& b = gBullets[j];
           HeavyBullet& c = H(i);
-          if (b.kind != kBulletVessaOrb || b.owner != c.owner) continue;
-          if (!TestHitShapes(c.pos, b.pos, shape, shape, 0.0f, 0.0f)) continue;
+          if (b.kind != kBulletVessaOrb || b.owner != c.owner) return;
+          if (!TestHitShapes(c.pos, b.pos, shape, shape, 0.0f, 0.0f)) return;
           b.kind = kBulletVessaOrbReflected;
           const f32 a = DirectionToPlayer(OpponentOf(c.owner), b.pos[0], b.pos[1]);
           b.angle = a;
@@ -509,7 +511,10 @@ bool BehaveVessa(size_t i) {
           b.age = 40;
           c.speedDelta = 1.0f;
           PlaySoundEffect(SE_REFLECT);
-        }
+        };
+        GatherOrbs();
+        for (const u32 j : sOrbs) turn(j);
+        for (size_t j = sOrbsUpTo; j < gBullets.size(); ++j) turn(j);
         const HeavyBullet c = H(i);
         if (c.speedDelta > 0.0f) SpawnHitArea(kHitAreaVessaAbsorberPulse, TowardOpponent(c), c.pos, c.owner);
       }
@@ -518,10 +523,7 @@ bool BehaveVessa(size_t i) {
         ZeroShape(c);
         c.speed = 0.0f;
       }
-      if (age == 1015) {
-        Erase(i);
-        return true;
-      }
+      if (age == 1015) return true;
       Move(i);
       return false;
     }
@@ -534,20 +536,14 @@ bool BehaveVessa(size_t i) {
         h.hitShape[0] = 0.0f;
         h.hitShape[1] = 0.0f;
       }
-      if (age == 520) {
-        Erase(i);
-        return true;
-      }
+      if (age == 520) return true;
       return false;
     case kHeavyBulletVessaMirror:
       if (age == 100) {
         h.hitShape[0] = 0.0f;
         h.hitShape[1] = 0.0f;
       }
-      if (age == 120) {
-        Erase(i);
-        return true;
-      }
+      if (age == 120) return true;
       return false;
     case kHeavyBulletVessaChargeOrbSmall:
     case kHeavyBulletVessaChargeOrbMedium:
@@ -609,10 +605,7 @@ bool BehaveNyla(size_t i) {
     case kHeavyBulletNylaLaserPieceFirst:
     case kHeavyBulletNylaLaserPiece:
     case kHeavyBulletNylaShortLaserRemnant:
-      if (age > 100) {
-        Erase(i);
-        return true;
-      }
+      if (age > 100) return true;
       return false;
     case kHeavyBulletNylaLaserRemnant: {
       if (age % 3 == 0 && age < 90) {
@@ -625,10 +618,7 @@ bool BehaveNyla(size_t i) {
           if (PlayersClose()) a->knockSpeed = 0.0f;
         }
       }
-      if (age > 100) {
-        Erase(i);
-        return true;
-      }
+      if (age > 100) return true;
       LongBeam(i);
       return false;
     }
@@ -657,10 +647,7 @@ bool BehaveNyla(size_t i) {
     }
     case kHeavyBulletNylaLongLaserRemnant:
       LongBeam(i);
-      if (age > 100) {
-        Erase(i);
-        return true;
-      }
+      if (age > 100) return true;
       return false;
     case kHeavyBulletNylaShortLaserHead: {
       LaserPieces(i, 40);
@@ -684,10 +671,7 @@ bool BehaveNyla(size_t i) {
         h.hitShape[0] = 0.0f;
         h.hitShape[1] = 0.0f;
       }
-      if (age == 50) {
-        Erase(i);
-        return true;
-      }
+      if (age == 50) return true;
       return false;
     case kHeavyBulletNylaSlashFollowThrough:
       if (h.speed < 16.0f) h.speed = h.speed + 0.5f;
@@ -696,10 +680,7 @@ bool BehaveNyla(size_t i) {
         h.hitShape[0] = 0.0f;
         h.hitShape[1] = 0.0f;
       }
-      if (age == 40) {
-        Erase(i);
-        return true;
-      }
+      if (age == 40) return true;
       return false;
     case kHeavyBulletNylaOrbitBlade: {
       if (age % 5 == 0 && age >= 10 && age <= 80) {
@@ -717,10 +698,7 @@ bool BehaveNyla(size_t i) {
       const PlayerRecord& o = PlayerOf(h.owner);
       h.pos[0] = o.x + CosTimes(h.angle, 100.0f);
       h.pos[1] = o.y + SinTimes(h.angle, 100.0f);
-      if (age == 100) {
-        Erase(i);
-        return true;
-      }
+      if (age == 100) return true;
       return false;
     }
     case kHeavyBulletNylaCurvingLance: {
@@ -741,20 +719,14 @@ bool BehaveNyla(size_t i) {
         c.hitShape[0] = 0.0f;
         c.hitShape[1] = 0.0f;
       }
-      if (age == 190) {
-        Erase(i);
-        return true;
-      }
+      if (age == 190) return true;
       return false;
     }
     case kHeavyBulletNylaDriftShot:
       if (h.speed > 2.0f) h.speed = h.speed - 0.5f;
       Move(i);
       if (age == 10) h.hitShape[2] = 10.0f;
-      if (age == 100) {
-        Erase(i);
-        return true;
-      }
+      if (age == 100) return true;
       return false;
     default: return false;
   }
@@ -841,8 +813,13 @@ i32 SpawnHeavyBullet(i32 kind, f32 angle, const f32 pos[2], i32 owner) {
 }
 
 void UpdateHeavyBullets() {
-  size_t i = 0;
-  while (i < gHeavyBullets.size()) {
+  sOrbsSeen = false;
+  // Survivors close the gaps as the walk goes. A behaviour reads no
+  // HeavyBullet but its own and the ones it appends (by the index the spawn
+  // returns), so the stale run [kept, i) is never seen; appended ones are
+  // reached in this walk as before.
+  size_t kept = 0;
+  for (size_t i = 0; i < gHeavyBullets.size(); ++i) {
     HeavyBullet& h = gHeavyBullets[i];
     h.prevPos[0] = h.pos[0];
     h.prevPos[1] = h.pos[1];
@@ -851,12 +828,11 @@ void UpdateHeavyBullets() {
     m.age = m.age + 1;
     m.movedPos[0] = m.pos[0];
     m.movedPos[1] = m.pos[1];
-    if (IsOutsideSquare(m.pos)) {
-      Erase(i);
-      continue;
-    }
-    ++i;
+    if (IsOutsideSquare(m.pos)) continue;
+    if (kept != i) gHeavyBullets[kept] = gHeavyBullets[i];
+    ++kept;
   }
+  gHeavyBullets.resize(kept);
 }
 
 void SpawnHeavyBulletImpact(i32 index, const f32 hitPos[2]) {

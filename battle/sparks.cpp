@@ -3,6 +3,7 @@
 #include "battle/sparks.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "battle/battle_draw.h"
 #include "battle/battle_scene.h"
@@ -57,21 +58,48 @@ void SpawnSparks(i32 group, i32 count, f32 angle, const f32 pos[2]) {
   }
 }
 
+namespace {
+
+// The cosine and sine of each spark's angle, beside the list: a spark keeps
+// its angle for life, so they are taken once instead of every frame. An entry
+// counts only for the very angle it was taken of, so a list changed
+// elsewhere just takes them again.
+struct SparkTurn {
+  u32 angleBits;
+  u8 valid;
+  f64 cos;
+  f64 sin;
+};
+std::vector<SparkTurn> sTurns;
+
+}  // namespace
+
 void UpdateSparks() {
+  sTurns.resize(gSparks.size(), SparkTurn{0, 0, 0.0, 0.0});
+  // One pass that closes the gaps; a spark's step reads only itself.
+  size_t kept = 0;
   for (size_t i = 0; i < gSparks.size(); ++i) {
     Spark& s = gSparks[i];
+    SparkTurn& t = sTurns[i];
+    u32 bits;
+    std::memcpy(&bits, &s.angle, sizeof bits);
+    if (!t.valid || t.angleBits != bits) t = SparkTurn{bits, 1, Cos(s.angle), Sin(s.angle)};
     s.age += 1;
-    s.pos[0] += CosTimes(s.angle, s.speed);
-    s.pos[1] += SinTimes(s.angle, s.speed);
+    s.pos[0] += Times(t.cos, s.speed);
+    s.pos[1] += Times(t.sin, s.speed);
     if (s.kind >= 100 && s.kind <= 107) {
       s.alpha -= 0.02f;
       s.scale -= 0.02f;
-      if (s.alpha <= 0.0f) {
-        gSparks.erase(gSparks.begin() + static_cast<std::ptrdiff_t>(i));
-        --i;
-      }
+      if (s.alpha <= 0.0f) continue;
     }
+    if (kept != i) {
+      gSparks[kept] = s;
+      sTurns[kept] = t;
+    }
+    ++kept;
   }
+  gSparks.resize(kept);
+  sTurns.resize(kept);
 }
 
 void StartScreenFlash() { gScreenFlashes.push_back(0); }
@@ -115,12 +143,12 @@ void DrawSparks() {
 void DrawScreenFlashes() {
   // Taken before the ages move: the frame shows the ages it found.
   const i32 alpha = ScreenFlashAlpha();
+  size_t kept = 0;
   for (size_t i = 0; i < gScreenFlashes.size(); ++i) {
     if (!gPaused) gScreenFlashes[i] += 1;
-    if (gScreenFlashes[i] > 100) {
-      gScreenFlashes.erase(gScreenFlashes.begin() + static_cast<std::ptrdiff_t>(i));
-      --i;
-    }
+    if (gScreenFlashes[i] > 100) continue;
+    gScreenFlashes[kept++] = gScreenFlashes[i];
   }
+  gScreenFlashes.resize(kept);
   if (alpha >= 1) DrawCell(gBlackTexture, 0, 0, 640, 480, 0, 0, 29, 29, Alpha(alpha));
 }

@@ -398,41 +398,41 @@ void FollowUps(i32 p, i32 state) {
 // Kind 110 has no behaviour of its own in the bullet update: Mirela runs it
 // here as the hyper's beam (kind 114) so that the laser hits and ends. The
 // update that follows this frame's controls adds one to the age, so the
-// step works with that coming age.
-void RunLaserBeams(i32 p) {
-  size_t i = 0;
-  while (i < gBullets.size()) {
-    if (gBullets[i].kind != kBulletMirelaLaser || gBullets[i].owner != p) {
-      ++i;
-      continue;
+// step works with that coming age. False when the laser is gone.
+bool LaserBeamStep(size_t i) {
+  const i32 age = gBullets[i].age + 1;
+  if (age < 0) return true;
+  if (age % 4 == 0 && age >= 15 && age < 60) {
+    const Bullet b = gBullets[i];
+    const i32 h = SpawnHitArea(kHitAreaSharedLaserStrip, b.shapeAngle, b.pos, b.owner);
+    if (h >= 0 && static_cast<size_t>(h) < gHitAreas.size()) {
+      gHitAreas[static_cast<size_t>(h)].hitShape[1] = 60.0f;
+      gHitAreas[static_cast<size_t>(h)].damage = 60;
     }
-    const i32 age = gBullets[i].age + 1;
-    if (age >= 0) {
-      if (age % 4 == 0 && age >= 15 && age < 60) {
-        const Bullet b = gBullets[i];
-        const i32 h = SpawnHitArea(kHitAreaSharedLaserStrip, b.shapeAngle, b.pos, b.owner);
-        if (h >= 0 && static_cast<size_t>(h) < gHitAreas.size()) {
-          gHitAreas[static_cast<size_t>(h)].hitShape[1] = 60.0f;
-          gHitAreas[static_cast<size_t>(h)].damage = 60;
-        }
-      }
-      Bullet& b = gBullets[i];
-      if (age % 2 == 0) {
-        if (age < 20)
-          b.speedDelta = RandomFloat(0.2f, 0.5f);
-        else if (age < 60)
-          b.speedDelta = RandomFloat(1.2f, 1.8f);
-        else
-          b.speedDelta = static_cast<f32>(100 - age) * 0.025f;
-      }
-      if (age == 20) PlaySoundEffect(SE_RAY);
-      if (age > 100) {
-        gBullets.erase(gBullets.begin() + static_cast<std::ptrdiff_t>(i));
-        continue;
-      }
-    }
-    ++i;
   }
+  Bullet& b = gBullets[i];
+  if (age % 2 == 0) {
+    if (age < 20)
+      b.speedDelta = RandomFloat(0.2f, 0.5f);
+    else if (age < 60)
+      b.speedDelta = RandomFloat(1.2f, 1.8f);
+    else
+      b.speedDelta = static_cast<f32>(100 - age) * 0.025f;
+  }
+  if (age == 20) PlaySoundEffect(SE_RAY);
+  return age <= 100;
+}
+
+void RunLaserBeams(i32 p) {
+  // Kept Bullets close the gaps as the walk goes: a step reads only its own
+  // Bullet and appends none, so the stale run [kept, i) is never seen.
+  size_t kept = 0;
+  for (size_t i = 0; i < gBullets.size(); ++i) {
+    if (gBullets[i].kind == kBulletMirelaLaser && gBullets[i].owner == p && !LaserBeamStep(i)) continue;
+    if (kept != i) gBullets[kept] = gBullets[i];
+    ++kept;
+  }
+  gBullets.resize(kept);
 }
 
 // Each action: its handler, then the motion step's decay, the timer step's

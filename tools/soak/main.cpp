@@ -5,14 +5,15 @@
 // time limit, twice, and is then played back from its saved replay; all
 // three must give the same state hash on every frame.
 //
-//   velkyra-soak [--sample N] [--seed S] [--jobs J] [--home DIR]
+//   velkyra-soak [--sample N] [--seed S] [--jobs J] [--home DIR] [--frames DIR]
 //
 // --sample picks N battles of the whole set (a seeded choice); --jobs runs
 // J processes side by side; --home is the program folder (packs are used
 // when it has them; by default a fresh folder without). One line per battle
 // (fighters, difficulty, stage, frames, winner, final hash, milliseconds,
 // "same" or where it first differed), then a summary. Exit status 1 when any
-// battle differed.
+// battle differed. --frames writes the first run's hash of every pass, one
+// file per battle, into DIR: to compare two builds frame by frame.
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -142,10 +143,23 @@ long FirstDifference(const std::vector<u64>& a, const std::vector<u64>& b) {
   return a.size() == b.size() ? -1 : long(n);
 }
 
+std::string gFramesDir;
+
+void WriteFrames(const Battle& b, const std::vector<u64>& hashes) {
+  if (gFramesDir.empty()) return;
+  const std::string name = gFramesDir + "/" + std::to_string(b.fighter[0]) + "-" + std::to_string(b.fighter[1]) + "-" +
+                           std::to_string(b.difficulty) + ".txt";
+  FILE* f = fopen(name.c_str(), "w");
+  if (!f) return;
+  for (const u64 h : hashes) fprintf(f, "%016" PRIx64 "\n", h);
+  fclose(f);
+}
+
 // Runs one battle three ways; true when all agree.
 bool Soak(const Battle& b) {
   const Clock::time_point start = Clock::now();
   const std::vector<u64> first = Play(b, false);
+  WriteFrames(b, first);
   const i32 winner = gWinner;
   const i32 frames = gBattleFrame;
   const bool saved = WriteReplayFile("replay\\soak.rpl", false, gWinner, gPlayers[gWinner].bestComboDamage,
@@ -195,6 +209,8 @@ int main(int argc, char** argv) {
       sample = atol(argv[i + 1]);
     else if (k == "--seed")
       seed = u32(strtoul(argv[i + 1], nullptr, 10));
+    else if (k == "--frames")
+      gFramesDir = argv[i + 1];
     else if (k == "--jobs")
       jobs = std::max(1, atoi(argv[i + 1]));
     else if (k == "--home")
