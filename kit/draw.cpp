@@ -162,14 +162,9 @@ LunaTexture* LunaCreateTextureFromPack(const char* pack, const char* entry, int3
   }
   uint32_t w = 0, h = 0;
   loader.GetSize(&w, &h);
-  try {
-    t->texels.resize(size_t(w) * h);
-  } catch (const std::bad_alloc&) {
-    return t;  // no memory for the copy: the empty picture of a missing entry
-  }
   t->width = int32_t(w);
   t->height = int32_t(h);
-  memcpy(t->texels.data(), loader.GetPixels(), t->texels.size() * 4);
+  t->texels = loader.TakePixels();
   if (!t->alpha)
     for (uint32_t& px : t->texels) px |= 0xFF000000u;
   t->dirty = true;

@@ -380,6 +380,43 @@ TEST_F(PacksTest, NamesAreFoundLowerCasedWithinTheirField) {
   EXPECT_EQ(argb[0], 0x09090909u);
 }
 
+// A pack's heads are looked up once per file: a pack written again at the same
+// path, in place or replaced, is read as it is now; the first of two heads of
+// one name is the one found; a pack with more heads than are looked up at once
+// is still walked to its last one.
+TEST_F(PacksTest, EntriesAreFoundInThePackAsItIsNow) {
+  const auto pack = [](std::vector<std::pair<const char*, uint8_t>> entries) {
+    RawLag raw;
+    for (const auto& [name, value] : entries) raw.Entry(name, 1, 1, 1, {value, value, value, value});
+    return raw.bytes;
+  };
+  const auto first = [&](const std::string& path, const char* entry) -> uint32_t {
+    std::vector<uint32_t> argb;
+    return Load(path, entry, &argb) ? argb[0] : 0;
+  };
+  const std::string path = Write("p.dat", pack({{"a", 1}, {"b", 2}, {"a", 3}}));
+  EXPECT_EQ(first(path, "a"), 0x01010101u);
+  EXPECT_EQ(first(path, "b"), 0x02020202u);
+  EXPECT_EQ(first(path, "c"), 0u);
+  // In place, same size: other positions, other pictures.
+  Write("p.dat", pack({{"b", 4}, {"c", 5}, {"a", 6}}));
+  EXPECT_EQ(first(path, "a"), 0x06060606u);
+  EXPECT_EQ(first(path, "b"), 0x04040404u);
+  EXPECT_EQ(first(path, "c"), 0x05050505u);
+  // Replaced by another file.
+  const std::string other = Write("q.dat", pack({{"c", 7}}));
+  fs::rename(other, path);
+  EXPECT_EQ(first(path, "a"), 0u);
+  EXPECT_EQ(first(path, "c"), 0x07070707u);
+
+  std::vector<std::pair<const char*, uint8_t>> many(5000, {"x", 8});
+  many.push_back({"last", 9});
+  const std::string big = Write("big.dat", pack(many));
+  EXPECT_EQ(first(big, "last"), 0x09090909u);
+  EXPECT_EQ(first(big, "x"), 0x08080808u);
+  EXPECT_EQ(first(big, "y"), 0u);
+}
+
 TEST_F(PacksTest, MissingPacksAndEntriesGiveTheErrorText) {
   RawLag raw;
   raw.Entry("ok", 1, 1, 1, {1, 2, 3, 4});

@@ -1,8 +1,10 @@
 #include "core/packs/lag.h"
 
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
+#include <unordered_map>
 
 #include "core/packs/pack_file.h"
 
@@ -59,27 +61,103 @@ struct FoundEntry {
   uint32_t dataSize = 0;       // the head's size field
 };
 
+// The fields of a head named as wanted, read just before position.
+void TakeHead(const uint8_t head[32], uint64_t position, uint64_t fileSize, FoundEntry* found) {
+  found->width = ReadU32(head + 16);
+  found->height = ReadU32(head + 20);
+  found->format = ReadU32(head + 24);
+  found->dataSize = ReadU32(head + 28);
+  found->dataAvailable = position < fileSize ? fileSize - position : 0;
+}
+
+// Where the heads of a pack lie, so that its many pictures cost one walk of
+// the heads instead of one walk each. Trusted only for the very file it was
+// made from, and a head is read again and must carry its name.
+struct HeadIndex {
+  PackFile::Identity id;
+  std::unordered_map<std::string, uint64_t> first;  // name -> its first head's position
+};
+
+constexpr size_t kIndexedHeads = 4096;  // far more than any pack of the game holds; a bigger one is walked
+constexpr size_t kIndexedPacks = 64;
+
+std::mutex gIndexLock;
+std::unordered_map<std::string, HeadIndex> gIndexes;
+
+std::string FieldName(const uint8_t* head) {
+  size_t n = 0;
+  while (n < 16 && head[n] != 0) ++n;
+  return std::string(reinterpret_cast<const char*>(head), n);
+}
+
+// The walk of FindEntry over every head, from just after the magic. False
+// when the pack holds too many to index.
+bool IndexHeads(PackFile& file, HeadIndex* index) {
+  uint64_t position = 8;
+  for (;;) {
+    uint8_t head[32] = {};
+    if (file.Read(head, 32) < 32) return true;
+    if (index->first.size() >= kIndexedHeads) return false;
+    index->first.emplace(FieldName(head), position);
+    position += 32 + uint64_t(ReadU32(head + 28));
+    if (position >= file.Size() || !file.Seek(position)) return true;
+  }
+}
+
+enum class Indexed { kAt, kAbsent, kUnknown };
+
+// Looks name up in the pack's index, made on first use from the open file
+// positioned just after its magic; *at is the head's position.
+Indexed LookUp(PackFile& file, const char* pack, const std::string& name, uint64_t* at) {
+  std::lock_guard<std::mutex> hold(gIndexLock);
+  auto it = gIndexes.find(pack);
+  if (it == gIndexes.end() || !(it->second.id == file.Id())) {
+    HeadIndex index;
+    index.id = file.Id();
+    if (!IndexHeads(file, &index)) return Indexed::kUnknown;
+    if (gIndexes.size() >= kIndexedPacks) gIndexes.clear();
+    it = gIndexes.insert_or_assign(pack, std::move(index)).first;
+  }
+  const auto found = it->second.first.find(name);
+  if (found == it->second.first.end()) return Indexed::kAbsent;
+  *at = found->second;
+  return Indexed::kAt;
+}
+
 // Walks the pack for name; false when the pack cannot be opened, its magic
-// differs or the entry is not there. The file stays open on success.
+// differs or the entry is not there. The file stays open on success, just
+// after the entry's head.
 bool FindEntry(PackFile& file, const char* pack, const char* name, FoundEntry* found) {
   if (!file.Open(pack)) return false;
   uint8_t header[8] = {};
   file.Read(header, 8);
   if (std::memcmp(header, "LAG", 4) != 0) return false;
-  uint64_t position = 8;
   const size_t nameLength = std::strlen(name);
+  uint64_t at = 0;
+  // A name the walk could match is at most a field long and holds no zero.
+  const std::string key(name, nameLength);
+  switch (nameLength <= 16 ? LookUp(file, pack, key, &at) : Indexed::kAbsent) {
+    case Indexed::kAbsent: return false;
+    case Indexed::kAt: {
+      uint8_t head[32] = {};
+      if (file.Seek(at) && file.Read(head, 32) == 32 &&
+          PackNameEquals(reinterpret_cast<const char*>(head), 16, name, nameLength)) {
+        TakeHead(head, at + 32, file.Size(), found);
+        return true;
+      }
+      break;
+    }
+    case Indexed::kUnknown: break;
+  }
+  if (!file.Seek(8)) return false;
+  uint64_t position = 8;
   for (;;) {
     uint8_t head[32] = {};
     if (file.Read(head, 32) < 32) return false;
     position += 32;
     uint32_t size = ReadU32(head + 28);
     if (PackNameEquals(reinterpret_cast<const char*>(head), 16, name, nameLength)) {
-      found->width = ReadU32(head + 16);
-      found->height = ReadU32(head + 20);
-      found->format = ReadU32(head + 24);
-      found->dataSize = size;
-      uint64_t fileSize = file.Size();
-      found->dataAvailable = position < fileSize ? fileSize - position : 0;
+      TakeHead(head, position, file.Size(), found);
       return true;
     }
     position += size;
@@ -121,23 +199,20 @@ bool ReadPixels(PackFile& file, const FoundEntry& e, uint8_t* target, LagProgres
   return true;
 }
 
-// One open of the pack: size, fields and (when out is given) the pixels.
+// One open of the pack: size, fields and the pixels, read into the memory
+// that buffer gives for the found entry (decodedSize bytes, null when none is left).
 enum class ReadResult { kOk, kMissing, kNoMemory };
 
-ReadResult ReadEntry(const char* pack, const char* name, FoundEntry* e, std::vector<uint8_t>* out,
-                     LagProgress progress) {
+template <class Buffer>
+ReadResult ReadEntry(const char* pack, const char* name, FoundEntry* e, Buffer buffer, LagProgress progress) {
   PackFile file;
   if (!pack || !name || !FindEntry(file, pack, name, e)) return ReadResult::kMissing;
   e->decodedSize = CheckedSize(*e, file.Size());
   if (e->decodedSize == 0) return ReadResult::kMissing;
-  if (!out) return ReadResult::kOk;
-  try {
-    out->assign(e->decodedSize, 0);
-  } catch (const std::bad_alloc&) {
-    return ReadResult::kNoMemory;
-  }
+  uint8_t* target = buffer(*e);
+  if (!target) return ReadResult::kNoMemory;
   Report(progress);
-  return ReadPixels(file, *e, out->data(), progress) ? ReadResult::kOk : ReadResult::kNoMemory;
+  return ReadPixels(file, *e, target, progress) ? ReadResult::kOk : ReadResult::kNoMemory;
 }
 
 }  // namespace
@@ -256,22 +331,40 @@ const char* LunaImageLoader::LoadLagImage(const char* pack, const char* entry, L
   Report(progress);
 
   // One open of the pack for size and pixels: a pack replaced between two
-  // opens could otherwise overrun the buffer sized by the first.
+  // opens could otherwise overrun the buffer sized by the first. Pixels of
+  // the 8888 formats are the words' bytes already: they are read straight
+  // into the words.
   FoundEntry e;
+  std::vector<uint32_t> argb;
   std::vector<uint8_t> decoded;
-  ReadResult result = ReadEntry(pack, name.c_str(), &e, &decoded, progress);
+  const auto buffer = [&](const FoundEntry& found) -> uint8_t* {
+    try {
+      if ((found.format & 3) == LAG_BGRA8) {
+        argb.assign(found.decodedSize / 4, 0);
+        return reinterpret_cast<uint8_t*>(argb.data());
+      }
+      decoded.assign(found.decodedSize, 0);
+      return decoded.data();
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  };
+  ReadResult result = ReadEntry(pack, name.c_str(), &e, buffer, progress);
   if (result == ReadResult::kMissing) return kCantLoad;
   if (result == ReadResult::kNoMemory) return kOutOfMemory;
   Report(progress);
 
-  std::vector<uint8_t> argb;
-  try {
-    argb.assign(size_t(uint64_t(e.width) * e.height * 4), 0);
-  } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+  if ((e.format & 3) == LAG_BGRA8) {
+    Report(progress);  // where the conversion reports
+  } else {
+    try {
+      argb.assign(size_t(uint64_t(e.width) * e.height), 0);
+    } catch (const std::bad_alloc&) {
+      return kOutOfMemory;
+    }
+    uint8_t* target = reinterpret_cast<uint8_t*>(argb.data());
+    ConvertLagPixels(e.width, e.height, e.format, decoded.data(), LAG_BGRA8, &target, progress);
   }
-  uint8_t* target = argb.data();
-  ConvertLagPixels(e.width, e.height, e.format, decoded.data(), LAG_BGRA8, &target, progress);
   Report(progress);
 
   pixels_ = std::move(argb);
@@ -285,7 +378,7 @@ void LunaImageLoader::CopyToSurface(uint8_t* surface, uint32_t surfacePitch) con
   if (!surface || pixels_.empty()) return;
   const uint32_t row = pitch_ < surfacePitch ? pitch_ : surfacePitch;
   for (uint32_t y = 0; y < height_; ++y)
-    std::memcpy(surface + size_t(y) * surfacePitch, pixels_.data() + size_t(y) * pitch_, row);
+    std::memcpy(surface + size_t(y) * surfacePitch, GetPixels() + size_t(y) * pitch_, row);
 }
 
 bool ListLagPack(const char* pack, std::vector<LagEntryHead>* entries) {

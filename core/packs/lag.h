@@ -55,12 +55,14 @@ class LunaImageLoader {
     *width = width_;
     *height = height_;
   }
-  const uint8_t* GetPixels() const { return pixels_.data(); }
+  const uint8_t* GetPixels() const { return reinterpret_cast<const uint8_t*>(pixels_.data()); }
+  // The ARGB words, row after row; the loader is left without them.
+  std::vector<uint32_t> TakePixels() { return std::move(pixels_); }
   uint32_t GetPitch() const { return pitch_; }
   // Copies the ARGB rows into a surface's memory of the given pitch.
   void CopyToSurface(uint8_t* surface, uint32_t surfacePitch) const;
 
  private:
-  std::vector<uint8_t> pixels_;
+  std::vector<uint32_t> pixels_;
   uint32_t width_ = 0, height_ = 0, pitch_ = 0;
 };
