@@ -234,8 +234,9 @@ class GLBackend : public VideoBackend {
 
   void RenderMesh(LunaModel* model, LunaMesh* mesh, const float world[16]) override {
     if (!context_ || !mesh || !world || mesh->vertices.empty() || mesh->indices.size() < 3) return;
-    FlushQuads();
     const RenderState& rs = GetRenderState();
+    if (OutsideView(mesh->vertices, world, rs)) return;
+    FlushQuads();
     BindFrame();
     if (mode_ != MODE_3D || memcmp(loadedProjection_, rs.projection, sizeof loadedProjection_) != 0) {
       mode_ = MODE_3D;
@@ -255,13 +256,7 @@ class GLBackend : public VideoBackend {
     SetPolygonMode(rs.fillMode);
     bool fog = rs.fogEnable && mesh->fog == LUNA_FOG_LINEAR;
     SetFog(fog);
-    if (fog) {
-      glFogf(GL_FOG_START, rs.fogStart);
-      glFogf(GL_FOG_END, rs.fogEnd);
-      const float c[4] = {((rs.fogColour >> 16) & 255) / 255.0f, ((rs.fogColour >> 8) & 255) / 255.0f,
-                          (rs.fogColour & 255) / 255.0f, 1.0f};
-      glFogfv(GL_FOG_COLOR, c);
-    }
+    if (fog) SetFogRange(rs.fogStart, rs.fogEnd, rs.fogColour);
 
     const std::vector<LunaVertex>& vs = mesh->vertices;
     const size_t vertexCount = vs.size();
@@ -504,6 +499,7 @@ class GLBackend : public VideoBackend {
     fill_ = 3;
     glDisable(GL_FOG);
     fog_ = false;
+    fogKnown_ = false;
     glDisable(GL_TEXTURE_2D);
     boundTexture_ = 0;
     textureOn_ = false;
@@ -680,6 +676,54 @@ class GLBackend : public VideoBackend {
     fill_ = mode;
   }
 
+  void SetFogRange(float start, float end, uint32_t colour) {
+    if (fogKnown_ && start == fogStart_ && end == fogEnd_ && colour == fogColour_) return;
+    glFogf(GL_FOG_START, start);
+    glFogf(GL_FOG_END, end);
+    const float c[4] = {((colour >> 16) & 255) / 255.0f, ((colour >> 8) & 255) / 255.0f, (colour & 255) / 255.0f,
+                        1.0f};
+    glFogfv(GL_FOG_COLOR, c);
+    fogKnown_ = true;
+    fogStart_ = start;
+    fogEnd_ = end;
+    fogColour_ = colour;
+  }
+
+  // True when every vertex lies beyond one side of the view volume, so the
+  // mesh cannot light a pixel: the clip coordinates are worked out in double
+  // with a margin far wider than the renderer's own rounding.
+  static bool OutsideView(const std::vector<LunaVertex>& vs, const float world[16], const RenderState& rs) {
+    double m[16], t[16];
+    auto mul = [](double out[16], const double* a, const float* b) {
+      for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+          out[i * 4 + j] = a[i * 4] * b[j] + a[i * 4 + 1] * b[4 + j] + a[i * 4 + 2] * b[8 + j] + a[i * 4 + 3] * b[12 + j];
+    };
+    for (int i = 0; i < 16; ++i) m[i] = world[i];
+    mul(t, m, rs.view);
+    mul(m, t, rs.projection);
+    mul(t, m, kClipFix);
+    // Bits of the planes every vertex so far lies beyond: x < -w, x > w, y < -w, y > w, z < -w, z > w.
+    uint32_t outside = 63;
+    for (const LunaVertex& v : vs) {
+      const double c[4] = {
+          v.x * t[0] + v.y * t[4] + v.z * t[8] + t[12],
+          v.x * t[1] + v.y * t[5] + v.z * t[9] + t[13],
+          v.x * t[2] + v.y * t[6] + v.z * t[10] + t[14],
+          v.x * t[3] + v.y * t[7] + v.z * t[11] + t[15],
+      };
+      uint32_t bits = 0;
+      for (int k = 0; k < 3; ++k) {
+        const double margin = 1e-3 * (std::fabs(c[k]) + std::fabs(c[3]));
+        if (c[k] < -c[3] - margin) bits |= 1u << (k * 2);
+        if (c[k] > c[3] + margin) bits |= 2u << (k * 2);
+      }
+      outside &= bits;
+      if (!outside) return false;
+    }
+    return true;
+  }
+
   void SetFog(bool on) {
     if (on == fog_) return;
     on ? glEnable(GL_FOG) : glDisable(GL_FOG);
@@ -713,6 +757,9 @@ class GLBackend : public VideoBackend {
   int32_t blend_ = LUNA_BLEND_OPAQUE;
   uint32_t cull_ = 1, fill_ = 3;
   bool fog_ = false;
+  bool fogKnown_ = false;
+  float fogStart_ = 0, fogEnd_ = 0;
+  uint32_t fogColour_ = 0;
   bool textureOn_ = false;
   GLuint boundTexture_ = 0;
   float offsetU_ = 0, offsetV_ = 0;
