@@ -235,7 +235,8 @@ class GLBackend : public VideoBackend {
   void RenderMesh(LunaModel* model, LunaMesh* mesh, const float world[16]) override {
     if (!context_ || !mesh || !world || mesh->vertices.empty() || mesh->indices.size() < 3) return;
     const RenderState& rs = GetRenderState();
-    if (OutsideView(mesh->vertices, world, rs)) return;
+    // Lines and points reach past their vertices: only solid meshes are left out.
+    if (SolidFill(rs.fillMode) && OutsideView(mesh->vertices, world, rs)) return;
     FlushQuads();
     BindFrame();
     if (mode_ != MODE_3D || memcmp(loadedProjection_, rs.projection, sizeof loadedProjection_) != 0) {
@@ -669,8 +670,10 @@ class GLBackend : public VideoBackend {
     cull_ = mode;
   }
 
+  static bool SolidFill(uint32_t mode) { return mode != 1 && mode != 2; }
+
   void SetPolygonMode(uint32_t mode) {
-    if (mode != 1 && mode != 2) mode = 3;
+    if (SolidFill(mode)) mode = 3;
     if (mode == fill_) return;
     glPolygonMode(GL_FRONT_AND_BACK, mode == 1 ? GL_POINT : mode == 2 ? GL_LINE : GL_FILL);
     fill_ = mode;
