@@ -127,6 +127,8 @@ class GLBackend : public VideoBackend {
   }
 
   void Close() override {
+    run_.clear();
+    runTexture_ = 0;
     if (context_) {
       SDL_GL_MakeCurrent(window_, context_);
       for (auto& [name, info] : textures_) {
@@ -156,12 +158,14 @@ class GLBackend : public VideoBackend {
 
   bool BeginFrame() override {
     if (!context_) return false;
+    FlushQuads();
     BindFrame();
     return true;
   }
 
   void Clear(uint32_t colour) override {
     if (!context_) return;
+    FlushQuads();
     BindFrame();
     // The frame has no alpha of its own: it stays opaque.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -172,12 +176,15 @@ class GLBackend : public VideoBackend {
 
   void ClearDepth(float depth) override {
     if (!context_) return;
+    FlushQuads();
     BindFrame();
     SetDepth(depthTest_, true);
     glClearDepth(std::clamp(double(depth), 0.0, 1.0));
     glClear(GL_DEPTH_BUFFER_BIT);
   }
 
+  // Quads join the waiting run while its picture and blend mode hold; the
+  // run is drawn in one call when either changes or anything else draws.
   void DrawQuads(LunaTexture* texture, const Quad2D* quads, int32_t count) override {
     if (!context_ || !quads || count <= 0) return;
     GLuint name = 0;
@@ -185,33 +192,30 @@ class GLBackend : public VideoBackend {
       name = PrepareTexture(texture, false);
       if (!name) return;  // an empty or unusable picture draws nothing
     }
-    Begin2D();
-    BindTexture(name);
-    // Two triangles a quad (corners 0,1,2 and 0,2,3), runs of one blend mode.
-    for (int32_t first = 0; first < count;) {
-      int32_t blend = quads[first].blend;
-      int32_t last = first;
-      verts2D_.clear();
-      while (last < count && quads[last].blend == blend) {
-        const Quad2D& q = quads[last++];
-        Vertex2D c[4];
-        for (int i = 0; i < 4; ++i) {
-          c[i].x = q.x[i];
-          c[i].y = q.y[i];
-          c[i].u = q.u[i];
-          c[i].v = q.v[i];
-          ToRgba(q.colour, c[i].rgba);
-        }
-        for (int i : {0, 1, 2, 0, 2, 3}) verts2D_.push_back(c[i]);
+    for (int32_t k = 0; k < count; ++k) {
+      const Quad2D& q = quads[k];
+      const int32_t blend = BlendOf(q.blend);
+      if (name != runTexture_ || blend != runBlend_ || run_.size() >= kRunVertices) {
+        FlushQuads();
+        runTexture_ = name;
+        runBlend_ = blend;
       }
-      SetBlend(blend);
-      Draw2DVertices(GL_TRIANGLES);
-      first = last;
+      // Two triangles a quad: corners 0,1,2 and 0,2,3.
+      Vertex2D c[4];
+      for (int i = 0; i < 4; ++i) {
+        c[i].x = q.x[i];
+        c[i].y = q.y[i];
+        c[i].u = q.u[i];
+        c[i].v = q.v[i];
+        ToRgba(q.colour, c[i].rgba);
+      }
+      for (int i : {0, 1, 2, 0, 2, 3}) run_.push_back(c[i]);
     }
   }
 
   void DrawLineStrip(const float* xy, int32_t points, uint32_t colour, int32_t blend) override {
     if (!context_ || !xy || points < 2) return;
+    FlushQuads();
     Begin2D();
     BindTexture(0);
     SetBlend(blend);
@@ -225,11 +229,15 @@ class GLBackend : public VideoBackend {
       verts2D_.push_back(v);
     }
     Draw2DVertices(GL_LINE_STRIP);
+    verts2D_.clear();
   }
 
   void RenderMesh(LunaModel* model, LunaMesh* mesh, const float world[16]) override {
     if (!context_ || !mesh || !world || mesh->vertices.empty() || mesh->indices.size() < 3) return;
     const RenderState& rs = GetRenderState();
+    // Lines and points reach past their vertices: only solid meshes are left out.
+    if (SolidFill(rs.fillMode) && OutsideView(mesh->vertices, world, rs)) return;
+    FlushQuads();
     BindFrame();
     if (mode_ != MODE_3D || memcmp(loadedProjection_, rs.projection, sizeof loadedProjection_) != 0) {
       mode_ = MODE_3D;
@@ -249,13 +257,7 @@ class GLBackend : public VideoBackend {
     SetPolygonMode(rs.fillMode);
     bool fog = rs.fogEnable && mesh->fog == LUNA_FOG_LINEAR;
     SetFog(fog);
-    if (fog) {
-      glFogf(GL_FOG_START, rs.fogStart);
-      glFogf(GL_FOG_END, rs.fogEnd);
-      const float c[4] = {((rs.fogColour >> 16) & 255) / 255.0f, ((rs.fogColour >> 8) & 255) / 255.0f,
-                          (rs.fogColour & 255) / 255.0f, 1.0f};
-      glFogfv(GL_FOG_COLOR, c);
-    }
+    if (fog) SetFogRange(rs.fogStart, rs.fogEnd, rs.fogColour);
 
     const std::vector<LunaVertex>& vs = mesh->vertices;
     const size_t vertexCount = vs.size();
@@ -296,6 +298,7 @@ class GLBackend : public VideoBackend {
 
   void CopyFrameToTexture(LunaTexture* texture, int32_t dx, int32_t dy, const LunaRect& src) override {
     if (!context_ || !texture) return;
+    FlushQuads();
     GLuint name = PrepareTexture(texture, false);
     if (!name) return;
     // Clip the source to the frame and the destination to the picture.
@@ -338,6 +341,7 @@ class GLBackend : public VideoBackend {
     y1 = std::min({y1, int64_t(surface->height), y0 + (kFrameH - fy)});
     if (x1 <= x0 || y1 <= y0) return;
 
+    FlushQuads();
     BindFrame();
     SetDepth(false, false);
     SetBlend(LUNA_BLEND_OPAQUE);
@@ -357,6 +361,7 @@ class GLBackend : public VideoBackend {
 
   void Present() override {
     if (!context_) return;
+    FlushQuads();
     // Asked every frame: a window manager may resize the window at any time,
     // and SDL's own figure can be what it asked for rather than what it got.
     int w = 0, h = 0;
@@ -393,6 +398,7 @@ class GLBackend : public VideoBackend {
   std::vector<uint32_t> ReadFrame() override {
     std::vector<uint32_t> pixels(size_t(kFrameW) * kFrameH, 0xFF000000u);
     if (!context_) return pixels;
+    FlushQuads();
     BindFrame();
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
@@ -408,6 +414,7 @@ class GLBackend : public VideoBackend {
     if (it != textures_.end() && it->second.owner == texture) {
       if (context_) {
         GLuint n = it->first;
+        if (runTexture_ == n) FlushQuads();
         if (boundTexture_ == n) boundTexture_ = 0;
         glDeleteTextures(1, &n);
       }
@@ -493,6 +500,7 @@ class GLBackend : public VideoBackend {
     fill_ = 3;
     glDisable(GL_FOG);
     fog_ = false;
+    fogKnown_ = false;
     glDisable(GL_TEXTURE_2D);
     boundTexture_ = 0;
     textureOn_ = false;
@@ -529,13 +537,23 @@ class GLBackend : public VideoBackend {
     SetPolygonMode(3);
   }
 
-  void Draw2DVertices(GLenum primitive) {
-    if (verts2D_.empty()) return;
-    const Vertex2D* v = verts2D_.data();
+  void Draw2DVertices(GLenum primitive) { Draw2DVertices(primitive, verts2D_); }
+  void Draw2DVertices(GLenum primitive, const std::vector<Vertex2D>& verts) {
+    if (verts.empty()) return;
+    const Vertex2D* v = verts.data();
     glVertexPointer(2, GL_FLOAT, sizeof(Vertex2D), &v->x);
     glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex2D), &v->u);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex2D), v->rgba);
-    glDrawArrays(primitive, 0, GLsizei(verts2D_.size()));
+    glDrawArrays(primitive, 0, GLsizei(verts.size()));
+  }
+
+  void FlushQuads() {
+    if (run_.empty()) return;
+    Begin2D();
+    BindTexture(runTexture_);
+    SetBlend(runBlend_);
+    Draw2DVertices(GL_TRIANGLES, run_);
+    run_.clear();
   }
 
   // The GL name of a picture, uploaded when its texels changed; 0 when it
@@ -556,6 +574,12 @@ class GLBackend : public VideoBackend {
       t->dirty = true;
     }
     TextureInfo& info = it->second;
+    const RenderState& rs = GetRenderState();
+    GLint mag = rs.magFilter == 1 ? GL_NEAREST : GL_LINEAR;
+    GLint min = rs.minFilter == 1 ? GL_NEAREST : GL_LINEAR;
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    // Waiting quads were placed with the picture as it is now.
+    if (t->dirty || info.mag != mag || info.min != min || info.wrap != wrap) FlushQuads();
     BindTexture(name);
     if (t->dirty) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -566,10 +590,6 @@ class GLBackend : public VideoBackend {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
       t->dirty = false;
     }
-    const RenderState& rs = GetRenderState();
-    GLint mag = rs.magFilter == 1 ? GL_NEAREST : GL_LINEAR;
-    GLint min = rs.minFilter == 1 ? GL_NEAREST : GL_LINEAR;
-    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     if (info.mag != mag) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, info.mag = mag);
     if (info.min != min) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, info.min = min);
     if (info.wrap != wrap) {
@@ -620,8 +640,12 @@ class GLBackend : public VideoBackend {
     }
   }
 
+  static int32_t BlendOf(int32_t blend) {
+    return blend == LUNA_BLEND_ALPHA || blend == LUNA_BLEND_ADD ? blend : LUNA_BLEND_OPAQUE;
+  }
+
   void SetBlend(int32_t blend) {
-    if (blend != LUNA_BLEND_ALPHA && blend != LUNA_BLEND_ADD) blend = LUNA_BLEND_OPAQUE;
+    blend = BlendOf(blend);
     if (blend == blend_) return;
     if (blend == LUNA_BLEND_OPAQUE) {
       glDisable(GL_BLEND);
@@ -646,11 +670,61 @@ class GLBackend : public VideoBackend {
     cull_ = mode;
   }
 
+  static bool SolidFill(uint32_t mode) { return mode != 1 && mode != 2; }
+
   void SetPolygonMode(uint32_t mode) {
-    if (mode != 1 && mode != 2) mode = 3;
+    if (SolidFill(mode)) mode = 3;
     if (mode == fill_) return;
     glPolygonMode(GL_FRONT_AND_BACK, mode == 1 ? GL_POINT : mode == 2 ? GL_LINE : GL_FILL);
     fill_ = mode;
+  }
+
+  void SetFogRange(float start, float end, uint32_t colour) {
+    if (fogKnown_ && start == fogStart_ && end == fogEnd_ && colour == fogColour_) return;
+    glFogf(GL_FOG_START, start);
+    glFogf(GL_FOG_END, end);
+    const float c[4] = {((colour >> 16) & 255) / 255.0f, ((colour >> 8) & 255) / 255.0f, (colour & 255) / 255.0f,
+                        1.0f};
+    glFogfv(GL_FOG_COLOR, c);
+    fogKnown_ = true;
+    fogStart_ = start;
+    fogEnd_ = end;
+    fogColour_ = colour;
+  }
+
+  // True when every vertex lies beyond one side of the view volume, so the
+  // mesh cannot light a pixel: the clip coordinates are worked out in double
+  // with a margin far wider than the renderer's own rounding.
+  static bool OutsideView(const std::vector<LunaVertex>& vs, const float world[16], const RenderState& rs) {
+    double m[16], t[16];
+    auto mul = [](double out[16], const double* a, const float* b) {
+      for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+          out[i * 4 + j] = a[i * 4] * b[j] + a[i * 4 + 1] * b[4 + j] + a[i * 4 + 2] * b[8 + j] + a[i * 4 + 3] * b[12 + j];
+    };
+    for (int i = 0; i < 16; ++i) m[i] = world[i];
+    mul(t, m, rs.view);
+    mul(m, t, rs.projection);
+    mul(t, m, kClipFix);
+    // Bits of the planes every vertex so far lies beyond: x < -w, x > w, y < -w, y > w, z < -w, z > w.
+    uint32_t outside = 63;
+    for (const LunaVertex& v : vs) {
+      const double c[4] = {
+          v.x * t[0] + v.y * t[4] + v.z * t[8] + t[12],
+          v.x * t[1] + v.y * t[5] + v.z * t[9] + t[13],
+          v.x * t[2] + v.y * t[6] + v.z * t[10] + t[14],
+          v.x * t[3] + v.y * t[7] + v.z * t[11] + t[15],
+      };
+      uint32_t bits = 0;
+      for (int k = 0; k < 3; ++k) {
+        const double margin = 1e-3 * (std::fabs(c[k]) + std::fabs(c[3]));
+        if (c[k] < -c[3] - margin) bits |= 1u << (k * 2);
+        if (c[k] > c[3] + margin) bits |= 2u << (k * 2);
+      }
+      outside &= bits;
+      if (!outside) return false;
+    }
+    return true;
   }
 
   void SetFog(bool on) {
@@ -686,11 +760,20 @@ class GLBackend : public VideoBackend {
   int32_t blend_ = LUNA_BLEND_OPAQUE;
   uint32_t cull_ = 1, fill_ = 3;
   bool fog_ = false;
+  bool fogKnown_ = false;
+  float fogStart_ = 0, fogEnd_ = 0;
+  uint32_t fogColour_ = 0;
   bool textureOn_ = false;
   GLuint boundTexture_ = 0;
   float offsetU_ = 0, offsetV_ = 0;
   LunaTexture* lastMeshTexture_ = nullptr;
   GLuint lastMeshName_ = 0;
+
+  // The waiting run of quads: one picture (0 none) and one blend mode.
+  static constexpr size_t kRunVertices = 6 * 1024;
+  std::vector<Vertex2D> run_;
+  GLuint runTexture_ = 0;
+  int32_t runBlend_ = LUNA_BLEND_OPAQUE;
 
   // Scratch arrays kept between calls.
   std::vector<Vertex2D> verts2D_;
