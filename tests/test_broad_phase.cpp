@@ -170,10 +170,16 @@ void AllPairsPasses() {
   AllPairsGrazes();
 }
 
-void GridPasses() {
+// Alone, each clash pass works out its own reaches; in a row they share them.
+void GridPassesOneByOne() {
   CollideHitAreasWithHeavyBullets();
   CollideHeavyBullets();
   CollideBulletsWithHeavyBullets();
+  CheckGrazes();
+}
+
+void GridPassesInARow() {
+  RunClashPasses();
   CheckGrazes();
 }
 
@@ -392,7 +398,7 @@ bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
-TEST(BroadPhase, PassesMatchTheAllPairsWalk) {
+void ExpectPassesMatchTheAllPairsWalk(void (*gridPasses)()) {
   for (const SceneCase& c : kScenes) {
     for (u32 seed = 1; seed <= 12; ++seed) {
       SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
@@ -405,7 +411,7 @@ TEST(BroadPhase, PassesMatchTheAllPairsWalk) {
       const Snapshot want = Snapshot::Take();
       const u64 wantHash = BattleStateHash();
       start.Restore();
-      GridPasses();
+      gridPasses();
       EXPECT_EQ(BattleStateHash(), wantHash);
       EXPECT_TRUE(SameBytes(gBullets, want.bullets));
       EXPECT_TRUE(SameBytes(gHeavyBullets, want.heavies));
@@ -417,6 +423,17 @@ TEST(BroadPhase, PassesMatchTheAllPairsWalk) {
         EXPECT_NE(gHeavyBullets.size(), start.heavies.size());
       }
     }
+  }
+}
+
+TEST(BroadPhase, PassesMatchTheAllPairsWalk) {
+  const struct {
+    const char* name;
+    void (*run)();
+  } kWays[] = {{"one by one", GridPassesOneByOne}, {"in a row", GridPassesInARow}};
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.name);
+    ExpectPassesMatchTheAllPairsWalk(way.run);
   }
 }
 
