@@ -94,10 +94,14 @@ void CloseUpHeavyBullets() {
   CloseUp(gHeavyBullets, sDeadHeavy);
 }
 
+// A projectile grazed already stays so for the whole graze pass: it can
+// meet nothing.
 template <typename T>
 void FillSweptGrid(CandidateGrid* g, const std::vector<T>& list) {
   GridReset(g, kSegmentTolerance);
-  for (const T& o : list) GridAdd(g, SegmentReach(o.movedPos, o.prevPos));
+  Reach none{};
+  none.kind = REACH_NONE;
+  for (const T& o : list) GridAdd(g, o.grazed != 0 ? none : SegmentReach(o.movedPos, o.prevPos));
   GridBuild(g);
 }
 

@@ -351,6 +351,13 @@ const SceneCase kScenes[] = {
          if (s.Pick(2)) h.angle = static_cast<f32>(s.Pick(4)) * kHalfPi;
        }
      }},
+    {"grazed already",
+     [](Scene& s) {
+       // Projectiles a trail crossed on an earlier frame, among fresh ones.
+       Crowd(s, 150, 100, 0, 60, Anywhere);
+       for (Bullet& b : gBullets) b.grazed = static_cast<u8>(s.Pick(2));
+       for (HeavyBullet& h : gHeavyBullets) h.grazed = static_cast<u8>(s.Pick(2));
+     }},
     {"spawning and erasing neighbours",
      [](Scene& s) {
        // Weak heavy bullets of kinds that leave a copy or a follow-through
@@ -421,6 +428,9 @@ void ExpectPassesMatchTheAllPairsWalk(void (*gridPasses)()) {
       // The scene did something to compare (except where nothing can touch).
       if (std::string(c.name) == "crowd") {
         EXPECT_NE(gHeavyBullets.size(), start.heavies.size());
+      }
+      if (std::string(c.name) == "grazed already") {
+        EXPECT_NE(gEffects.size(), start.effects.size());
       }
     }
   }
