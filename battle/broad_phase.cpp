@@ -68,10 +68,11 @@ Reach Box(f64 x0, f64 y0, f64 x1, f64 y1, f64 gap) {
   return r;
 }
 
+// Truncation is the floor here: what is left is not negative.
 i32 CellOf(const CandidateGrid* g, f32 v, i32 axis) {
-  const f64 c = std::floor((static_cast<f64>(v) - g->origin[axis]) * g->perUnit);
+  const f64 c = (static_cast<f64>(v) - g->origin[axis]) * g->perUnit;
   if (!(c >= 0.0)) return 0;
-  if (c > g->side - 1) return g->side - 1;
+  if (c >= g->side) return g->side - 1;
   return static_cast<i32>(c);
 }
 
@@ -88,20 +89,14 @@ CellRange StoredCells(const Reach& r) { return {r.cells[0], r.cells[1], r.cells[
 
 bool InCells(const Reach& r) { return r.kind == REACH_BOX && StoredCells(r).Count() <= kMostCells; }
 
-void Take(CandidateGrid* g, u32 item, std::vector<u32>* out) {
-  if (g->stamp[item] == g->query) return;
-  g->stamp[item] = g->query;
-  out->push_back(item);
-}
-
 f64 CircularGap(f64 a, f64 b) {
   const f64 d = std::fabs(a - b);
   return std::min(d, kDirectionPeriod - d);
 }
 
 u32 BucketOf(const CandidateGrid* g, f64 d) {
-  const f64 b = std::floor(d / kDirectionPeriod * g->buckets);
-  if (b < 0.0) return 0;
+  const f64 b = d / kDirectionPeriod * g->buckets;
+  if (!(b >= 0.0)) return 0;
   if (b >= g->buckets) return g->buckets - 1;
   return static_cast<u32>(b);
 }
@@ -188,13 +183,21 @@ Reach SegmentReach(const f32 a[2], const f32 b[2]) {
 
 void GridReset(CandidateGrid* g, f64 tolerance) {
   g->tolerance = tolerance;
+  g->count = 0;
   g->reach.clear();
+  g->reachItem.clear();
 }
 
-void GridAdd(CandidateGrid* g, const Reach& r) { g->reach.push_back(r); }
+void GridAdd(CandidateGrid* g, const Reach& r) {
+  const u32 item = g->count++;
+  if (r.kind == REACH_NONE) return;
+  g->reach.push_back(r);
+  g->reachItem.push_back(item);
+}
 
 void GridBuild(CandidateGrid* g) {
   const size_t n = g->reach.size();
+  const u32* reachItem = g->reachItem.data();
   f64 lo[2] = {kFar, kFar}, hi[2] = {-kFar, -kFar};
   for (const Reach& r : g->reach) {
     if (r.kind != REACH_BOX) continue;
@@ -212,10 +215,12 @@ void GridBuild(CandidateGrid* g) {
   const f64 most = std::floor(kDirectionPeriod / g->tolerance);
   g->buckets = static_cast<u32>(std::max<f64>(1.0, std::min<f64>(most, static_cast<f64>(std::max<size_t>(n, 1)))));
 
+  // Counted, then placed: every list keeps its storage from frame to frame.
   const size_t cells = static_cast<size_t>(g->side) * static_cast<size_t>(g->side);
   g->cellStart.assign(cells + 1, 0);
   g->bucketStart.assign(g->buckets + 1, 0);
   g->everywhere.clear();
+  g->entryBucket.clear();
   for (size_t i = 0; i < n; ++i) {
     Reach& r = g->reach[i];
     if (r.kind == REACH_BOX) {
@@ -226,72 +231,99 @@ void GridBuild(CandidateGrid* g) {
       r.cells[3] = static_cast<u8>(c.y1);
     }
     if (!InCells(r)) {
-      if (r.kind != REACH_NONE) g->everywhere.push_back(static_cast<u32>(i));
+      g->everywhere.push_back(reachItem[i]);
       continue;
     }
     const CellRange c = StoredCells(r);
     for (i32 y = c.y0; y <= c.y1; ++y)
       for (i32 x = c.x0; x <= c.x1; ++x) g->cellStart[static_cast<size_t>(y * g->side + x) + 1] += 1;
-    for (i32 k = 0; k < r.directions; ++k) g->bucketStart[BucketOf(g, r.direction[k]) + 1] += 1;
+    for (i32 k = 0; k < r.directions; ++k) {
+      const u32 b = BucketOf(g, r.direction[k]);
+      g->entryBucket.push_back(b);
+      g->bucketStart[b + 1] += 1;
+    }
   }
   for (size_t c = 1; c < g->cellStart.size(); ++c) g->cellStart[c] += g->cellStart[c - 1];
   for (size_t b = 1; b < g->bucketStart.size(); ++b) g->bucketStart[b] += g->bucketStart[b - 1];
   g->cellItems.resize(g->cellStart.back());
   g->bucketItems.resize(g->bucketStart.back());
-  g->cursor.assign(g->cellStart.begin(), g->cellStart.end() - 1);
-  g->cursor.insert(g->cursor.end(), g->bucketStart.begin(), g->bucketStart.end() - 1);
+  g->cursor.resize(cells + g->buckets);
   u32* cellCursor = g->cursor.data();
   u32* bucketCursor = g->cursor.data() + cells;
+  std::copy(g->cellStart.begin(), g->cellStart.end() - 1, cellCursor);
+  std::copy(g->bucketStart.begin(), g->bucketStart.end() - 1, bucketCursor);
+  const u32* entryBucket = g->entryBucket.data();
   for (size_t i = 0; i < n; ++i) {
     const Reach& r = g->reach[i];
     if (!InCells(r)) continue;
     const CellRange c = StoredCells(r);
+    const CandidateGrid::CellItem e = {reachItem[i], {r.lo[0], r.lo[1]}, {r.hi[0], r.hi[1]}};
     for (i32 y = c.y0; y <= c.y1; ++y)
-      for (i32 x = c.x0; x <= c.x1; ++x)
-        g->cellItems[cellCursor[y * g->side + x]++] = {static_cast<u32>(i), {r.lo[0], r.lo[1]}, {r.hi[0], r.hi[1]}};
+      for (i32 x = c.x0; x <= c.x1; ++x) g->cellItems[cellCursor[y * g->side + x]++] = e;
     for (i32 k = 0; k < r.directions; ++k)
-      g->bucketItems[bucketCursor[BucketOf(g, r.direction[k])]++] = {r.direction[k], static_cast<u32>(i)};
+      g->bucketItems[bucketCursor[*entryBucket++]++] = {r.direction[k], reachItem[i]};
   }
-  g->stamp.assign(n, 0);
-  g->query = 0;
+  // Stamps of earlier grids are all below the next query: no need to clear.
+  if (g->stamp.size() < g->count) g->stamp.resize(g->count, 0);
+  g->taken.resize(n + 1);
 }
 
 void GridFind(CandidateGrid* g, const Reach& q, std::vector<u32>* out) {
   out->clear();
   if (q.kind == REACH_NONE) return;
-  const size_t n = g->reach.size();
   if (q.kind == REACH_ALL) {
-    for (size_t i = 0; i < n; ++i) out->push_back(static_cast<u32>(i));
+    for (u32 i = 0; i < g->count; ++i) out->push_back(i);
     return;
   }
   if (++g->query == 0) {
     std::fill(g->stamp.begin(), g->stamp.end(), 0);
     g->query = 1;
   }
+  const u32 query = g->query;
+  u32* stamp = g->stamp.data();
+  // Each placed object is taken once (its stamp), so at most n are; the
+  // write goes ahead unconditionally, one past the last taken.
+  u32* const first = g->taken.data();
+  u32* w = first;
   const CellRange c = CellsOf(g, q);
+  const CandidateGrid::CellItem* items = g->cellItems.data();
   for (i32 y = c.y0; y <= c.y1; ++y)
     for (i32 x = c.x0; x <= c.x1; ++x) {
       const size_t cell = static_cast<size_t>(y * g->side + x);
-      for (u32 k = g->cellStart[cell]; k < g->cellStart[cell + 1]; ++k) {
-        const CandidateGrid::CellItem& e = g->cellItems[k];
-        if (e.lo[0] <= q.hi[0] && q.lo[0] <= e.hi[0] && e.lo[1] <= q.hi[1] && q.lo[1] <= e.hi[1]) Take(g, e.item, out);
+      const u32 end = g->cellStart[cell + 1];
+      for (u32 k = g->cellStart[cell]; k < end; ++k) {
+        const CandidateGrid::CellItem& e = items[k];
+        const bool meets = (e.lo[0] <= q.hi[0]) & (q.lo[0] <= e.hi[0]) & (e.lo[1] <= q.hi[1]) & (q.lo[1] <= e.hi[1]);
+        const u32 seen = stamp[e.item];
+        const bool take = meets & (seen != query);
+        stamp[e.item] = meets ? query : seen;
+        *w = e.item;
+        w += take;
       }
     }
-  for (const u32 item : g->everywhere) Take(g, item, out);
+  for (const u32 item : g->everywhere)
+    if (stamp[item] != query) {
+      stamp[item] = query;
+      *w++ = item;
+    }
   // Buckets are at least the tolerance wide: the one of the direction and
   // its two neighbours (round the period) hold every direction within it.
   const f64 t = g->tolerance;
+  const u32 buckets = g->buckets;
   for (i32 k = 0; k < q.directions; ++k) {
     const f64 d = q.direction[k];
-    const u32 span = g->buckets < 3 ? g->buckets : 3;
-    const u32 first = g->buckets < 3 ? 0 : (BucketOf(g, d) + g->buckets - 1) % g->buckets;
-    for (u32 m = 0; m < span; ++m) {
-      const u32 bucket = (first + m) % g->buckets;
+    const u32 span = buckets < 3 ? buckets : 3;
+    u32 bucket = buckets < 3 ? 0 : (BucketOf(g, d) + buckets - 1) % buckets;
+    for (u32 m = 0; m < span; ++m, bucket = bucket + 1 == buckets ? 0 : bucket + 1) {
       for (u32 e = g->bucketStart[bucket]; e < g->bucketStart[bucket + 1]; ++e) {
         const std::pair<f64, u32>& item = g->bucketItems[e];
-        if (g->stamp[item.second] != g->query && CircularGap(item.first, d) <= t) Take(g, item.second, out);
+        if (stamp[item.second] != query && CircularGap(item.first, d) <= t) {
+          stamp[item.second] = query;
+          *w++ = item.second;
+        }
       }
     }
   }
-  std::sort(out->begin(), out->end());
+  std::sort(first, w);
+  out->assign(first, w);
 }

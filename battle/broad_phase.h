@@ -52,7 +52,10 @@ struct CandidateGrid {
   f64 origin[2] = {0.0, 0.0};
   f64 perUnit = 0.0;
   u32 buckets = 1;  // of directions, each at least the tolerance wide
+  u32 count = 0;  // objects added
+  // The objects with a reach (REACH_NONE ones can meet nothing), by index.
   std::vector<Reach> reach;
+  std::vector<u32> reachItem;
   std::vector<u32> cellStart;  // per cell, into cellItems
   struct CellItem {
     u32 item;
@@ -63,9 +66,11 @@ struct CandidateGrid {
   std::vector<u32> everywhere;  // REACH_ALL ones and boxes too big for the cells
   std::vector<u32> bucketStart;
   std::vector<std::pair<f64, u32>> bucketItems;
+  std::vector<u32> entryBucket;  // per direction entry, in order
   std::vector<u32> cursor;
-  std::vector<u32> stamp;
+  std::vector<u32> stamp;  // per object, the last query that took it
   u32 query = 0;
+  std::vector<u32> taken;
 };
 
 constexpr f64 kHitShapeTolerance = 1e-9;

@@ -64,7 +64,6 @@ std::vector<u32> sHeavyFound;
 
 // The angle each list's hit test turns its rectangle by.
 f32 ShapeAngle(const Bullet& b) { return b.shapeAngle; }
-f32 ShapeAngle(const HeavyBullet& h) { return h.shapeAngle; }
 f32 ShapeAngle(const HitArea& h) { return h.angle; }
 
 // The hit-shape reach of every object of a list, in order.
@@ -75,10 +74,34 @@ void FillHitShapeGrid(CandidateGrid* g, const std::vector<T>& list) {
   GridBuild(g);
 }
 
+// Heavy bullets' reaches by index, shared by the three clash passes: there a
+// heavy bullet neither moves nor changes shape (the walks change strength
+// only, impacts only append, and a spawner adjusts its new record before
+// the pass reads it), so a reach worked out once holds until the passes
+// end. Erasures close it up with the list.
+std::vector<Reach> sHeavyReach;
+
+const Reach& HeavyReach(size_t i) {
+  while (sHeavyReach.size() <= i) {
+    const HeavyBullet& h = gHeavyBullets[sHeavyReach.size()];
+    sHeavyReach.push_back(HitShapeReach(h.pos, h.hitShape, h.shapeAngle));
+  }
+  return sHeavyReach[i];
+}
+
+void CloseUpHeavyBullets() {
+  CloseUp(sHeavyReach, sDeadHeavy);
+  CloseUp(gHeavyBullets, sDeadHeavy);
+}
+
+// A projectile grazed already stays so for the whole graze pass: it can
+// meet nothing.
 template <typename T>
 void FillSweptGrid(CandidateGrid* g, const std::vector<T>& list) {
   GridReset(g, kSegmentTolerance);
-  for (const T& o : list) GridAdd(g, SegmentReach(o.movedPos, o.prevPos));
+  Reach none{};
+  none.kind = REACH_NONE;
+  for (const T& o : list) GridAdd(g, o.grazed != 0 ? none : SegmentReach(o.movedPos, o.prevPos));
   GridBuild(g);
 }
 
@@ -228,16 +251,13 @@ bool TestHitShapes(const f32 posA[2], const f32 posB[2], const f32 shapeA[3], co
 // The clash passes: each outer object looks only at the partners the grid
 // finds for it, in list order, then at those appended during the pass; every
 // other pair fails the exact test and does nothing.
-void CollideHitAreasWithHeavyBullets() {
+static void ClashHitAreasWithHeavy() {
   FillHitShapeGrid(&sGrid, gHitAreas);
   const size_t areasAtStart = gHitAreas.size();
   sDeadHeavy.Reset(gHeavyBullets.size());
   for (size_t i = 0; i < gHeavyBullets.size(); ++i) {
     if (EmptyClashShape(gHeavyBullets[i].hitShape)) continue;
-    {
-      const HeavyBullet& q = gHeavyBullets[i];
-      GridFind(&sGrid, HitShapeReach(q.pos, q.hitShape, q.shapeAngle), &sFound);
-    }
+    GridFind(&sGrid, HeavyReach(i), &sFound);
     VisitFound(sFound, areasAtStart, gHitAreas, [i](size_t j) {
       HeavyBullet& hb = gHeavyBullets[i];
       const HitArea& ha = gHitAreas[j];
@@ -253,19 +273,18 @@ void CollideHitAreasWithHeavyBullets() {
       return true;
     });
   }
-  CloseUp(gHeavyBullets, sDeadHeavy);
+  CloseUpHeavyBullets();
 }
 
-void CollideHeavyBullets() {
-  FillHitShapeGrid(&sGrid, gHeavyBullets);
+static void ClashHeavyWithHeavy() {
+  GridReset(&sGrid, kHitShapeTolerance);
+  for (size_t i = 0; i < gHeavyBullets.size(); ++i) GridAdd(&sGrid, HeavyReach(i));
+  GridBuild(&sGrid);
   const size_t atStart = gHeavyBullets.size();
   sDeadHeavy.Reset(atStart);
   for (size_t i = 0; i < gHeavyBullets.size(); ++i) {
     if (sDeadHeavy.Dead(i) || EmptyClashShape(gHeavyBullets[i].hitShape)) continue;
-    {
-      const HeavyBullet& q = gHeavyBullets[i];
-      GridFind(&sGrid, HitShapeReach(q.pos, q.hitShape, q.shapeAngle), &sFound);
-    }
+    GridFind(&sGrid, HeavyReach(i), &sFound);
     // Partners after i only (i itself is its own owner's and skipped).
     sFound.erase(sFound.begin(), std::upper_bound(sFound.begin(), sFound.end(), static_cast<u32>(i)));
     VisitFound(sFound, std::max(atStart, i + 1), gHeavyBullets, [i](size_t j) {
@@ -293,20 +312,17 @@ void CollideHeavyBullets() {
       return true;
     });
   }
-  CloseUp(gHeavyBullets, sDeadHeavy);
+  CloseUpHeavyBullets();
 }
 
-void CollideBulletsWithHeavyBullets() {
+static void ClashBulletsWithHeavy() {
   FillHitShapeGrid(&sGrid, gBullets);
   const size_t bulletsAtStart = gBullets.size();
   sDeadBullets.Reset(bulletsAtStart);
   sDeadHeavy.Reset(gHeavyBullets.size());
   for (size_t i = 0; i < gHeavyBullets.size(); ++i) {
     if (EmptyClashShape(gHeavyBullets[i].hitShape)) continue;
-    {
-      const HeavyBullet& q = gHeavyBullets[i];
-      GridFind(&sGrid, HitShapeReach(q.pos, q.hitShape, q.shapeAngle), &sFound);
-    }
+    GridFind(&sGrid, HeavyReach(i), &sFound);
     VisitFound(sFound, bulletsAtStart, gBullets, [i](size_t j) {
       if (sDeadBullets.Dead(j)) return true;
       HeavyBullet& hb = gHeavyBullets[i];
@@ -339,7 +355,30 @@ void CollideBulletsWithHeavyBullets() {
     });
   }
   CloseUp(gBullets, sDeadBullets);
-  CloseUp(gHeavyBullets, sDeadHeavy);
+  CloseUpHeavyBullets();
+}
+
+// Alone, each pass works out its own reaches; in a row they share them.
+void CollideHitAreasWithHeavyBullets() {
+  sHeavyReach.clear();
+  ClashHitAreasWithHeavy();
+}
+
+void CollideHeavyBullets() {
+  sHeavyReach.clear();
+  ClashHeavyWithHeavy();
+}
+
+void CollideBulletsWithHeavyBullets() {
+  sHeavyReach.clear();
+  ClashBulletsWithHeavy();
+}
+
+void RunClashPasses() {
+  sHeavyReach.clear();
+  ClashHitAreasWithHeavy();
+  ClashHeavyWithHeavy();
+  ClashBulletsWithHeavy();
 }
 
 void CollideBulletsWithPlayer(i32 k) { CollideShotsWithPlayer(k, gBullets, HIT_CODE_BULLET, SpawnBulletImpact); }
@@ -406,9 +445,7 @@ void CheckGrazes() {
 
 void RunCollisions() {
   if (gBattleOver) return;
-  CollideHitAreasWithHeavyBullets();
-  CollideHeavyBullets();
-  CollideBulletsWithHeavyBullets();
+  RunClashPasses();
   if (gPlayers[0].state == PSTATE_DOWN || gPlayers[1].state == PSTATE_DOWN || gTimeLeft <= 0) return;
   WritePlayerHitShape(gPlayers[0]);
   WritePlayerHitShape(gPlayers[1]);

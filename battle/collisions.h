@@ -13,6 +13,8 @@ void RunCollisions();
 void CollideHitAreasWithHeavyBullets();
 void CollideHeavyBullets();
 void CollideBulletsWithHeavyBullets();
+// The three above in that order, as the whole pass runs them.
+void RunClashPasses();
 // k = the victim; the attacker is the other player.
 void CollideBulletsWithPlayer(i32 k);
 void CollideHeavyBulletsWithPlayer(i32 k);

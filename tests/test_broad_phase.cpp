@@ -170,10 +170,16 @@ void AllPairsPasses() {
   AllPairsGrazes();
 }
 
-void GridPasses() {
+// Alone, each clash pass works out its own reaches; in a row they share them.
+void GridPassesOneByOne() {
   CollideHitAreasWithHeavyBullets();
   CollideHeavyBullets();
   CollideBulletsWithHeavyBullets();
+  CheckGrazes();
+}
+
+void GridPassesInARow() {
+  RunClashPasses();
   CheckGrazes();
 }
 
@@ -345,6 +351,13 @@ const SceneCase kScenes[] = {
          if (s.Pick(2)) h.angle = static_cast<f32>(s.Pick(4)) * kHalfPi;
        }
      }},
+    {"grazed already",
+     [](Scene& s) {
+       // Projectiles a trail crossed on an earlier frame, among fresh ones.
+       Crowd(s, 150, 100, 0, 60, Anywhere);
+       for (Bullet& b : gBullets) b.grazed = static_cast<u8>(s.Pick(2));
+       for (HeavyBullet& h : gHeavyBullets) h.grazed = static_cast<u8>(s.Pick(2));
+     }},
     {"spawning and erasing neighbours",
      [](Scene& s) {
        // Weak heavy bullets of kinds that leave a copy or a follow-through
@@ -392,7 +405,7 @@ bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
-TEST(BroadPhase, PassesMatchTheAllPairsWalk) {
+void ExpectPassesMatchTheAllPairsWalk(void (*gridPasses)()) {
   for (const SceneCase& c : kScenes) {
     for (u32 seed = 1; seed <= 12; ++seed) {
       SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
@@ -405,7 +418,7 @@ TEST(BroadPhase, PassesMatchTheAllPairsWalk) {
       const Snapshot want = Snapshot::Take();
       const u64 wantHash = BattleStateHash();
       start.Restore();
-      GridPasses();
+      gridPasses();
       EXPECT_EQ(BattleStateHash(), wantHash);
       EXPECT_TRUE(SameBytes(gBullets, want.bullets));
       EXPECT_TRUE(SameBytes(gHeavyBullets, want.heavies));
@@ -416,7 +429,21 @@ TEST(BroadPhase, PassesMatchTheAllPairsWalk) {
       if (std::string(c.name) == "crowd") {
         EXPECT_NE(gHeavyBullets.size(), start.heavies.size());
       }
+      if (std::string(c.name) == "grazed already") {
+        EXPECT_NE(gEffects.size(), start.effects.size());
+      }
     }
+  }
+}
+
+TEST(BroadPhase, PassesMatchTheAllPairsWalk) {
+  const struct {
+    const char* name;
+    void (*run)();
+  } kWays[] = {{"one by one", GridPassesOneByOne}, {"in a row", GridPassesInARow}};
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.name);
+    ExpectPassesMatchTheAllPairsWalk(way.run);
   }
 }
 
