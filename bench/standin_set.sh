@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Wall time of writing the stand-in data set, two builds back to back.
-#   bench/standin_set.sh [OLD_BIN_DIR] [NEW_BIN_DIR] [RUNS]
-# Defaults: /work/old/build/bin, build/bin, 7 runs. Each run writes a fresh
+#   bench/standin_set.sh OLD_BIN_DIR [NEW_BIN_DIR] [RUNS]
+# Defaults: build/bin, 7 runs. Each run writes a fresh
 # folder with one build then the other; prints each build's median, the
 # ratio old/new, and whether both wrote the same bytes.
 set -euo pipefail
-old=${1:-/work/old/build/bin}
+old=${1:?usage: bench/standin_set.sh OLD_BIN_DIR [NEW_BIN_DIR] [RUNS]}
 new=${2:-$(cd "$(dirname "$0")/.." && pwd)/build/bin}
 runs=${3:-7}
 work=$(mktemp -d /tmp/velkyra-standin-bench-XXXXXX)
