@@ -54,11 +54,12 @@ case "$mode" in
       san=${SANITIZER_BUILD_DIR:-build-san}
       CC=clang CXX=clang++ cmake -S . -B "$san" -DCMAKE_BUILD_TYPE=Release -DVELKYRA_SANITIZE=ON -DVELKYRA_FUZZ=ON
       cmake --build "$san" -j"$(nproc)"
-      [ -f "$san/bin/gf/system.dat" ] || "$san/bin/velkyra-packs" standin "$san/bin" >/dev/null
-      # The system's libraries (Mesa, SDL) are not ours to leak-check. The
+      # The system's libraries (Mesa, SDL) are not ours to leak-check: SDL
+      # keeps a little per-thread memory for each of the writer's threads. The
       # two-process network tests run by the wall clock, one at a time: they
       # stay with the plain build (their code runs here in the in-process
       # network tests and the fuzz targets).
+      [ -f "$san/bin/gf/system.dat" ] || ASAN_OPTIONS=detect_leaks=0 "$san/bin/velkyra-packs" standin "$san/bin" >/dev/null
       (cd "$san" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --output-on-failure -j"$(nproc)" --timeout 900 -E '^(Conditions/NetPlay|NetPlayEnds|LockstepFaults|Clean/Lockstep)\.')
       tests/fuzz/run.sh "$san" "${VELKYRA_FUZZ_SECONDS:-60}"
