@@ -251,7 +251,17 @@ bool TestHitShapes(const f32 posA[2], const f32 posB[2], const f32 shapeA[3], co
 // The clash passes: each outer object looks only at the partners the grid
 // finds for it, in list order, then at those appended during the pass; every
 // other pair fails the exact test and does nothing.
+// Whether a clash pass can find anything: its outer objects are the heavy
+// bullets with a clash shape, and only a hit appends or erases. A battle
+// mostly has none, and then no grid is built.
+static bool AnyHeavyClashes() {
+  for (const HeavyBullet& h : gHeavyBullets)
+    if (!EmptyClashShape(h.hitShape)) return true;
+  return false;
+}
+
 static void ClashHitAreasWithHeavy() {
+  if (gHitAreas.empty() || !AnyHeavyClashes()) return;
   FillHitShapeGrid(&sGrid, gHitAreas);
   const size_t areasAtStart = gHitAreas.size();
   sDeadHeavy.Reset(gHeavyBullets.size());
@@ -277,6 +287,7 @@ static void ClashHitAreasWithHeavy() {
 }
 
 static void ClashHeavyWithHeavy() {
+  if (!AnyHeavyClashes()) return;
   GridReset(&sGrid, kHitShapeTolerance);
   for (size_t i = 0; i < gHeavyBullets.size(); ++i) GridAdd(&sGrid, HeavyReach(i));
   GridBuild(&sGrid);
@@ -316,6 +327,7 @@ static void ClashHeavyWithHeavy() {
 }
 
 static void ClashBulletsWithHeavy() {
+  if (gBullets.empty() || !AnyHeavyClashes()) return;
   FillHitShapeGrid(&sGrid, gBullets);
   const size_t bulletsAtStart = gBullets.size();
   sDeadBullets.Reset(bulletsAtStart);
@@ -420,14 +432,20 @@ void GrazeFound(const std::vector<u32>& found, size_t atStart, std::vector<T>& l
 }
 
 void CheckGrazes() {
-  // Grazes erase nothing; sparks and graze effects are all they append.
-  FillSweptGrid(&sGrid, gBullets);
-  FillSweptGrid(&sHeavyGrid, gHeavyBullets);
+  // Grazes erase nothing; sparks and graze effects are all they append. The
+  // grids are built for the first effect that grazes: nothing has changed
+  // before it, and a battle mostly has none.
   const size_t bulletsAtStart = gBullets.size();
   const size_t heavyAtStart = gHeavyBullets.size();
+  bool built = false;
   for (size_t e = 0; e < gEffects.size(); ++e) {
     const Effect& fx = gEffects[e];
     if (fx.kind < kEffectSharedDashTrail || !(fx.alpha >= 0.2f)) continue;
+    if (!built) {
+      FillSweptGrid(&sGrid, gBullets);
+      FillSweptGrid(&sHeavyGrid, gHeavyBullets);
+      built = true;
+    }
     const f32 h = 50.0f * fx.size;
     const f32 hs = SinTimes(fx.angle, h), hc = CosTimes(fx.angle, h);
     const f32 end1[2] = {fx.pos[0] + hs, fx.pos[1] - hc};
