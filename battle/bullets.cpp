@@ -8,6 +8,7 @@
 #include "battle/object_rules.h"
 #include "battle/sparks.h"
 #include "core/audio.h"
+#include "core/list_walk.h"
 #include "core/mathutil.h"
 
 using namespace objrules;
@@ -686,15 +687,9 @@ bool StepBullet(size_t i) {
 
 void UpdateBullets() {
   // Survivors close the gaps as the walk goes. A step reads no Bullet but its
-  // own and ones appended behind it, so the stale run [kept, i) is never seen
+  // own and ones appended behind it, so the stale run behind the walk is never seen
   // and the walk is the erasing walk's, record for record.
-  size_t kept = 0;
-  for (size_t i = 0; i < gBullets.size(); ++i) {
-    if (!StepBullet(i)) continue;
-    if (kept != i) gBullets[kept] = gBullets[i];
-    ++kept;
-  }
-  gBullets.resize(kept);
+  WalkKeeping(gBullets, StepBullet);
 }
 
 void SpawnBulletImpact(i32 index, const f32 hitPos[2]) {

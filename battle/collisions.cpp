@@ -16,6 +16,7 @@
 #include "battle/sparks.h"
 #include "core/audio.h"
 #include "core/game.h"
+#include "core/list_walk.h"
 #include "core/mathutil.h"
 #include "kit/luna.h"
 
@@ -46,13 +47,7 @@ struct Marks {
 template <typename T>
 void CloseUp(std::vector<T>& list, const Marks& m) {
   if (!m.any) return;
-  size_t kept = 0;
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (m.Dead(i)) continue;
-    if (kept != i) list[kept] = list[i];
-    ++kept;
-  }
-  list.resize(kept);
+  WalkKeeping(list, [&m](size_t i) { return !m.Dead(i); });
 }
 
 Marks sDeadBullets;
@@ -201,7 +196,7 @@ void KnockOut(PlayerRecord& p) {
 template <typename T>
 void CollideShotsWithPlayer(i32 k, std::vector<T>& list, HitCodeBase codeBase, void (*impact)(i32, const f32*)) {
   // One pass that closes the gaps: an impact reads its own record by index
-  // and appends behind the walk, so the stale run [kept, i) is never seen.
+  // and appends behind the walk, so the stale run behind the walk is never seen.
   size_t kept = 0;
   for (size_t i = 0; i < list.size(); ++i) {
     const T& o = list[i];

@@ -5,6 +5,7 @@
 
 #include "battle/hit_areas.h"
 #include "battle/object_rules.h"
+#include "core/list_walk.h"
 #include "core/mathutil.h"
 
 using namespace objrules;
@@ -330,12 +331,6 @@ bool StepEffect(size_t i) {
 void UpdateEffects() {
   // Survivors close the gaps as the walk goes. A rule reads no Effect but its
   // own (the ones it appends land behind the walk and are reached in it), so
-  // the stale run [kept, i) is never seen.
-  size_t kept = 0;
-  for (size_t i = 0; i < gEffects.size(); ++i) {
-    if (!StepEffect(i)) continue;
-    if (kept != i) gEffects[kept] = gEffects[i];
-    ++kept;
-  }
-  gEffects.resize(kept);
+  // the stale run behind the walk is never seen.
+  WalkKeeping(gEffects, StepEffect);
 }

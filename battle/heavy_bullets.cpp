@@ -10,6 +10,7 @@
 #include "battle/object_rules.h"
 #include "battle/sparks.h"
 #include "core/audio.h"
+#include "core/list_walk.h"
 #include "core/mathutil.h"
 
 using namespace objrules;
@@ -816,23 +817,19 @@ void UpdateHeavyBullets() {
   sOrbsSeen = false;
   // Survivors close the gaps as the walk goes. A behaviour reads no
   // HeavyBullet but its own and the ones it appends (by the index the spawn
-  // returns), so the stale run [kept, i) is never seen; appended ones are
+  // returns), so the stale run behind the walk is never seen; appended ones are
   // reached in this walk as before.
-  size_t kept = 0;
-  for (size_t i = 0; i < gHeavyBullets.size(); ++i) {
+  WalkKeeping(gHeavyBullets, [](size_t i) {
     HeavyBullet& h = gHeavyBullets[i];
     h.prevPos[0] = h.pos[0];
     h.prevPos[1] = h.pos[1];
-    if (Behave(i)) continue;
+    if (Behave(i)) return false;
     HeavyBullet& m = gHeavyBullets[i];
     m.age = m.age + 1;
     m.movedPos[0] = m.pos[0];
     m.movedPos[1] = m.pos[1];
-    if (IsOutsideSquare(m.pos)) continue;
-    if (kept != i) gHeavyBullets[kept] = gHeavyBullets[i];
-    ++kept;
-  }
-  gHeavyBullets.resize(kept);
+    return !IsOutsideSquare(m.pos);
+  });
 }
 
 void SpawnHeavyBulletImpact(i32 index, const f32 hitPos[2]) {

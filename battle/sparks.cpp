@@ -10,6 +10,7 @@
 #include "battle/battle_textures.h"
 #include "core/draw_cells.h"
 #include "core/game.h"
+#include "core/list_walk.h"
 #include "core/mathutil.h"
 #include "kit/luna.h"
 
@@ -143,12 +144,9 @@ void DrawSparks() {
 void DrawScreenFlashes() {
   // Taken before the ages move: the frame shows the ages it found.
   const i32 alpha = ScreenFlashAlpha();
-  size_t kept = 0;
-  for (size_t i = 0; i < gScreenFlashes.size(); ++i) {
+  WalkKeeping(gScreenFlashes, [](size_t i) {
     if (!gPaused) gScreenFlashes[i] += 1;
-    if (gScreenFlashes[i] > 100) continue;
-    gScreenFlashes[kept++] = gScreenFlashes[i];
-  }
-  gScreenFlashes.resize(kept);
+    return gScreenFlashes[i] <= 100;
+  });
   if (alpha >= 1) DrawCell(gBlackTexture, 0, 0, 640, 480, 0, 0, 29, 29, Alpha(alpha));
 }

@@ -13,6 +13,7 @@
 #include "battle/fighter.h"
 #include "core/audio.h"
 #include "core/game.h"
+#include "core/list_walk.h"
 #include "core/mathutil.h"
 #include "fighters/mirela.h"
 #include "fighters/skeleton.h"
@@ -425,14 +426,10 @@ bool LaserBeamStep(size_t i) {
 
 void RunLaserBeams(i32 p) {
   // Kept Bullets close the gaps as the walk goes: a step reads only its own
-  // Bullet and appends none, so the stale run [kept, i) is never seen.
-  size_t kept = 0;
-  for (size_t i = 0; i < gBullets.size(); ++i) {
-    if (gBullets[i].kind == kBulletMirelaLaser && gBullets[i].owner == p && !LaserBeamStep(i)) continue;
-    if (kept != i) gBullets[kept] = gBullets[i];
-    ++kept;
-  }
-  gBullets.resize(kept);
+  // Bullet and appends none, so the stale run behind the walk is never seen.
+  WalkKeeping(gBullets, [p](size_t i) {
+    return !(gBullets[i].kind == kBulletMirelaLaser && gBullets[i].owner == p) || LaserBeamStep(i);
+  });
 }
 
 // Each action: its handler, then the motion step's decay, the timer step's
