@@ -246,6 +246,8 @@ bool StartDevices() {
     if (gl && gl->Open(st)) {
       VideoSlot() = std::move(gl);
       s.sdlVideo = true;
+      // Pictures made before, unseen, are drawn from their texels now.
+      MaterialiseAllTexels();
     } else {
       fprintf(stderr, "velkyra: no OpenGL window (%s); running without video\n", SDL_GetError());
     }

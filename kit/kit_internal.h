@@ -167,6 +167,11 @@ bool DrawLogOn();
 // The null backend with the draw log off: a draw call leaves no trace.
 bool DrawsUnseen();
 void LogDraw(const LunaDrawRecord& record);
+// Pictures made while drawing is unseen get their texels when first needed:
+// whatever reads or writes a picture's texels calls this first.
+void MaterialiseTexels(LunaTexture* texture);
+// Every picture's texels, for drawing that becomes seen.
+void MaterialiseAllTexels();
 }  // namespace kit
 
 // The sound command log: every command the sound thread served, in order,
