@@ -258,7 +258,7 @@ bool StartDevices() {
     VideoSlot()->Open(st);
   }
   // Scripted runs must not see a joystick that happens to be plugged in.
-  if (!s.scripted && SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) {
+  if (!s.scripted && !st.noJoysticks && SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) {
     s.sdlJoystick = true;
     OpenJoysticks();
   }

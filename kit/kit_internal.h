@@ -25,6 +25,9 @@ struct Settings {
   bool nullAudio = false;  // VELKYRA_AUDIO=null
   bool fast = false;       // VELKYRA_FAST=1
   std::string home;        // VELKYRA_HOME or the executable's folder
+  // Set by programs that read no joystick (replay playback) before the kit
+  // starts: opening the joystick devices is most of a headless start.
+  bool noJoysticks = false;
 };
 Settings& GetSettings();
 
