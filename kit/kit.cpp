@@ -549,6 +549,10 @@ namespace {
 std::string Convert(const char* from, const char* to, const char* text, const char* replacement) {
   std::string out;
   if (!text) return out;
+  // Both encodings keep ASCII as it is: most names (every pack path) need no converter.
+  const char* end = text;
+  while (*end && static_cast<unsigned char>(*end) < 0x80) ++end;
+  if (!*end) return std::string(text, end);
   iconv_t cd = iconv_open(to, from);
   if (cd == (iconv_t)-1) return text;
   size_t inLeft = strlen(text);
