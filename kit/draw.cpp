@@ -188,9 +188,18 @@ void MaterialiseAllTexels() {
   for (LunaTexture* t : all) MaterialiseTexels(t);
 }
 
+namespace {
+// Whether draw calls are unseen, kept as the draw log and the backend change:
+// every draw call asks.
+bool gUnseen = true;
+void NoteUnseen() { gUnseen = !Log().on && Video().IsNull(); }
+}  // namespace
+
+void NoteVideoBackend() { NoteUnseen(); }
+
 bool DrawLogOn() { return Log().on; }
 
-bool DrawsUnseen() { return !Log().on && Video().IsNull(); }
+bool DrawsUnseen() { return gUnseen; }
 
 void LogDraw(const LunaDrawRecord& record) {
   // A frame that is never presented must not grow the log without end.
@@ -209,6 +218,7 @@ void LunaClearDrawLog() {
 }
 void LunaEnableDrawLog(bool on) {
   Log().on = on;
+  NoteUnseen();
   // Seen drawing may look at any picture's texels.
   if (on) MaterialiseAllTexels();
 }

@@ -257,6 +257,7 @@ bool StartDevices() {
     VideoSlot() = MakeNullBackend();
     VideoSlot()->Open(st);
   }
+  NoteVideoBackend();
   // Scripted runs must not see a joystick that happens to be plugged in.
   if (!s.scripted && !st.noJoysticks && SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) {
     s.sdlJoystick = true;
@@ -282,6 +283,7 @@ void StopDevices() {
   }
   if (VideoSlot()) VideoSlot()->Close();
   VideoSlot().reset();
+  NoteVideoBackend();
   SDL_Quit();
   s.sdlVideo = false;
   s.sdlJoystick = false;

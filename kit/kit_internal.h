@@ -175,6 +175,8 @@ void LogDraw(const LunaDrawRecord& record);
 void MaterialiseTexels(LunaTexture* texture);
 // Every picture's texels, for drawing that becomes seen.
 void MaterialiseAllTexels();
+// Called by the kit whenever it opens or closes a video backend.
+void NoteVideoBackend();
 }  // namespace kit
 
 // The sound command log: every command the sound thread served, in order,
