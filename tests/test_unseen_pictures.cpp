@@ -242,3 +242,36 @@ TEST_F(UnseenPictures, FreedPicturesAreForgotten) {
     seen->Release();
   }
 }
+
+// Text drawn into a picture not yet read writes over its texels: a pack
+// picture and a blank one end as they would had they been read at once.
+TEST_F(UnseenPictures, TextIntoAPictureReadsItFirst) {
+  const std::string pack = Path("text.dat");
+  ASSERT_TRUE(WriteLagPack(pack, {{"pic", 64, 32, LAG_ARGB4444_LZSS, Pattern(64 * 32, 4)}}));
+  LunaFont* font = LunaCreateFont("ＭＳ ゴシック", 14, 0, 0);
+  if (!font->Begin()) {
+    font->Release();
+    GTEST_SKIP() << "no font here";
+  }
+  const auto write = [&](LunaTexture* t) {
+    font->SetTarget(LUNA_FONT_TARGET_TEXTURE, t);
+    font->DrawText(2, 3, 0xFFFFFF00u, "Ab");
+  };
+  LunaEnableDrawLog(true);
+  LunaTexture* seen[] = {LunaCreateTextureFromPack(pack.c_str(), "pic", 0), LunaCreateTexture(64, 32, 1)};
+  LunaEnableDrawLog(false);
+  LunaTexture* unseen[] = {LunaCreateTextureFromPack(pack.c_str(), "pic", 0), LunaCreateTexture(64, 32, 1)};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(unseen[i]->texels.empty());
+    write(unseen[i]);
+    write(seen[i]);
+    EXPECT_EQ(unseen[i]->texels.size(), 64u * 32u);
+    EXPECT_EQ(unseen[i]->texels, seen[i]->texels);
+    EXPECT_NE(std::count(seen[i]->texels.begin(), seen[i]->texels.end(), 0xFFFFFF00u), 0);
+    unseen[i]->Release();
+    seen[i]->Release();
+  }
+  font->End();
+  font->Release();
+}
