@@ -278,16 +278,16 @@ TEST(LoadBudgets, AllocationFailuresOnTheLoadPathGiveMissingEntries) {
 // has run out by then, it is left empty, as a load that ran out at once is.
 TEST(LoadBudgets, PicturesReadLaterOutOfMemoryAreEmpty) {
   const std::string pack = Artifact("pictures.dat");
-  ASSERT_TRUE(WriteLagPack(pack, {{"big", 1024, 1024, LAG_BGRA8_LZSS, std::vector<uint32_t>(1024 * 1024, 0x11223344u)}}));
+  const std::vector<uint32_t> argb(1024 * 1024, 0x11223344u);
+  ASSERT_TRUE(WriteLagPack(pack, {{"big", 1024, 1024, LAG_BGRA8_LZSS, argb}}));
   LunaEnableDrawLog(false);
   LunaTexture* unseen = nullptr;
   const Cost load = Measure([&] { unseen = LunaCreateTextureFromPack(pack.c_str(), "big", 1); });
   EXPECT_LT(load.peak, size_t(1) << 20);
   EXPECT_EQ(unseen->width, 1024);
   gFailAbove = 1 << 20;
-  LunaTexture* seen = nullptr;
   LunaEnableDrawLog(true);  // the unseen picture's texels are read here
-  seen = LunaCreateTextureFromPack(pack.c_str(), "big", 1);
+  LunaTexture* seen = LunaCreateTextureFromPack(pack.c_str(), "big", 1);
   gFailAbove = SIZE_MAX;
   EXPECT_TRUE(seen->Empty());
   EXPECT_TRUE(unseen->Empty());
