@@ -120,14 +120,14 @@ void AlphaBlendInto(std::vector<uint32_t>& dst, int32_t dw, int32_t dh, const Te
 }
 
 // Pictures whose texels nothing has needed yet, made while drawing was
-// unseen: a pack entry, or one colour in every texel. Never freed, so that a
-// picture may outlive the statics.
+// unseen: a pack entry, or one colour in every texel.
 struct PendingTexels {
   bool fromPack = false;
   LagImagePlace place;
   uint32_t colour = 0;
 };
 std::mutex gPendingLock;
+// Never freed: a picture may outlive the statics.
 std::unordered_map<const LunaTexture*, PendingTexels>& Pending() {
   static auto* pending = new std::unordered_map<const LunaTexture*, PendingTexels>;
   return *pending;
