@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <unordered_map>
 
 #include "core/packs/lag.h"
 #include "kit/kit_internal.h"
@@ -117,11 +119,87 @@ void AlphaBlendInto(std::vector<uint32_t>& dst, int32_t dw, int32_t dh, const Te
   }
 }
 
+// Pictures whose texels nothing has needed yet, made while drawing was
+// unseen: a pack entry, or one colour in every texel.
+struct PendingTexels {
+  bool fromPack = false;
+  LagImagePlace place;
+  uint32_t colour = 0;
+};
+std::mutex gPendingLock;
+// Never freed: a picture may outlive the statics.
+std::unordered_map<const LunaTexture*, PendingTexels>& Pending() {
+  static auto* pending = new std::unordered_map<const LunaTexture*, PendingTexels>;
+  return *pending;
+}
+
+void SetPending(const LunaTexture* t, PendingTexels p) {
+  std::lock_guard<std::mutex> hold(gPendingLock);
+  Pending().insert_or_assign(t, std::move(p));
+}
+
+// Texels the picture's size announced but that cannot be had (memory gone, a
+// pack changed since) leave it empty, as a load that failed at once would.
+void ReadPending(LunaTexture* t, const PendingTexels& p) {
+  const size_t count = size_t(t->width) * size_t(t->height);
+  if (!p.fromPack) {
+    try {
+      t->texels.assign(count, p.colour);
+    } catch (const std::bad_alloc&) {
+      t->width = t->height = 0;
+    }
+    return;
+  }
+  LunaImageLoader loader;
+  const char* error = loader.LoadLagImageAt(p.place);
+  uint32_t w = 0, h = 0;
+  loader.GetSize(&w, &h);
+  if (error || int64_t(w) != t->width || int64_t(h) != t->height) {
+    if (error) LunaLog("エラー : %s", error);
+    t->width = t->height = 0;
+    return;
+  }
+  t->texels = loader.TakePixels();
+  if (!t->alpha)
+    for (uint32_t& px : t->texels) px |= 0xFF000000u;
+}
+
 }  // namespace
+
+void MaterialiseTexels(LunaTexture* t) {
+  if (!t || !t->texels.empty() || t->Empty()) return;
+  PendingTexels p;
+  {
+    std::lock_guard<std::mutex> hold(gPendingLock);
+    auto it = Pending().find(t);
+    if (it == Pending().end()) return;
+    p = std::move(it->second);
+    Pending().erase(it);
+  }
+  ReadPending(t, p);
+}
+
+void MaterialiseAllTexels() {
+  std::vector<LunaTexture*> all;
+  {
+    std::lock_guard<std::mutex> hold(gPendingLock);
+    for (const auto& [t, p] : Pending()) all.push_back(const_cast<LunaTexture*>(t));
+  }
+  for (LunaTexture* t : all) MaterialiseTexels(t);
+}
+
+namespace {
+// Whether draw calls are unseen, kept as the draw log and the backend change:
+// every draw call asks.
+bool gUnseen = true;
+void NoteUnseen() { gUnseen = !Log().on && Video().IsNull(); }
+}  // namespace
+
+void NoteVideoBackend() { NoteUnseen(); }
 
 bool DrawLogOn() { return Log().on; }
 
-bool DrawsUnseen() { return !Log().on && Video().IsNull(); }
+bool DrawsUnseen() { return gUnseen; }
 
 void LogDraw(const LunaDrawRecord& record) {
   // A frame that is never presented must not grow the log without end.
@@ -138,7 +216,12 @@ void LunaClearDrawLog() {
   Log().current.clear();
   Log().last.clear();
 }
-void LunaEnableDrawLog(bool on) { Log().on = on; }
+void LunaEnableDrawLog(bool on) {
+  Log().on = on;
+  NoteUnseen();
+  // Seen drawing may look at any picture's texels.
+  if (on) MaterialiseAllTexels();
+}
 int32_t LunaDrawingSeen() { return DrawsUnseen() ? 0 : 1; }
 
 // ---------------------------------------------------------------- objects
@@ -147,7 +230,13 @@ void LunaObject::Release() {
   if (--refs_ <= 0) delete this;
 }
 
-LunaTexture::~LunaTexture() { Video().ForgetTexture(this); }
+LunaTexture::~LunaTexture() {
+  {
+    std::lock_guard<std::mutex> hold(gPendingLock);
+    Pending().erase(this);
+  }
+  Video().ForgetTexture(this);
+}
 LunaSurface::~LunaSurface() { Video().ForgetSurface(this); }
 
 LunaTexture* LunaCreateTextureFromPack(const char* pack, const char* entry, int32_t alpha, LunaProgress progress) {
@@ -155,7 +244,26 @@ LunaTexture* LunaCreateTextureFromPack(const char* pack, const char* entry, int3
   t->name = entry ? entry : "";
   t->alpha = alpha != 0;
   LunaImageLoader loader;
-  const char* error = loader.LoadLagImage(LunaResolvePath(pack).c_str(), entry ? entry : "", progress);
+  const std::string path = LunaResolvePath(pack);
+  // Unseen, most pictures are never looked at: the head gives the size, the
+  // pixels are read when first needed. A progress report counts the decoding's steps.
+  if (DrawsUnseen() && !progress) {
+    PendingTexels p;
+    p.fromPack = true;
+    const char* error = loader.FindLagImage(path.c_str(), entry ? entry : "", &p.place);
+    if (error) {
+      LunaLog("エラー : %s", error);
+      return t;
+    }
+    uint32_t w = 0, h = 0;
+    loader.GetSize(&w, &h);
+    t->width = int32_t(w);
+    t->height = int32_t(h);
+    t->dirty = true;
+    if (!t->Empty()) SetPending(t, std::move(p));
+    return t;
+  }
+  const char* error = loader.LoadLagImage(path.c_str(), entry ? entry : "", progress);
   if (error) {
     LunaLog("エラー : %s", error);
     return t;
@@ -198,7 +306,14 @@ LunaTexture* LunaCreateTexture(int32_t width, int32_t height, int32_t alpha) {
   t->width = std::max(0, width);
   t->height = std::max(0, height);
   t->alpha = alpha != 0;
-  t->texels.assign(size_t(t->width) * t->height, alpha ? 0u : 0xFF000000u);
+  const uint32_t colour = alpha ? 0u : 0xFF000000u;
+  if (DrawsUnseen() && !t->Empty()) {
+    PendingTexels p;
+    p.colour = colour;
+    SetPending(t, std::move(p));
+    return t;
+  }
+  t->texels.assign(size_t(t->width) * t->height, colour);
   return t;
 }
 
@@ -221,6 +336,7 @@ LunaSurface* LunaCreateDepthSurface(int32_t width, int32_t height, LunaProgress)
 
 void LunaTexture::Draw(const LunaRect* dst, float z, const LunaRect* src, uint32_t colour, int32_t blend) {
   if (DrawsUnseen()) return HandOver(this);
+  MaterialiseTexels(this);
   LunaRect d = dst ? *dst : WholeRect(this);
   if (DrawLogOn()) RecordDraw(LunaDrawRecord::DRAW, name, &d, z, src, 0, colour, blend);
   if (Empty()) return;
@@ -243,6 +359,7 @@ void LunaTexture::Draw(const LunaRect* dst, float z, const LunaRect* src, uint32
 void LunaTexture::DrawRotated(const LunaRect* dst, float z, const LunaRect* src, int32_t angle, uint32_t colour,
                               int32_t blend) {
   if (DrawsUnseen()) return HandOver(this);
+  MaterialiseTexels(this);
   LunaRect d = dst ? *dst : WholeRect(this);
   if (DrawLogOn()) RecordDraw(LunaDrawRecord::DRAW_ROTATED, name, &d, z, src, angle, colour, blend);
   if (Empty()) return;
@@ -265,6 +382,7 @@ void LunaTexture::DrawRotated(const LunaRect* dst, float z, const LunaRect* src,
 
 void LunaTexture::DrawQuad(const LunaVector2 corners[4], float z, const LunaRect* src, uint32_t colour, int32_t blend) {
   if (DrawsUnseen()) return HandOver(this);
+  MaterialiseTexels(this);
   if (DrawLogOn()) {
     LunaDrawRecord r;
     r.op = LunaDrawRecord::DRAW_QUAD;
@@ -291,6 +409,7 @@ void LunaTexture::DrawQuad(const LunaVector2 corners[4], float z, const LunaRect
 
 void LunaTexture::CopyFromRenderTarget(int32_t x, int32_t y, const LunaRect* src) {
   if (DrawsUnseen()) return;
+  MaterialiseTexels(this);
   LunaRect s = src ? *src : LunaRect{0, 0, 640, 480};
   LunaRect d{x, y, x + (s.right - s.left), y + (s.bottom - s.top)};
   if (DrawLogOn()) RecordDraw(LunaDrawRecord::COPY_FROM_TARGET, name, &d, 0, &s, 0, 0, 0);
@@ -299,6 +418,17 @@ void LunaTexture::CopyFromRenderTarget(int32_t x, int32_t y, const LunaRect* src
 }
 
 void LunaTexture::Fill(uint32_t colour) {
+  if (texels.empty() && !Empty()) {
+    // Every texel is overwritten: a picture not yet read becomes the colour.
+    std::lock_guard<std::mutex> hold(gPendingLock);
+    auto it = Pending().find(this);
+    if (it != Pending().end()) {
+      it->second = PendingTexels{};
+      it->second.colour = colour;
+      dirty = true;
+      return;
+    }
+  }
   std::fill(texels.begin(), texels.end(), colour);
   dirty = true;
 }
@@ -364,6 +494,7 @@ static void DrawFontText(LunaFont* font, int32_t x, int32_t y, uint32_t colour, 
   if (img.width == 0 || img.height == 0) return;
   if (font->target == LUNA_FONT_TARGET_TEXTURE) {
     LunaTexture* t = font->targetTexture;
+    MaterialiseTexels(t);
     if (!t || t->Empty()) return;
     AlphaBlendInto(t->texels, t->width, t->height, img, x, y);
     t->dirty = true;

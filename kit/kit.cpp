@@ -246,6 +246,8 @@ bool StartDevices() {
     if (gl && gl->Open(st)) {
       VideoSlot() = std::move(gl);
       s.sdlVideo = true;
+      // Pictures made before, unseen, are drawn from their texels now.
+      MaterialiseAllTexels();
     } else {
       fprintf(stderr, "velkyra: no OpenGL window (%s); running without video\n", SDL_GetError());
     }
@@ -255,8 +257,9 @@ bool StartDevices() {
     VideoSlot() = MakeNullBackend();
     VideoSlot()->Open(st);
   }
+  NoteVideoBackend();
   // Scripted runs must not see a joystick that happens to be plugged in.
-  if (!s.scripted && SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) {
+  if (!s.scripted && !st.noJoysticks && SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) {
     s.sdlJoystick = true;
     OpenJoysticks();
   }
@@ -280,6 +283,7 @@ void StopDevices() {
   }
   if (VideoSlot()) VideoSlot()->Close();
   VideoSlot().reset();
+  NoteVideoBackend();
   SDL_Quit();
   s.sdlVideo = false;
   s.sdlJoystick = false;
@@ -547,6 +551,10 @@ namespace {
 std::string Convert(const char* from, const char* to, const char* text, const char* replacement) {
   std::string out;
   if (!text) return out;
+  // Both encodings keep ASCII as it is: most names (every pack path) need no converter.
+  const char* end = text;
+  while (*end && static_cast<unsigned char>(*end) < 0x80) ++end;
+  if (!*end) return std::string(text, end);
   iconv_t cd = iconv_open(to, from);
   if (cd == (iconv_t)-1) return text;
   size_t inLeft = strlen(text);

@@ -25,6 +25,9 @@ struct Settings {
   bool nullAudio = false;  // VELKYRA_AUDIO=null
   bool fast = false;       // VELKYRA_FAST=1
   std::string home;        // VELKYRA_HOME or the executable's folder
+  // Set by programs that read no joystick (replay playback) before the kit
+  // starts: opening the joystick devices is most of a headless start.
+  bool noJoysticks = false;
 };
 Settings& GetSettings();
 
@@ -167,6 +170,13 @@ bool DrawLogOn();
 // The null backend with the draw log off: a draw call leaves no trace.
 bool DrawsUnseen();
 void LogDraw(const LunaDrawRecord& record);
+// Pictures made while drawing is unseen get their texels when first needed:
+// whatever reads or writes a picture's texels calls this first.
+void MaterialiseTexels(LunaTexture* texture);
+// Every picture's texels, for drawing that becomes seen.
+void MaterialiseAllTexels();
+// Called by the kit whenever it opens or closes a video backend.
+void NoteVideoBackend();
 }  // namespace kit
 
 // The sound command log: every command the sound thread served, in order,

@@ -169,4 +169,31 @@ TEST_F(FontTest, UnopenedFontDrawsNothing) {
   EXPECT_TRUE(kit::RasteriseText(nullptr, "ABC", 0xFFFFFFFF, true).pixels.empty());
 }
 
+// Text in both directions: ASCII, every byte of it, stays as it is (pack
+// paths keep their backslashes), the rest converts, and a cut-off sequence
+// gives one replacement.
+TEST(TextConversion, AsciiStaysAndTheRestConverts) {
+  std::string ascii;
+  for (int c = 1; c < 128; ++c) ascii += char(c);
+  EXPECT_EQ(LunaSjisToUtf8(ascii.c_str()), ascii);
+  EXPECT_EQ(LunaUtf8ToSjis(ascii.c_str()), ascii);
+  struct Case {
+    const char* sjis;
+    const char* utf8;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"gf\\system.dat", "gf\\system.dat"},
+      {kFaceSjis, kFaceUtf8},
+      {"a\x82\xa0" "b", "a\xE3\x81\x82" "b"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LunaSjisToUtf8(c.sjis), c.utf8) << c.sjis;
+    EXPECT_EQ(LunaUtf8ToSjis(c.utf8), c.sjis) << c.utf8;
+  }
+  EXPECT_EQ(LunaSjisToUtf8("ab\x82"), "ab\xEF\xBF\xBD");
+  EXPECT_EQ(LunaUtf8ToSjis("ab\xE3\x81"), "ab??");
+  EXPECT_EQ(LunaSjisToUtf8(nullptr), "");
+}
+
 }  // namespace

@@ -274,6 +274,32 @@ TEST(LoadBudgets, AllocationFailuresOnTheLoadPathGiveMissingEntries) {
   fs::remove(pack);
 }
 
+// A picture made unseen holds no texels until they are needed; when memory
+// has run out by then, it is left empty, as a load that ran out at once is.
+TEST(LoadBudgets, PicturesReadLaterOutOfMemoryAreEmpty) {
+  const std::string pack = Artifact("pictures.dat");
+  const std::vector<uint32_t> argb(1024 * 1024, 0x11223344u);
+  ASSERT_TRUE(WriteLagPack(pack, {{"big", 1024, 1024, LAG_BGRA8_LZSS, argb}}));
+  LunaEnableDrawLog(false);
+  LunaTexture* unseen = nullptr;
+  const Cost load = Measure([&] { unseen = LunaCreateTextureFromPack(pack.c_str(), "big", 1); });
+  EXPECT_LT(load.peak, size_t(1) << 20);
+  EXPECT_EQ(unseen->width, 1024);
+  gFailAbove = 1 << 20;
+  LunaEnableDrawLog(true);  // the unseen picture's texels are read here
+  LunaTexture* seen = LunaCreateTextureFromPack(pack.c_str(), "big", 1);
+  gFailAbove = SIZE_MAX;
+  EXPECT_TRUE(seen->Empty());
+  EXPECT_TRUE(unseen->Empty());
+  EXPECT_TRUE(unseen->texels.empty());
+  unseen->Draw(nullptr, 0, nullptr, 0xFFFFFFFF, LUNA_BLEND_ALPHA);
+  LunaEnableDrawLog(false);
+  LunaClearDrawLog();
+  seen->Release();
+  unseen->Release();
+  fs::remove(pack);
+}
+
 TEST(LoadBudgets, SoundsThatWouldGrowPastTheCapStaySilent) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   kit::StartSound(WithDevice());

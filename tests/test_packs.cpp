@@ -671,6 +671,49 @@ TEST_F(PacksTest, SoundPackRoundTripAndLookup) {
   EXPECT_FALSE(ListLagPack(pack.c_str(), &pictures));
 }
 
+// Sound packs' heads are looked up once per file too, with the same rules as
+// the picture packs': the pack as it is now, in place or replaced, the first
+// of two heads of one name, a pack with more heads than are looked up at once
+// still walked to its last one, and every sound of a pack read in any order.
+TEST_F(PacksTest, SoundsAreFoundInThePackAsItIsNow) {
+  const auto pack = [](std::vector<std::pair<std::string, uint8_t>> entries) {
+    RawLsd raw;
+    for (const auto& [name, value] : entries) raw.Entry(name, 2, {value, value});
+    return raw.bytes;
+  };
+  const auto first = [&](const std::string& path, const std::string& entry) -> int {
+    LsdSound sound;
+    return LoadLsdSound(path.c_str(), entry.c_str(), &sound) ? sound.samples[0] : 0;
+  };
+  const std::string path = Write("s.dat", pack({{"a", 1}, {"b", 2}, {"a", 3}}));
+  EXPECT_EQ(first(path, "a"), 1);
+  EXPECT_EQ(first(path, "b"), 2);
+  EXPECT_EQ(first(path, "c"), 0);
+  // In place, same size: other positions, other sounds.
+  Write("s.dat", pack({{"b", 4}, {"c", 5}, {"a", 6}}));
+  EXPECT_EQ(first(path, "a"), 6);
+  EXPECT_EQ(first(path, "b"), 4);
+  EXPECT_EQ(first(path, "c"), 5);
+  // Replaced by another file.
+  const std::string other = Write("t.dat", pack({{"c", 7}}));
+  fs::rename(other, path);
+  EXPECT_EQ(first(path, "a"), 0);
+  EXPECT_EQ(first(path, "c"), 7);
+
+  std::vector<std::pair<std::string, uint8_t>> many(5000, {"x", 8});
+  many.push_back({"last", 9});
+  const std::string big = Write("big.dat", pack(many));
+  EXPECT_EQ(first(big, "last"), 9);
+  EXPECT_EQ(first(big, "x"), 8);
+  EXPECT_EQ(first(big, "y"), 0);
+
+  std::vector<std::pair<std::string, uint8_t>> named;
+  for (int i = 0; i < 61; ++i) named.push_back({"se" + std::to_string(i), uint8_t(i + 1)});
+  const std::string set = Write("set.dat", pack(named));
+  for (int i = 60; i >= 0; i -= 7) EXPECT_EQ(first(set, "se" + std::to_string(i)), i + 1) << i;
+  for (int i = 0; i < 61; i += 5) EXPECT_EQ(first(set, "se" + std::to_string(i)), i + 1) << i;
+}
+
 TEST_F(PacksTest, SoundPackMagicNeedsItsZeroByte) {
   RawLsd raw;
   raw.Entry("a", 2, {1, 2});

@@ -59,10 +59,14 @@ struct FoundEntry {
   uint32_t decodedSize = 0;
   uint64_t dataAvailable = 0;  // bytes of the entry's data the file really holds
   uint32_t dataSize = 0;       // the head's size field
+  uint64_t headAt = 0;         // where the head lies
+  uint8_t head[32] = {};
 };
 
 // The fields of a head named as wanted, read just before position.
 void TakeHead(const uint8_t head[32], uint64_t position, uint64_t fileSize, FoundEntry* found) {
+  found->headAt = position - 32;
+  std::memcpy(found->head, head, 32);
   found->width = ReadU32(head + 16);
   found->height = ReadU32(head + 20);
   found->format = ReadU32(head + 24);
@@ -199,22 +203,6 @@ bool ReadPixels(PackFile& file, const FoundEntry& e, uint8_t* target, LagProgres
   return true;
 }
 
-// One open of the pack: size, fields and the pixels, read into the memory
-// that buffer gives for the found entry (decodedSize bytes, null when none is left).
-enum class ReadResult { kOk, kMissing, kNoMemory };
-
-template <class Buffer>
-ReadResult ReadEntry(const char* pack, const char* name, FoundEntry* e, Buffer buffer, LagProgress progress) {
-  PackFile file;
-  if (!pack || !name || !FindEntry(file, pack, name, e)) return ReadResult::kMissing;
-  e->decodedSize = CheckedSize(*e, file.Size());
-  if (e->decodedSize == 0) return ReadResult::kMissing;
-  uint8_t* target = buffer(*e);
-  if (!target) return ReadResult::kNoMemory;
-  Report(progress);
-  return ReadPixels(file, *e, target, progress) ? ReadResult::kOk : ReadResult::kNoMemory;
-}
-
 }  // namespace
 
 uint32_t LagPixelDataSize(uint32_t width, uint32_t height, uint32_t format) {
@@ -321,37 +309,36 @@ uint32_t ReadLagEntry(const char* pack, const char* name, uint32_t* width, uint3
   return e.decodedSize;
 }
 
-const char* LunaImageLoader::LoadLagImage(const char* pack, const char* entry, LagProgress progress) {
-  pixels_.clear();
-  width_ = height_ = pitch_ = 0;
-  if (!entry) return kCantLoad;
+namespace {
+
+// Entry names are looked up lower-cased.
+std::string LowerName(const char* entry) {
   std::string name(entry);
   for (char& c : name)
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  Report(progress);
+  return name;
+}
 
-  // One open of the pack for size and pixels: a pack replaced between two
-  // opens could otherwise overrun the buffer sized by the first. Pixels of
-  // the 8888 formats are the words' bytes already: they are read straight
-  // into the words.
-  FoundEntry e;
+// The pixels of an entry found in the open file, as ARGB words: null, or the
+// error text when no memory is left. Pixels of the 8888 formats are the
+// words' bytes already: they are read straight into the words.
+const char* ReadArgb(PackFile& file, const FoundEntry& e, LagProgress progress, std::vector<uint32_t>* out) {
   std::vector<uint32_t> argb;
   std::vector<uint8_t> decoded;
-  const auto buffer = [&](const FoundEntry& found) -> uint8_t* {
-    try {
-      if ((found.format & 3) == LAG_BGRA8) {
-        argb.assign(found.decodedSize / 4, 0);
-        return reinterpret_cast<uint8_t*>(argb.data());
-      }
-      decoded.assign(found.decodedSize, 0);
-      return decoded.data();
-    } catch (const std::bad_alloc&) {
-      return nullptr;
+  uint8_t* target = nullptr;
+  try {
+    if ((e.format & 3) == LAG_BGRA8) {
+      argb.assign(e.decodedSize / 4, 0);
+      target = reinterpret_cast<uint8_t*>(argb.data());
+    } else {
+      decoded.assign(e.decodedSize, 0);
+      target = decoded.data();
     }
-  };
-  ReadResult result = ReadEntry(pack, name.c_str(), &e, buffer, progress);
-  if (result == ReadResult::kMissing) return kCantLoad;
-  if (result == ReadResult::kNoMemory) return kOutOfMemory;
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  }
+  Report(progress);
+  if (!ReadPixels(file, e, target, progress)) return kOutOfMemory;
   Report(progress);
 
   if ((e.format & 3) == LAG_BGRA8) {
@@ -362,11 +349,73 @@ const char* LunaImageLoader::LoadLagImage(const char* pack, const char* entry, L
     } catch (const std::bad_alloc&) {
       return kOutOfMemory;
     }
-    uint8_t* target = reinterpret_cast<uint8_t*>(argb.data());
-    ConvertLagPixels(e.width, e.height, e.format, decoded.data(), LAG_BGRA8, &target, progress);
+    uint8_t* words = reinterpret_cast<uint8_t*>(argb.data());
+    ConvertLagPixels(e.width, e.height, e.format, decoded.data(), LAG_BGRA8, &words, progress);
   }
   Report(progress);
+  *out = std::move(argb);
+  return nullptr;
+}
 
+}  // namespace
+
+const char* LunaImageLoader::LoadLagImage(const char* pack, const char* entry, LagProgress progress) {
+  pixels_.clear();
+  width_ = height_ = pitch_ = 0;
+  if (!entry) return kCantLoad;
+  const std::string name = LowerName(entry);
+  Report(progress);
+
+  // One open of the pack for size and pixels: a pack replaced between two
+  // opens could otherwise overrun the buffer sized by the first.
+  PackFile file;
+  FoundEntry e;
+  if (!pack || !FindEntry(file, pack, name.c_str(), &e)) return kCantLoad;
+  e.decodedSize = CheckedSize(e, file.Size());
+  if (e.decodedSize == 0) return kCantLoad;
+  std::vector<uint32_t> argb;
+  if (const char* error = ReadArgb(file, e, progress, &argb)) return error;
+  pixels_ = std::move(argb);
+  width_ = e.width;
+  height_ = e.height;
+  pitch_ = e.width * 4;
+  return nullptr;
+}
+
+const char* LunaImageLoader::FindLagImage(const char* pack, const char* entry, LagImagePlace* place) {
+  pixels_.clear();
+  width_ = height_ = pitch_ = 0;
+  if (!pack || !entry || !place) return kCantLoad;
+  const std::string name = LowerName(entry);
+  PackFile file;
+  FoundEntry e;
+  if (!FindEntry(file, pack, name.c_str(), &e) || CheckedSize(e, file.Size()) == 0) return kCantLoad;
+  place->pack = pack;
+  place->name = name;
+  place->file = file.Id();
+  place->headAt = e.headAt;
+  std::memcpy(place->head, e.head, 32);
+  width_ = e.width;
+  height_ = e.height;
+  pitch_ = e.width * 4;
+  return nullptr;
+}
+
+const char* LunaImageLoader::LoadLagImageAt(const LagImagePlace& place) {
+  pixels_.clear();
+  width_ = height_ = pitch_ = 0;
+  // The very file and head it was found in, else the pack as it is now.
+  PackFile file;
+  uint8_t head[32] = {};
+  if (!file.Open(place.pack.c_str()) || !(file.Id() == place.file) || !file.Seek(place.headAt) ||
+      file.Read(head, 32) != 32 || std::memcmp(head, place.head, 32) != 0)
+    return LoadLagImage(place.pack.c_str(), place.name.c_str(), nullptr);
+  FoundEntry e;
+  TakeHead(head, place.headAt + 32, file.Size(), &e);
+  e.decodedSize = CheckedSize(e, file.Size());
+  if (e.decodedSize == 0) return kCantLoad;
+  std::vector<uint32_t> argb;
+  if (const char* error = ReadArgb(file, e, nullptr, &argb)) return error;
   pixels_ = std::move(argb);
   width_ = e.width;
   height_ = e.height;

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "core/packs/pack_file.h"
 
 typedef void (*LagProgress)(int32_t);
 
@@ -46,11 +49,27 @@ uint32_t ReadLagEntry(const char* pack, const char* name, uint32_t* width, uint3
 // the file cuts short; false when the pack cannot be opened or is not a picture pack.
 bool ListLagPack(const char* pack, std::vector<LagEntryHead>* entries);
 
+// Where an entry's pixels lie, to read them only when they are needed: the
+// file as it was when its head was read, and that head.
+struct LagImagePlace {
+  std::string pack, name;  // the name lower-cased
+  PackFile::Identity file;
+  uint64_t headAt = 0;
+  uint8_t head[32] = {};
+};
+
 // The kit's picture loader: one entry as ARGB (format 1).
 class LunaImageLoader {
  public:
   // Null on success, else an error text.
   const char* LoadLagImage(const char* pack, const char* entry, LagProgress progress);
+  // The size alone, from the entry's head, and where its pixels lie: null
+  // exactly when LoadLagImage would find the entry (memory aside), else its
+  // error text. The loader holds no pixels.
+  const char* FindLagImage(const char* pack, const char* entry, LagImagePlace* place);
+  // The pixels of a place found before, from that very head of that very
+  // file; a file changed since is read as LoadLagImage reads it now.
+  const char* LoadLagImageAt(const LagImagePlace& place);
   void GetSize(uint32_t* width, uint32_t* height) const {
     *width = width_;
     *height = height_;

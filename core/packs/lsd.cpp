@@ -1,7 +1,10 @@
 #include "core/packs/lsd.h"
 
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <string>
+#include <unordered_map>
 
 #include "core/packs/pack_file.h"
 
@@ -9,6 +12,94 @@ namespace {
 
 uint32_t ReadU32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+constexpr uint64_t kHeadBytes = 36;  // name and length; the wave format follows
+
+// Where the heads of a sound pack lie, as the picture packs keep them: one
+// walk of the heads per file instead of one per sound. Trusted only for the
+// very file it was made from, and a head is read again and must carry its name.
+struct HeadIndex {
+  PackFile::Identity id;
+  std::unordered_map<std::string, uint64_t> first;  // name -> its first head's position
+};
+
+constexpr size_t kIndexedHeads = 4096;  // far more than any pack of the game holds; a bigger one is walked
+constexpr size_t kIndexedPacks = 64;
+
+std::mutex gIndexLock;
+std::unordered_map<std::string, HeadIndex> gIndexes;
+
+std::string FieldName(const char* field) {
+  size_t n = 0;
+  while (n < 32 && field[n] != 0) ++n;
+  return std::string(field, n);
+}
+
+// The walk of FindSound over every head, from just after the magic. False
+// when the pack holds too many to index.
+bool IndexHeads(PackFile& file, HeadIndex* index) {
+  uint64_t position = 4;
+  for (;;) {
+    uint8_t head[kHeadBytes];
+    if (file.Read(head, kHeadBytes) < kHeadBytes) return true;
+    if (index->first.size() >= kIndexedHeads) return false;
+    index->first.emplace(FieldName(reinterpret_cast<const char*>(head)), position);
+    position += kHeadBytes + uint64_t(ReadU32(head + 32)) + sizeof(LsdWaveFormat);
+    if (position >= file.Size() || !file.Seek(position)) return true;
+  }
+}
+
+enum class Indexed { kAt, kAbsent, kUnknown };
+
+// Looks name up in the pack's index, made on first use from the open file
+// positioned just after its magic; *at is the head's position.
+Indexed LookUp(PackFile& file, const char* pack, const std::string& name, uint64_t* at) {
+  std::lock_guard<std::mutex> hold(gIndexLock);
+  auto it = gIndexes.find(pack);
+  if (it == gIndexes.end() || !(it->second.id == file.Id())) {
+    HeadIndex index;
+    index.id = file.Id();
+    if (!IndexHeads(file, &index)) return Indexed::kUnknown;
+    if (gIndexes.size() >= kIndexedPacks) gIndexes.clear();
+    it = gIndexes.insert_or_assign(pack, std::move(index)).first;
+  }
+  const auto found = it->second.first.find(name);
+  if (found == it->second.first.end()) return Indexed::kAbsent;
+  *at = found->second;
+  return Indexed::kAt;
+}
+
+// Finds the first head named entry in a pack open just after its magic; the
+// file is left just after that head, *length its length field.
+bool FindSound(PackFile& file, const char* pack, const char* entry, uint32_t* length) {
+  const size_t entryLength = std::strlen(entry);
+  uint64_t at = 0;
+  // A name the walk could match is at most a field long.
+  switch (entryLength <= 32 ? LookUp(file, pack, std::string(entry, entryLength), &at) : Indexed::kAbsent) {
+    case Indexed::kAbsent: return false;
+    case Indexed::kAt: {
+      char head[kHeadBytes];
+      if (file.Seek(at) && file.Read(head, kHeadBytes) == kHeadBytes && PackNameEquals(head, 32, entry, entryLength)) {
+        *length = ReadU32(reinterpret_cast<const uint8_t*>(head) + 32);
+        return true;
+      }
+      break;
+    }
+    case Indexed::kUnknown: break;
+  }
+  if (!file.Seek(4)) return false;
+  uint64_t position = 4;
+  for (;;) {
+    char name[32];
+    uint8_t field[4];
+    if (file.Read(name, 32) < 32 || file.Read(field, 4) < 4) return false;
+    position += kHeadBytes;
+    *length = ReadU32(field);
+    if (PackNameEquals(name, 32, entry, entryLength)) return true;
+    position += uint64_t(*length) + sizeof(LsdWaveFormat);
+    if (position >= file.Size() || !file.Seek(position)) return false;
+  }
 }
 
 }  // namespace
@@ -20,19 +111,8 @@ int32_t LoadLsdSound(const char* pack, const char* entry, LsdSound* out) {
   uint8_t magic[4] = {};
   if (file.Read(magic, 4) < 4 || std::memcmp(magic, "LSD", 4) != 0) return 0;
 
-  const size_t entryLength = std::strlen(entry);
-  uint64_t position = 4;
   uint32_t length = 0;
-  for (;;) {
-    char name[32];
-    uint8_t field[4];
-    if (file.Read(name, 32) < 32 || file.Read(field, 4) < 4) return 0;
-    position += 36;
-    length = ReadU32(field);
-    if (PackNameEquals(name, 32, entry, entryLength)) break;
-    position += uint64_t(length) + sizeof(LsdWaveFormat);
-    if (position >= file.Size() || !file.Seek(position)) return 0;
-  }
+  if (!FindSound(file, pack, entry, &length)) return 0;
   // A length larger than the whole pack cannot be a sound of it.
   if (length == 0 || length > file.Size()) return 0;
 

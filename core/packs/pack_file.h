@@ -1,10 +1,12 @@
 // Bounded reading of a pack file, shared by the picture and sound readers.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 class PackFile {
@@ -13,14 +15,16 @@ class PackFile {
   PackFile(const PackFile&) = delete;
   PackFile& operator=(const PackFile&) = delete;
   ~PackFile() {
-    if (file_) std::fclose(file_);
+    if (fd_ >= 0) close(fd_);
   }
 
+  // Read at positions without a stream's buffer: a lookup reads a head or
+  // two, a picture its data in one go.
   bool Open(const char* path) {
-    file_ = std::fopen(path, "rb");
-    if (!file_) return false;
+    fd_ = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
     struct stat st;
-    if (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     size_ = uint64_t(st.st_size);
     identity_ = {uint64_t(st.st_dev), uint64_t(st.st_ino), size_,
                  int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
@@ -36,11 +40,27 @@ class PackFile {
   };
   const Identity& Id() const { return identity_; }
   uint64_t Size() const { return size_; }
-  size_t Read(void* target, size_t bytes) { return bytes ? std::fread(target, 1, bytes, file_) : 0; }
-  bool Seek(uint64_t position) { return fseeko(file_, off_t(position), SEEK_SET) == 0; }
+  // Up to bytes from the position on, fewer where the file ends.
+  size_t Read(void* target, size_t bytes) {
+    size_t done = 0;
+    while (done < bytes) {
+      const ssize_t n = pread(fd_, static_cast<char*>(target) + done, bytes - done, off_t(position_ + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += size_t(n);
+    }
+    position_ += done;
+    return done;
+  }
+  bool Seek(uint64_t position) {
+    if (position > uint64_t(INT64_MAX)) return false;
+    position_ = position;
+    return true;
+  }
 
  private:
-  FILE* file_ = nullptr;
+  int fd_ = -1;
+  uint64_t position_ = 0;
   uint64_t size_ = 0;
   Identity identity_;
 };

@@ -1,5 +1,6 @@
 // Picture packs: the entry list, then every listed entry (the first eight)
-// read raw and loaded as the kit loads a picture.
+// read raw and loaded as the kit loads a picture, at once and from its head
+// first: both ways must agree on whether it loads, its size and its pixels.
 #include <cstring>
 #include <vector>
 
@@ -20,10 +21,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       uint8_t* target = pixels.data();
       ReadLagEntry(path, name.c_str(), &width, &height, &target, &format, nullptr);
     }
-    LunaImageLoader loader;
-    if (!loader.LoadLagImage(path, name.c_str(), nullptr)) {
-      uint32_t w = 0, h = 0;
+    LunaImageLoader loader, later;
+    LagImagePlace place;
+    const bool loaded = !loader.LoadLagImage(path, name.c_str(), nullptr);
+    const bool found = !later.FindLagImage(path, name.c_str(), &place);
+    if (loaded != found) __builtin_trap();
+    if (loaded) {
+      uint32_t w = 0, h = 0, lw = 0, lh = 0;
       loader.GetSize(&w, &h);
+      later.GetSize(&lw, &lh);
+      if (later.LoadLagImageAt(place)) __builtin_trap();
+      std::vector<uint32_t> pixels = loader.TakePixels(), again = later.TakePixels();
+      if (lw != w || lh != h || pixels != again) __builtin_trap();
+      loader.LoadLagImage(path, name.c_str(), nullptr);
       std::vector<uint8_t> surface(size_t(w) * h * 4);
       loader.CopyToSurface(surface.data(), w * 4);
     }

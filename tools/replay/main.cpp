@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "velkyra-replay: cannot open %s\n", path);
     return 1;
   }
+  kit::GetSettings().noJoysticks = true;
   if (!LunaStartForTests()) {
     fprintf(stderr, "velkyra-replay: the kit did not start\n");
     free(full);
