@@ -77,14 +77,17 @@ std::vector<SparkTurn> sTurns;
 
 void UpdateSparks() {
   sTurns.resize(gSparks.size(), SparkTurn{0, 0, 0.0, 0.0});
-  // One pass that closes the gaps; a spark's step reads only itself.
+  // One pass that closes the gaps; a spark's step reads only itself. It is
+  // stepped in a copy and written back whole: a record copied back from memory
+  // right after its fields were stored one by one waits for those stores.
   size_t kept = 0;
   for (size_t i = 0; i < gSparks.size(); ++i) {
-    Spark& s = gSparks[i];
-    SparkTurn& t = sTurns[i];
+    Spark s = gSparks[i];
+    SparkTurn t = sTurns[i];
     u32 bits;
     std::memcpy(&bits, &s.angle, sizeof bits);
-    if (!t.valid || t.angleBits != bits) t = SparkTurn{bits, 1, Cos(s.angle), Sin(s.angle)};
+    const bool fresh = !t.valid || t.angleBits != bits;
+    if (fresh) t = SparkTurn{bits, 1, Cos(s.angle), Sin(s.angle)};
     s.age += 1;
     s.pos[0] += Times(t.cos, s.speed);
     s.pos[1] += Times(t.sin, s.speed);
@@ -93,10 +96,8 @@ void UpdateSparks() {
       s.scale -= 0.02f;
       if (s.alpha <= 0.0f) continue;
     }
-    if (kept != i) {
-      gSparks[kept] = s;
-      sTurns[kept] = t;
-    }
+    gSparks[kept] = s;
+    if (fresh || kept != i) sTurns[kept] = t;
     ++kept;
   }
   gSparks.resize(kept);
