@@ -105,7 +105,8 @@ u32 BucketOf(const CandidateGrid* g, f64 d) {
 
 void MakeHitRectangle(LunaPolygon* poly, const f32 pos[2], const f32 shape[3], f32 angle) {
   const f32 w = shape[0], h = shape[1];
-  const f64 c = Cos(angle), s = Sin(angle);
+  const CosSin t = CosSinOf(angle);
+  const f64 c = t.cos, s = t.sin;
   const f32 corners[4][2] = {{-w, -h}, {w, -h}, {w, h}, {-w, h}};
   for (i32 i = 0; i < 4; ++i) {
     const f32 x = corners[i][0], y = corners[i][1];

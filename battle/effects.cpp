@@ -130,8 +130,9 @@ void Append(i32 owner, i32 age, i32 kind, f32 x, f32 y, f32 angle, f32 alpha, f3
 }
 
 void MoveBy(Effect& e, f32 v) {
-  e.pos[0] = e.pos[0] + CosTimes(e.angle, v);
-  e.pos[1] = e.pos[1] + SinTimes(e.angle, v);
+  const CosSin t = CosSinOf(e.angle);
+  e.pos[0] = e.pos[0] + Times(t.cos, v);
+  e.pos[1] = e.pos[1] + Times(t.sin, v);
 }
 
 // Grows by 0.5 up to 3.0 (the waves and shockwaves).
