@@ -314,7 +314,11 @@ void GridFind(CandidateGrid* g, const Reach& q, std::vector<u32>* out) {
   for (i32 k = 0; k < q.directions; ++k) {
     const f64 d = q.direction[k];
     const u32 span = buckets < 3 ? buckets : 3;
-    u32 bucket = buckets < 3 ? 0 : (BucketOf(g, d) + buckets - 1) % buckets;
+    u32 bucket = 0;
+    if (buckets >= 3) {
+      bucket = BucketOf(g, d);
+      bucket = bucket == 0 ? buckets - 1 : bucket - 1;
+    }
     for (u32 m = 0; m < span; ++m, bucket = bucket + 1 == buckets ? 0 : bucket + 1) {
       for (u32 e = g->bucketStart[bucket]; e < g->bucketStart[bucket + 1]; ++e) {
         const std::pair<f64, u32>& item = g->bucketItems[e];
