@@ -105,7 +105,8 @@ u32 BucketOf(const CandidateGrid* g, f64 d) {
 
 void MakeHitRectangle(LunaPolygon* poly, const f32 pos[2], const f32 shape[3], f32 angle) {
   const f32 w = shape[0], h = shape[1];
-  const f64 c = Cos(angle), s = Sin(angle);
+  const CosSin t = CosSinOf(angle);
+  const f64 c = t.cos, s = t.sin;
   const f32 corners[4][2] = {{-w, -h}, {w, -h}, {w, h}, {-w, h}};
   for (i32 i = 0; i < 4; ++i) {
     const f32 x = corners[i][0], y = corners[i][1];
@@ -313,7 +314,11 @@ void GridFind(CandidateGrid* g, const Reach& q, std::vector<u32>* out) {
   for (i32 k = 0; k < q.directions; ++k) {
     const f64 d = q.direction[k];
     const u32 span = buckets < 3 ? buckets : 3;
-    u32 bucket = buckets < 3 ? 0 : (BucketOf(g, d) + buckets - 1) % buckets;
+    u32 bucket = 0;
+    if (buckets >= 3) {
+      bucket = BucketOf(g, d);
+      bucket = bucket == 0 ? buckets - 1 : bucket - 1;
+    }
     for (u32 m = 0; m < span; ++m, bucket = bucket + 1 == buckets ? 0 : bucket + 1) {
       for (u32 e = g->bucketStart[bucket]; e < g->bucketStart[bucket + 1]; ++e) {
         const std::pair<f64, u32>& item = g->bucketItems[e];

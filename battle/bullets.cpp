@@ -676,8 +676,9 @@ bool StepBullet(size_t i) {
   b.prevPos[1] = b.pos[1];
   if (Behave(i)) return false;
   Bullet& m = gBullets[i];
-  m.pos[0] = m.pos[0] + CosTimes(m.angle, m.speed);
-  m.pos[1] = m.pos[1] + SinTimes(m.angle, m.speed);
+  const CosSin t = CosSinOf(m.angle);
+  m.pos[0] = m.pos[0] + Times(t.cos, m.speed);
+  m.pos[1] = m.pos[1] + Times(t.sin, m.speed);
   m.movedPos[0] = m.pos[0];
   m.movedPos[1] = m.pos[1];
   return !(m.speed != 0.0f && IsOutsideSquare(m.pos));

@@ -442,7 +442,8 @@ void CheckGrazes() {
       built = true;
     }
     const f32 h = 50.0f * fx.size;
-    const f32 hs = SinTimes(fx.angle, h), hc = CosTimes(fx.angle, h);
+    const CosSin t = CosSinOf(fx.angle);
+    const f32 hs = Times(t.sin, h), hc = Times(t.cos, h);
     const f32 end1[2] = {fx.pos[0] + hs, fx.pos[1] - hc};
     const f32 end2[2] = {fx.pos[0] - hs, fx.pos[1] + hc};
     const i32 o = fx.owner;

@@ -30,7 +30,7 @@ struct EffectRule {
 
 // Smoke and explosions are clusters and a smoke puff spawns one smoke; the
 // dash trails share a row.
-const EffectRule kRules[] = {
+constexpr EffectRule kRules[] = {
     {kEffectSharedFlicker, 1, 1, -0.04f, 0.08f, 0, GONE_ALPHA, 0, 0},
     {kEffectSharedSmoke, 1, 1, -0.025f, 0.08f, 0, GONE_ALPHA, 0, 0},
     {kEffectSharedExplosion, 1, 1, -0.025f, 0.08f, 0, GONE_ALPHA, 0, 0},
@@ -97,10 +97,10 @@ const EffectRule kRules[] = {
 
 constexpr i32 kMaxKind = kEffectSharedDefeatBlast;
 
-// Row of each kind, -1 for none; built once, read every frame.
+// Row of each kind, -1 for none; built by the compiler, read every frame.
 struct RuleIndex {
   i16 row[kMaxKind + 1];
-  RuleIndex() {
+  constexpr RuleIndex() : row() {
     for (i16& r : row) r = -1;
     for (size_t n = 0; n < sizeof(kRules) / sizeof(kRules[0]); ++n) {
       row[kRules[n].kind] = static_cast<i16>(n);
@@ -109,10 +109,11 @@ struct RuleIndex {
   }
 };
 
+constexpr RuleIndex kRuleIndex;
+
 const EffectRule* FindRule(i32 kind) {
-  static const RuleIndex index;
   if (kind < 0 || kind > kMaxKind) return nullptr;
-  const i16 r = index.row[kind];
+  const i16 r = kRuleIndex.row[kind];
   return r < 0 ? nullptr : &kRules[r];
 }
 
@@ -130,8 +131,9 @@ void Append(i32 owner, i32 age, i32 kind, f32 x, f32 y, f32 angle, f32 alpha, f3
 }
 
 void MoveBy(Effect& e, f32 v) {
-  e.pos[0] = e.pos[0] + CosTimes(e.angle, v);
-  e.pos[1] = e.pos[1] + SinTimes(e.angle, v);
+  const CosSin t = CosSinOf(e.angle);
+  e.pos[0] = e.pos[0] + Times(t.cos, v);
+  e.pos[1] = e.pos[1] + Times(t.sin, v);
 }
 
 // Grows by 0.5 up to 3.0 (the waves and shockwaves).

@@ -116,15 +116,17 @@ void HomeAt(size_t i, f32 s) {
 
 void Move(size_t i) {
   HeavyBullet& h = H(i);
-  h.pos[0] = h.pos[0] + CosTimes(h.angle, h.speed);
-  h.pos[1] = h.pos[1] + SinTimes(h.angle, h.speed);
+  const CosSin t = CosSinOf(h.angle);
+  h.pos[0] = h.pos[0] + Times(t.cos, h.speed);
+  h.pos[1] = h.pos[1] + Times(t.sin, h.speed);
 }
 
 void Orbit(size_t i) {
   HeavyBullet& h = H(i);
   const PlayerRecord& o = PlayerOf(h.owner);
-  h.pos[0] = o.x + CosTimes(h.angle, h.speed);
-  h.pos[1] = o.y + SinTimes(h.angle, h.speed);
+  const CosSin t = CosSinOf(h.angle);
+  h.pos[0] = o.x + Times(t.cos, h.speed);
+  h.pos[1] = o.y + Times(t.sin, h.speed);
 }
 
 void EffectAt(size_t i, i32 kind) {
@@ -149,7 +151,8 @@ void Cross(size_t i, i32 a, i32 b) {
   const f32 turns[4] = {h.shapeAngle, h.shapeAngle + kPi, h.shapeAngle + kHalfPi, h.shapeAngle - kHalfPi};
   for (int k = 0; k < 4; ++k) {
     f32 v[2] = {20.0f, 0.0f};
-    RotateVector(v, turns[k]);
+    // The hit area keeps the turn as its angle: its tests find it remembered.
+    RotateVectorBy(v, CosSinOf(turns[k]));
     const f32 p[2] = {h.pos[0] + v[0], h.pos[1] + v[1]};
     SpawnHitArea(k < 2 ? a : b, turns[k], p, h.owner);
   }

@@ -61,46 +61,50 @@ void SpawnSparks(i32 group, i32 count, f32 angle, const f32 pos[2]) {
 
 namespace {
 
-// The cosine and sine of each spark's angle, beside the list: a spark keeps
-// its angle for life, so they are taken once instead of every frame. An entry
-// counts only for the very angle it was taken of, so a list changed
-// elsewhere just takes them again.
-struct SparkTurn {
+// Each spark's step per frame, beside the list: a spark keeps its angle and
+// speed for life, so the step (the full-precision cosine and sine times the
+// speed, rounded once) is worked out once instead of every frame. An entry
+// counts only for the very angle and speed it was worked out from, so a list
+// changed elsewhere just works them out again; a zeroed entry is the right one
+// for angle and speed +0.
+struct SparkStep {
   u32 angleBits;
-  u8 valid;
-  f64 cos;
-  f64 sin;
+  u32 speedBits;
+  f32 dx;
+  f32 dy;
 };
-std::vector<SparkTurn> sTurns;
+std::vector<SparkStep> sSteps;
 
 }  // namespace
 
 void UpdateSparks() {
-  sTurns.resize(gSparks.size(), SparkTurn{0, 0, 0.0, 0.0});
-  // One pass that closes the gaps; a spark's step reads only itself.
+  sSteps.resize(gSparks.size(), SparkStep{0, 0, 0.0f, 0.0f});
+  // One pass that closes the gaps; a spark's step reads only itself. It is
+  // stepped in a copy and written back whole: a record copied back from memory
+  // right after its fields were stored one by one waits for those stores.
   size_t kept = 0;
   for (size_t i = 0; i < gSparks.size(); ++i) {
-    Spark& s = gSparks[i];
-    SparkTurn& t = sTurns[i];
-    u32 bits;
-    std::memcpy(&bits, &s.angle, sizeof bits);
-    if (!t.valid || t.angleBits != bits) t = SparkTurn{bits, 1, Cos(s.angle), Sin(s.angle)};
+    Spark s = gSparks[i];
+    SparkStep t = sSteps[i];
+    u32 angleBits, speedBits;
+    std::memcpy(&angleBits, &s.angle, sizeof angleBits);
+    std::memcpy(&speedBits, &s.speed, sizeof speedBits);
+    const bool fresh = t.angleBits != angleBits || t.speedBits != speedBits;
+    if (fresh) t = SparkStep{angleBits, speedBits, CosTimes(s.angle, s.speed), SinTimes(s.angle, s.speed)};
     s.age += 1;
-    s.pos[0] += Times(t.cos, s.speed);
-    s.pos[1] += Times(t.sin, s.speed);
+    s.pos[0] += t.dx;
+    s.pos[1] += t.dy;
     if (s.kind >= 100 && s.kind <= 107) {
       s.alpha -= 0.02f;
       s.scale -= 0.02f;
       if (s.alpha <= 0.0f) continue;
     }
-    if (kept != i) {
-      gSparks[kept] = s;
-      sTurns[kept] = t;
-    }
+    gSparks[kept] = s;
+    if (fresh || kept != i) sSteps[kept] = t;
     ++kept;
   }
   gSparks.resize(kept);
-  sTurns.resize(kept);
+  sSteps.resize(kept);
 }
 
 void StartScreenFlash() { gScreenFlashes.push_back(0); }

@@ -12,10 +12,24 @@
 template <typename T, typename Keep>
 void WalkKeeping(std::vector<T>& list, Keep keep) {
   size_t kept = 0;
+  // A survivor is moved into its gap one step late: copied straight after its
+  // own step, the record would be read back while its new fields are still on
+  // their way to memory, and that wait was most of the walk's time.
+  size_t held = 0;
+  bool holding = false;
   for (size_t i = 0; i < list.size(); ++i) {
-    if (!keep(i)) continue;
-    if (kept != i) list[kept] = list[i];
+    const bool stays = keep(i);
+    if (holding) {
+      list[kept - 1] = list[held];
+      holding = false;
+    }
+    if (!stays) continue;
+    if (kept != i) {
+      held = i;
+      holding = true;
+    }
     ++kept;
   }
+  if (holding) list[kept - 1] = list[held];
   list.resize(kept);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstring>
 
 #include "core/types.h"
 
@@ -25,6 +26,41 @@ inline f32 CosTimes(f64 angle, f32 v) { return Times(Cos(angle), v); }
 inline f32 SinTimes(f64 angle, f32 v) { return Times(Sin(angle), v); }
 // The direction of (dx, dy) as a float angle.
 inline f32 AngleOf(f32 dy, f32 dx) { return static_cast<f32>(Atan2(dy, dx)); }
+
+// Cos and Sin of one float angle, the very values they give, remembered in a
+// small table: battle objects are turned by the same angles again and again
+// within a frame and from one frame to the next, and a table look-up costs a
+// fraction of the two. The table holds only what those calls returned, so it
+// changes no result and needs no reset; like the battle state it is one per
+// program.
+struct CosSin {
+  f64 cos;
+  f64 sin;
+};
+
+namespace cos_sin_memo {
+constexpr u32 kSlotBits = 12;
+struct Slot {
+  u32 angleBits;
+  CosSin value;
+};
+// Every slot starts as the angle +0, whose cosine is exactly 1 and sine +0.
+struct Table {
+  Slot slots[1u << kSlotBits];
+  constexpr Table() : slots() {
+    for (Slot& s : slots) s = Slot{0, CosSin{1.0, 0.0}};
+  }
+};
+constinit inline Table gTable;
+}  // namespace cos_sin_memo
+
+inline CosSin CosSinOf(f32 angle) {
+  u32 bits;
+  std::memcpy(&bits, &angle, sizeof bits);
+  cos_sin_memo::Slot& s = cos_sin_memo::gTable.slots[(bits * 0x9E3779B1u) >> (32 - cos_sin_memo::kSlotBits)];
+  if (s.angleBits != bits) s = cos_sin_memo::Slot{bits, CosSin{Cos(angle), Sin(angle)}};
+  return s.value;
+}
 
 // Single-precision pi and 2 pi; the double wrap widens these same values.
 constexpr f32 kPi = 3.14159274f;
@@ -47,6 +83,17 @@ void TurnAngleToward(f32* angle, f32 target, f32 maxStep);
 f32 NegateAngle(f32 angle);
 // Counter-clockwise, in place.
 void RotateVector(f32 v[2], f64 angle);
+// RotateVector by the cosine and sine of its angle, the same roundings.
+inline void RotateVectorBy(f32 v[2], const CosSin& t) {
+  const f32 x = v[0];
+  const f32 y = v[1];
+  const f32 xc = static_cast<f32>(x * t.cos);
+  const f32 ys = static_cast<f32>(y * t.sin);
+  const f32 xs = static_cast<f32>(x * t.sin);
+  const f32 yc = static_cast<f32>(y * t.cos);
+  v[0] = xc - ys;
+  v[1] = xs + yc;
+}
 // 1 for any n below 10, negatives included.
 i32 CountDigits(i32 n);
 // k-th decimal digit counted from the units (k = 1), remainder signed like n.

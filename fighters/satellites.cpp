@@ -29,10 +29,11 @@ bool Even(size_t j) { return j % 2 == 0; }
 
 f32 SlotAngle(size_t j) { return static_cast<f32>(j) * kSlotStep; }
 
-// from + (x, y) turned by angle.
-void Offset(const f32 from[2], f32 x, f32 y, f64 angle, f32 out[2]) {
+// from + (x, y) turned by angle. The slots' angles come back every frame: their
+// cosines and sines are remembered.
+void Offset(const f32 from[2], f32 x, f32 y, f32 angle, f32 out[2]) {
   f32 v[2] = {x, y};
-  RotateVector(v, angle);
+  RotateVectorBy(v, CosSinOf(angle));
   out[0] = from[0] + v[0];
   out[1] = from[1] + v[1];
 }
@@ -52,8 +53,9 @@ f32 AimAtFoe(const Satellite& s, const PlayerRecord& foe) {
 f32 OwnersLine(const Context& c) { return AngleOf(c.foe.y - c.owner.y, c.foe.x - c.owner.x); }
 
 void Advance(Satellite& s, f32 v) {
-  s.pos[0] = s.pos[0] + CosTimes(s.moveAngle, v);
-  s.pos[1] = s.pos[1] + SinTimes(s.moveAngle, v);
+  const CosSin t = CosSinOf(s.moveAngle);
+  s.pos[0] = s.pos[0] + Times(t.cos, v);
+  s.pos[1] = s.pos[1] + Times(t.sin, v);
 }
 
 // Twice as far while the owner dashes; the stored speed stays.
@@ -84,7 +86,7 @@ void EndAt(Satellite& s, i32 end) {
 // Turns the move angle toward the slot of j around centre.
 void TurnTowardSlot(Satellite& s, size_t j, const f32 centre[2], f32 radius, f32 maxStep) {
   f32 target[2];
-  Offset(centre, radius, 0.0f, static_cast<f64>(SlotAngle(j)), target);
+  Offset(centre, radius, 0.0f, SlotAngle(j), target);
   TurnAngleToward(&s.moveAngle, Toward(s.pos, target), maxStep);
 }
 
@@ -95,7 +97,7 @@ void FourBeams(const Satellite& s, i32 p, f32 d, bool hits, bool scaled, f32 sca
   const f32 dirs[4] = {d, d + kPi, d + kHalfPi, d - kHalfPi};
   for (const f32 a : dirs) {
     f32 at[2];
-    Offset(s.pos, 20.0f, 0.0f, static_cast<f64>(a), at);
+    Offset(s.pos, 20.0f, 0.0f, a, at);
     const i32 h = SpawnHitArea(kHitAreaRosaliSweep, a, at, p);
     if (h < 0 || static_cast<size_t>(h) >= gHitAreas.size()) continue;
     HitArea& area = gHitAreas[static_cast<size_t>(h)];
@@ -140,7 +142,7 @@ void Ray(Satellite& s, const Context& c, bool aimed, i32 kind) {
   if (aimed && t == 0) s.moveAngle = s.aim = AimAtFoe(s, c.foe);
   if (t == 10) {
     f32 at[2];
-    Offset(s.pos, 605.0f, 0.0f, static_cast<f64>(s.moveAngle), at);
+    Offset(s.pos, 605.0f, 0.0f, s.moveAngle, at);
     SpawnBullet(kind, s.moveAngle, at, c.p);
     PlaySoundEffect(SE_RAY);
   }
@@ -282,7 +284,7 @@ void Ring(Satellite& s, const Context& c) {
   OwnerPos(c.owner, centre);
   if (t < 0) {
     f32 slot[2];
-    Offset(centre, 0.0f, 50.0f, static_cast<f64>(SlotAngle(c.j)), slot);
+    Offset(centre, 0.0f, 50.0f, SlotAngle(c.j), slot);
     TurnAngleToward(&s.moveAngle, Toward(s.pos, slot), 0.4f);
     s.aim = s.moveAngle;
     s.speed = t < -10 ? 14.0f : s.speed - 0.5f;
@@ -290,12 +292,12 @@ void Ring(Satellite& s, const Context& c) {
   }
   if (t == 0) {
     const f32 theta = SlotAngle(c.j);
-    Offset(centre, 0.0f, 50.0f, static_cast<f64>(theta), s.pos);
+    Offset(centre, 0.0f, 50.0f, theta, s.pos);
     s.moveAngle = s.aim = theta + kHalfPi;
   } else {
     if (t == 10) {
       f32 at[2];
-      Offset(s.pos, 605.0f, 0.0f, static_cast<f64>(s.aim), at);
+      Offset(s.pos, 605.0f, 0.0f, s.aim, at);
       SpawnBullet(kBulletRosaliRayHeavy, s.aim, at, c.p);
       PlaySoundEffect(SE_RAY);
     }
@@ -338,7 +340,7 @@ void Lunge(Satellite& s, const Context& c, bool heavy) {
     const f32 sides[3] = {0.0f, -10.0f, 10.0f};
     for (const f32 side : sides) {
       f32 at[2];
-      Offset(s.pos, 40.0f, side, static_cast<f64>(s.moveAngle), at);
+      Offset(s.pos, 40.0f, side, s.moveAngle, at);
       SpawnEffect(kEffectPimSwingFlash, s.moveAngle, at, c.p);
     }
   }
@@ -355,8 +357,9 @@ void Circle(Satellite& s, const Context& c, size_t count) {
                     static_cast<f32>(gBattleFrame % 360) * 0.017453292f;
   s.timer += 1;
   if (s.timer > 200) s.timer -= 100;
-  s.pos[0] = c.owner.x + CosTimes(theta, 50.0f);
-  s.pos[1] = c.owner.y + SinTimes(theta, 50.0f);
+  const CosSin t = CosSinOf(theta);
+  s.pos[0] = c.owner.x + Times(t.cos, 50.0f);
+  s.pos[1] = c.owner.y + Times(t.sin, 50.0f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/mathutil.h"
 #include "kit/luna.h"
@@ -283,6 +284,60 @@ TEST(Vectors, RotateIsCounterClockwiseFromTheOldValues) {
   EXPECT_EQ(Bits(w[1]), Bits(y));
   EXPECT_NEAR(w[0], 2.0 * c - s, 1e-6);
   EXPECT_NEAR(w[1], 2.0 * s + c, 1e-6);
+}
+
+// The remembered cosine and sine are the very Cos and Sin values, whatever
+// the angle and whichever angle held its slot before: a sweep of many more
+// angles than slots, each asked for twice in two different orders, and the
+// odd ones (both zeros, the ends of the float range, infinities, NaN).
+namespace {
+
+u64 Bits64(f64 v) {
+  u64 b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+void ExpectRemembered(f32 a) {
+  const CosSin t = CosSinOf(a);
+  const f64 c = Cos(a), s = Sin(a);
+  if (std::isnan(c) || std::isnan(s)) {
+    EXPECT_TRUE(std::isnan(t.cos) && std::isnan(t.sin)) << a;
+    return;
+  }
+  EXPECT_EQ(Bits64(t.cos), Bits64(c)) << a;
+  EXPECT_EQ(Bits64(t.sin), Bits64(s)) << a;
+}
+
+}  // namespace
+
+TEST(Trigonometry, RememberedCosSinAreTheFullPrecisionValues) {
+  const f32 odd[] = {0.0f,     -0.0f,    kPi,      -kPi,     kHalfPi,  1e-45f,   -1e-45f, 1e-30f,
+                     3.0e38f,  -3.0e38f, INFINITY, -INFINITY, NAN,     -NAN,     1.0f,     -1.0f};
+  for (i32 pass = 0; pass < 2; ++pass)
+    for (const f32 a : odd) ExpectRemembered(a);
+  std::vector<f32> sweep;
+  for (i32 i = 0; i < 20000; ++i) sweep.push_back(static_cast<f32>(i) * 0.000314159f - 3.14159f);
+  for (const f32 a : sweep) ExpectRemembered(a);
+  for (auto a = sweep.rbegin(); a != sweep.rend(); ++a) ExpectRemembered(*a);
+  for (size_t i = 0; i < sweep.size(); i += 7) {
+    ExpectRemembered(sweep[i]);
+    ExpectRemembered(sweep[sweep.size() - 1 - i]);
+  }
+}
+
+TEST(Vectors, RotateByRememberedTurnRoundsAsRotate) {
+  const f32 vectors[][2] = {{20.0f, 0.0f}, {2.0f, 1.0f}, {-3.5f, 7.25f}, {1e-20f, -4e20f}};
+  const f32 angles[] = {0.0f, -0.0f, 0.5f, kHalfPi, -kPi, 2.7182817f, 100.0f};
+  for (const auto& v0 : vectors)
+    for (const f32 a : angles) {
+      f32 want[2] = {v0[0], v0[1]};
+      f32 got[2] = {v0[0], v0[1]};
+      RotateVector(want, a);
+      RotateVectorBy(got, CosSinOf(a));
+      EXPECT_EQ(Bits(got[0]), Bits(want[0])) << v0[0] << "," << v0[1] << " by " << a;
+      EXPECT_EQ(Bits(got[1]), Bits(want[1])) << v0[0] << "," << v0[1] << " by " << a;
+    }
 }
 
 TEST(Digits, CountAndPick) {
