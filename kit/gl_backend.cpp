@@ -75,6 +75,28 @@ void ToRgba(uint32_t argb, uint8_t out[4]) {
   out[3] = uint8_t(argb >> 24);
 }
 
+// A box in frame pixels; the empty box meets nothing.
+struct Box {
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  static Box Everything() { return Box{-INFINITY, -INFINITY, INFINITY, INFINITY}; }
+  void Add(const Box& b) {
+    x0 = std::min(x0, b.x0);
+    y0 = std::min(y0, b.y0);
+    x1 = std::max(x1, b.x1);
+    y1 = std::max(y1, b.y1);
+  }
+  bool Meets(const Box& b) const { return x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1; }
+};
+
+// Quads waiting to be drawn in one call: one picture (0 none), one blend mode.
+struct QuadRun {
+  GLuint texture = 0;
+  int32_t blend = LUNA_BLEND_OPAQUE;
+  std::vector<Vertex2D> vertices;
+  std::vector<Box> boxes;  // each quad's
+  Box box;                 // all of them
+};
+
 struct TextureInfo {
   LunaTexture* owner = nullptr;
   GLint mag = -1, min = -1, wrap = -1;
@@ -127,8 +149,8 @@ class GLBackend : public VideoBackend {
   }
 
   void Close() override {
-    run_.clear();
-    runTexture_ = 0;
+    runs2D_.clear();
+    waiting_ = 0;
     if (context_) {
       SDL_GL_MakeCurrent(window_, context_);
       for (auto& [name, info] : textures_) {
@@ -183,8 +205,10 @@ class GLBackend : public VideoBackend {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
 
-  // Quads join the waiting run while its picture and blend mode hold; the
-  // run is drawn in one call when either changes or anything else draws.
+  // A quad joins the latest waiting run of its picture and blend mode when it
+  // may be drawn before every run after that one: when neither of the two
+  // lights a pixel the other does, or both add (added light is saturated per
+  // pixel, whatever the order). Otherwise it starts a run of its own at the end.
   void DrawQuads(LunaTexture* texture, const Quad2D* quads, int32_t count) override {
     if (!context_ || !quads || count <= 0) return;
     GLuint name = 0;
@@ -195,11 +219,8 @@ class GLBackend : public VideoBackend {
     for (int32_t k = 0; k < count; ++k) {
       const Quad2D& q = quads[k];
       const int32_t blend = BlendOf(q.blend);
-      if (name != runTexture_ || blend != runBlend_ || run_.size() >= kRunVertices) {
-        FlushQuads();
-        runTexture_ = name;
-        runBlend_ = blend;
-      }
+      const Box box = BoxOf(q);
+      QuadRun* run = RunFor(name, blend, box);
       // Two triangles a quad: corners 0,1,2 and 0,2,3.
       Vertex2D c[4];
       for (int i = 0; i < 4; ++i) {
@@ -209,7 +230,9 @@ class GLBackend : public VideoBackend {
         c[i].v = q.v[i];
         ToRgba(q.colour, c[i].rgba);
       }
-      for (int i : {0, 1, 2, 0, 2, 3}) run_.push_back(c[i]);
+      for (int i : {0, 1, 2, 0, 2, 3}) run->vertices.push_back(c[i]);
+      run->boxes.push_back(box);
+      run->box.Add(box);
     }
   }
 
@@ -414,7 +437,8 @@ class GLBackend : public VideoBackend {
     if (it != textures_.end() && it->second.owner == texture) {
       if (context_) {
         GLuint n = it->first;
-        if (runTexture_ == n) FlushQuads();
+        for (size_t i = 0; i < waiting_; ++i)
+          if (runs2D_[i].texture == n) FlushQuads();
         if (boundTexture_ == n) boundTexture_ = 0;
         glDeleteTextures(1, &n);
       }
@@ -548,12 +572,66 @@ class GLBackend : public VideoBackend {
   }
 
   void FlushQuads() {
-    if (run_.empty()) return;
+    if (!waiting_) return;
     Begin2D();
-    BindTexture(runTexture_);
-    SetBlend(runBlend_);
-    Draw2DVertices(GL_TRIANGLES, run_);
-    run_.clear();
+    for (size_t i = 0; i < waiting_; ++i) {
+      QuadRun& r = runs2D_[i];
+      BindTexture(r.texture);
+      SetBlend(r.blend);
+      Draw2DVertices(GL_TRIANGLES, r.vertices);
+      r.vertices.clear();
+      r.boxes.clear();
+    }
+    waiting_ = 0;
+  }
+
+  // Pixels a quad can light, widened past any rounding; everything when a
+  // corner is not finite.
+  static Box BoxOf(const Quad2D& q) {
+    Box b;
+    for (int i = 0; i < 4; ++i) {
+      if (!std::isfinite(q.x[i]) || !std::isfinite(q.y[i])) return Box::Everything();
+      b.x0 = std::min(b.x0, q.x[i]);
+      b.x1 = std::max(b.x1, q.x[i]);
+      b.y0 = std::min(b.y0, q.y[i]);
+      b.y1 = std::max(b.y1, q.y[i]);
+    }
+    b.x0 = std::floor(b.x0) - 1;
+    b.y0 = std::floor(b.y0) - 1;
+    b.x1 = std::ceil(b.x1) + 1;
+    b.y1 = std::ceil(b.y1) + 1;
+    return b;
+  }
+
+  // True when a quad in box drawn with blend may go before the run.
+  static bool DrawsBefore(const QuadRun& r, int32_t blend, const Box& box) {
+    if (blend == LUNA_BLEND_ADD && r.blend == LUNA_BLEND_ADD) return true;
+    if (!r.box.Meets(box)) return true;
+    if (r.boxes.size() > kBoxChecks) return false;
+    for (const Box& b : r.boxes)
+      if (b.Meets(box)) return false;
+    return true;
+  }
+
+  QuadRun* RunFor(GLuint texture, int32_t blend, const Box& box) {
+    size_t i = waiting_;
+    while (i > 0) {
+      QuadRun& r = runs2D_[i - 1];
+      if (r.texture == texture && r.blend == blend) break;
+      if (!DrawsBefore(r, blend, box)) {
+        i = 0;
+        break;
+      }
+      --i;
+    }
+    if (i > 0 && runs2D_[i - 1].vertices.size() + 6 <= kRunVertices) return &runs2D_[i - 1];
+    if (waiting_ == kMaxRuns || (i > 0 && i < waiting_)) FlushQuads();
+    if (runs2D_.size() <= waiting_) runs2D_.resize(waiting_ + 1);
+    QuadRun& r = runs2D_[waiting_++];
+    r.texture = texture;
+    r.blend = blend;
+    r.box = Box();
+    return &r;
   }
 
   // The GL name of a picture, uploaded when its texels changed; 0 when it
@@ -769,11 +847,12 @@ class GLBackend : public VideoBackend {
   LunaTexture* lastMeshTexture_ = nullptr;
   GLuint lastMeshName_ = 0;
 
-  // The waiting run of quads: one picture (0 none) and one blend mode.
+  // The waiting runs of quads, in drawing order: the first waiting_ of runs2D_.
   static constexpr size_t kRunVertices = 6 * 1024;
-  std::vector<Vertex2D> run_;
-  GLuint runTexture_ = 0;
-  int32_t runBlend_ = LUNA_BLEND_OPAQUE;
+  static constexpr size_t kMaxRuns = 16;
+  static constexpr size_t kBoxChecks = 64;
+  std::vector<QuadRun> runs2D_;
+  size_t waiting_ = 0;
 
   // Scratch arrays kept between calls.
   std::vector<Vertex2D> verts2D_;
