@@ -258,8 +258,10 @@ class GLBackend : public VideoBackend {
   void RenderMesh(LunaModel* model, LunaMesh* mesh, const float world[16]) override {
     if (!context_ || !mesh || !world || mesh->vertices.empty() || mesh->indices.size() < 3) return;
     const RenderState& rs = GetRenderState();
-    // Lines and points reach past their vertices: only solid meshes are left out.
-    if (SolidFill(rs.fillMode) && OutsideView(mesh->vertices, world, rs)) return;
+    // Lines and points reach past their vertices: only solid meshes and
+    // triangles are left out.
+    const bool solid = SolidFill(rs.fillMode);
+    if (solid && ViewCodes(mesh->vertices, world, rs, &viewCodes_) != 0) return;
     FlushQuads();
     BindFrame();
     if (mode_ != MODE_3D || memcmp(loadedProjection_, rs.projection, sizeof loadedProjection_) != 0) {
@@ -295,8 +297,9 @@ class GLBackend : public VideoBackend {
     }
 
     // Runs of consecutive triangles sharing a picture, in the mesh's order;
-    // triangles naming vertices that do not exist are left out. The indices
-    // are gathered first and drawn afterwards.
+    // triangles naming vertices that do not exist, or wholly beyond one side
+    // of the view, are left out. The indices are gathered first and drawn
+    // afterwards.
     const size_t triangles = mesh->indices.size() / 3;
     const uint32_t* idx = mesh->indices.data();
     runIndices_.clear();
@@ -307,6 +310,7 @@ class GLBackend : public VideoBackend {
       const uint32_t a = idx[t * 3], b = idx[t * 3 + 1], c = idx[t * 3 + 2];
       if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
       GLuint tex = TriangleTexture(mesh, t);
+      if (solid && (viewCodes_[a] & viewCodes_[b] & viewCodes_[c]) != 0) continue;
       if (runs_.empty() || tex != runs_.back().texture) runs_.push_back({runIndices_.size(), 0, tex});
       runIndices_.push_back(a);
       runIndices_.push_back(b);
@@ -770,10 +774,13 @@ class GLBackend : public VideoBackend {
     fogColour_ = colour;
   }
 
-  // True when every vertex lies beyond one side of the view volume, so the
-  // mesh cannot light a pixel: the clip coordinates are worked out in double
-  // with a margin far wider than the renderer's own rounding.
-  static bool OutsideView(const std::vector<LunaVertex>& vs, const float world[16], const RenderState& rs) {
+  // Each vertex's sides of the view volume it lies beyond, into codes: bits
+  // for x < -w, x > w, y < -w, y > w, z < -w, z > w. A triangle or mesh all of
+  // whose vertices share a bit cannot light a pixel. The clip coordinates are
+  // worked out in double with a margin far wider than the renderer's own
+  // rounding. Returns the bits every vertex shares.
+  static uint32_t ViewCodes(const std::vector<LunaVertex>& vs, const float world[16], const RenderState& rs,
+                            std::vector<uint8_t>* codes) {
     double m[16], t[16];
     auto mul = [](double out[16], const double* a, const float* b) {
       for (int i = 0; i < 4; ++i)
@@ -784,9 +791,10 @@ class GLBackend : public VideoBackend {
     mul(t, m, rs.view);
     mul(m, t, rs.projection);
     mul(t, m, kClipFix);
-    // Bits of the planes every vertex so far lies beyond: x < -w, x > w, y < -w, y > w, z < -w, z > w.
-    uint32_t outside = 63;
-    for (const LunaVertex& v : vs) {
+    codes->resize(vs.size());
+    uint32_t shared = 63;
+    for (size_t n = 0; n < vs.size(); ++n) {
+      const LunaVertex& v = vs[n];
       const double c[4] = {
           v.x * t[0] + v.y * t[4] + v.z * t[8] + t[12],
           v.x * t[1] + v.y * t[5] + v.z * t[9] + t[13],
@@ -799,10 +807,10 @@ class GLBackend : public VideoBackend {
         if (c[k] < -c[3] - margin) bits |= 1u << (k * 2);
         if (c[k] > c[3] + margin) bits |= 2u << (k * 2);
       }
-      outside &= bits;
-      if (!outside) return false;
+      (*codes)[n] = uint8_t(bits);
+      shared &= bits;
     }
-    return true;
+    return shared;
   }
 
   void SetFog(bool on) {
@@ -858,6 +866,7 @@ class GLBackend : public VideoBackend {
   std::vector<Vertex2D> verts2D_;
   std::vector<uint8_t> meshColours_;
   std::vector<uint32_t> runIndices_;
+  std::vector<uint8_t> viewCodes_;
   struct Run {
     size_t start, count;
     GLuint texture;
