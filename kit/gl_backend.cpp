@@ -221,16 +221,16 @@ class GLBackend : public VideoBackend {
       const int32_t blend = BlendOf(q.blend);
       const Box box = BoxOf(q);
       QuadRun* run = RunFor(name, blend, box);
-      // Two triangles a quad: corners 0,1,2 and 0,2,3.
-      Vertex2D c[4];
+      // Drawn as two triangles, corners 0,1,2 and 0,2,3.
+      Vertex2D c;
+      ToRgba(q.colour, c.rgba);
       for (int i = 0; i < 4; ++i) {
-        c[i].x = q.x[i];
-        c[i].y = q.y[i];
-        c[i].u = q.u[i];
-        c[i].v = q.v[i];
-        ToRgba(q.colour, c[i].rgba);
+        c.x = q.x[i];
+        c.y = q.y[i];
+        c.u = q.u[i];
+        c.v = q.v[i];
+        run->vertices.push_back(c);
       }
-      for (int i : {0, 1, 2, 0, 2, 3}) run->vertices.push_back(c[i]);
       run->boxes.push_back(box);
       run->box.Add(box);
     }
@@ -311,15 +311,20 @@ class GLBackend : public VideoBackend {
       if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
       GLuint tex = TriangleTexture(mesh, t);
       if (solid && (viewCodes_[a] & viewCodes_[b] & viewCodes_[c]) != 0) continue;
-      if (runs_.empty() || tex != runs_.back().texture) runs_.push_back({runIndices_.size(), 0, tex});
+      if (runs_.empty() || tex != runs_.back().texture)
+        runs_.push_back({runIndices_.size(), 0, tex, uint32_t(vertexCount), 0});
       runIndices_.push_back(a);
       runIndices_.push_back(b);
       runIndices_.push_back(c);
-      runs_.back().count += 3;
+      Run& r = runs_.back();
+      r.count += 3;
+      r.low = std::min({r.low, a, b, c});
+      r.high = std::max({r.high, a, b, c});
     }
+    // With the run's vertex range given, the renderer need not look for it.
     for (const Run& r : runs_) {
       BindTexture(r.texture);
-      glDrawElements(GL_TRIANGLES, GLsizei(r.count), GL_UNSIGNED_INT, runIndices_.data() + r.start);
+      glDrawRangeElements(GL_TRIANGLES, r.low, r.high, GLsizei(r.count), GL_UNSIGNED_INT, runIndices_.data() + r.start);
     }
   }
 
@@ -575,6 +580,22 @@ class GLBackend : public VideoBackend {
     glDrawArrays(primitive, 0, GLsizei(verts.size()));
   }
 
+  // Four corners a quad, each corner sent once.
+  void DrawQuadRun(const std::vector<Vertex2D>& verts) {
+    const size_t quads = verts.size() / 4;
+    if (!quads) return;
+    while (quadIndices_.size() < quads * 6) {
+      const uint16_t k = uint16_t(quadIndices_.size() / 6 * 4);
+      for (uint16_t i : {0, 1, 2, 0, 2, 3}) quadIndices_.push_back(uint16_t(k + i));
+    }
+    const Vertex2D* v = verts.data();
+    glVertexPointer(2, GL_FLOAT, sizeof(Vertex2D), &v->x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex2D), &v->u);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex2D), v->rgba);
+    glDrawRangeElements(GL_TRIANGLES, 0, GLuint(quads * 4 - 1), GLsizei(quads * 6), GL_UNSIGNED_SHORT,
+                        quadIndices_.data());
+  }
+
   void FlushQuads() {
     if (!waiting_) return;
     Begin2D();
@@ -582,7 +603,7 @@ class GLBackend : public VideoBackend {
       QuadRun& r = runs2D_[i];
       BindTexture(r.texture);
       SetBlend(r.blend);
-      Draw2DVertices(GL_TRIANGLES, r.vertices);
+      DrawQuadRun(r.vertices);
       r.vertices.clear();
       r.boxes.clear();
     }
@@ -628,7 +649,7 @@ class GLBackend : public VideoBackend {
       }
       --i;
     }
-    if (i > 0 && runs2D_[i - 1].vertices.size() + 6 <= kRunVertices) return &runs2D_[i - 1];
+    if (i > 0 && runs2D_[i - 1].vertices.size() + 4 <= kRunVertices) return &runs2D_[i - 1];
     if (waiting_ == kMaxRuns || (i > 0 && i < waiting_)) FlushQuads();
     if (runs2D_.size() <= waiting_) runs2D_.resize(waiting_ + 1);
     QuadRun& r = runs2D_[waiting_++];
@@ -856,7 +877,7 @@ class GLBackend : public VideoBackend {
   GLuint lastMeshName_ = 0;
 
   // The waiting runs of quads, in drawing order: the first waiting_ of runs2D_.
-  static constexpr size_t kRunVertices = 6 * 1024;
+  static constexpr size_t kRunVertices = 4 * 1024;
   static constexpr size_t kMaxRuns = 16;
   static constexpr size_t kBoxChecks = 64;
   std::vector<QuadRun> runs2D_;
@@ -867,9 +888,11 @@ class GLBackend : public VideoBackend {
   std::vector<uint8_t> meshColours_;
   std::vector<uint32_t> runIndices_;
   std::vector<uint8_t> viewCodes_;
+  std::vector<uint16_t> quadIndices_;
   struct Run {
     size_t start, count;
     GLuint texture;
+    uint32_t low, high;  // vertices the run names
   };
   std::vector<Run> runs_;
 };
