@@ -186,9 +186,11 @@ void StartCrowdedBattle() {
 const char* BackendName() { return kit::Video().IsNull() ? "null backend" : "OpenGL"; }
 
 // 300 bullets, 40 heavy bullets, 100 effects, 200 sparks on stage 7 with
-// both gauges full and combos showing; the drawing step only.
+// both gauges full and combos showing; the drawing step only. With one
+// renderer thread too: what the process spends beyond that is the
+// renderer's own cost of sharing the frame out.
 void BM_CrowdedBattleDraw(benchmark::State& state) {
-  StartKit(0);
+  StartKit(static_cast<int>(state.range(0)));
   StartCrowdedBattle();
   state.SetLabel(BackendName());
   CpuClocks clocks;
@@ -196,7 +198,7 @@ void BM_CrowdedBattleDraw(benchmark::State& state) {
   for (auto _ : state) DrawBattleScene();
   clocks.Stop(state);
 }
-BENCHMARK(BM_CrowdedBattleDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdedBattleDraw)->ArgName("renderer_threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A battle against the computer on the stage, past its countdown: whole
 // frames (the rules, the drawing) with each frame read back, as a window's
@@ -241,5 +243,51 @@ BENCHMARK(BM_BattleFrame)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {0}})
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {1}})
     ->Unit(benchmark::kMillisecond);
+
+// Not a timing: with VELKYRA_FRAME_HASHES naming a file, every frame of a
+// battle on each stage and of the crowded scene is read back and its hash
+// written there, one line a frame, to compare two builds' pixels.
+void BM_FrameHashes(benchmark::State& state) {
+  const char* path = std::getenv("VELKYRA_FRAME_HASHES");
+  if (!path) {
+    state.SkipWithError("VELKYRA_FRAME_HASHES names no file");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  StartKit(0);
+  std::ofstream out(path);
+  auto hash = [] {
+    uint64_t h = 1469598103934665603ull;
+    for (uint32_t p : LunaReadFrame()) h = (h ^ p) * 1099511628211ull;
+    return h;
+  };
+  for (auto _ : state) {
+    for (i32 stage = 0; stage <= 8; ++stage) {
+      ReleaseBattle();
+      ResetBattleState();
+      gGameMode = MODE_VS_CPU;
+      gPlayback = 0;
+      gPlayers[0].charId = CHAR_MIRELA;
+      gPlayers[1].charId = CHAR_TOVA;
+      gPlayers[0].colour = 0;
+      gPlayers[1].colour = 1;
+      gStage = stage;
+      gScene = SCENE_BATTLE;
+      gSceneInit = 1;
+      for (i32 i = 0; i < 900; ++i) {
+        RunSceneFrame();
+        out << "stage " << stage << " frame " << i << ' ' << std::hex << hash() << std::dec << '\n';
+        if (gScene != SCENE_BATTLE) break;
+      }
+    }
+    StartCrowdedBattle();
+    for (i32 i = 0; i < 30; ++i) {
+      DrawBattleScene();
+      out << "crowded frame " << i << ' ' << std::hex << hash() << std::dec << '\n';
+    }
+  }
+}
+BENCHMARK(BM_FrameHashes)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

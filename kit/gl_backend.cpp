@@ -75,6 +75,28 @@ void ToRgba(uint32_t argb, uint8_t out[4]) {
   out[3] = uint8_t(argb >> 24);
 }
 
+// A box in frame pixels; the empty box meets nothing.
+struct Box {
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  static Box Everything() { return Box{-INFINITY, -INFINITY, INFINITY, INFINITY}; }
+  void Add(const Box& b) {
+    x0 = std::min(x0, b.x0);
+    y0 = std::min(y0, b.y0);
+    x1 = std::max(x1, b.x1);
+    y1 = std::max(y1, b.y1);
+  }
+  bool Meets(const Box& b) const { return x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1; }
+};
+
+// Quads waiting to be drawn in one call: one picture (0 none), one blend mode.
+struct QuadRun {
+  GLuint texture = 0;
+  int32_t blend = LUNA_BLEND_OPAQUE;
+  std::vector<Vertex2D> vertices;
+  std::vector<Box> boxes;  // each quad's
+  Box box;                 // all of them
+};
+
 struct TextureInfo {
   LunaTexture* owner = nullptr;
   GLint mag = -1, min = -1, wrap = -1;
@@ -127,8 +149,8 @@ class GLBackend : public VideoBackend {
   }
 
   void Close() override {
-    run_.clear();
-    runTexture_ = 0;
+    runs2D_.clear();
+    waiting_ = 0;
     if (context_) {
       SDL_GL_MakeCurrent(window_, context_);
       for (auto& [name, info] : textures_) {
@@ -183,8 +205,10 @@ class GLBackend : public VideoBackend {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
 
-  // Quads join the waiting run while its picture and blend mode hold; the
-  // run is drawn in one call when either changes or anything else draws.
+  // A quad joins the latest waiting run of its picture and blend mode when it
+  // may be drawn before every run after that one: when neither of the two
+  // lights a pixel the other does, or both add (added light is saturated per
+  // pixel, whatever the order). Otherwise it starts a run of its own at the end.
   void DrawQuads(LunaTexture* texture, const Quad2D* quads, int32_t count) override {
     if (!context_ || !quads || count <= 0) return;
     GLuint name = 0;
@@ -195,21 +219,20 @@ class GLBackend : public VideoBackend {
     for (int32_t k = 0; k < count; ++k) {
       const Quad2D& q = quads[k];
       const int32_t blend = BlendOf(q.blend);
-      if (name != runTexture_ || blend != runBlend_ || run_.size() >= kRunVertices) {
-        FlushQuads();
-        runTexture_ = name;
-        runBlend_ = blend;
-      }
-      // Two triangles a quad: corners 0,1,2 and 0,2,3.
-      Vertex2D c[4];
+      const Box box = BoxOf(q);
+      QuadRun* run = RunFor(name, blend, box);
+      // Drawn as two triangles, corners 0,1,2 and 0,2,3.
+      Vertex2D c;
+      ToRgba(q.colour, c.rgba);
       for (int i = 0; i < 4; ++i) {
-        c[i].x = q.x[i];
-        c[i].y = q.y[i];
-        c[i].u = q.u[i];
-        c[i].v = q.v[i];
-        ToRgba(q.colour, c[i].rgba);
+        c.x = q.x[i];
+        c.y = q.y[i];
+        c.u = q.u[i];
+        c.v = q.v[i];
+        run->vertices.push_back(c);
       }
-      for (int i : {0, 1, 2, 0, 2, 3}) run_.push_back(c[i]);
+      run->boxes.push_back(box);
+      run->box.Add(box);
     }
   }
 
@@ -235,8 +258,10 @@ class GLBackend : public VideoBackend {
   void RenderMesh(LunaModel* model, LunaMesh* mesh, const float world[16]) override {
     if (!context_ || !mesh || !world || mesh->vertices.empty() || mesh->indices.size() < 3) return;
     const RenderState& rs = GetRenderState();
-    // Lines and points reach past their vertices: only solid meshes are left out.
-    if (SolidFill(rs.fillMode) && OutsideView(mesh->vertices, world, rs)) return;
+    // Lines and points reach past their vertices: only solid meshes and
+    // triangles are left out.
+    const bool solid = SolidFill(rs.fillMode);
+    if (solid && ViewCodes(mesh->vertices, world, rs, &viewCodes_) != 0) return;
     FlushQuads();
     BindFrame();
     if (mode_ != MODE_3D || memcmp(loadedProjection_, rs.projection, sizeof loadedProjection_) != 0) {
@@ -272,8 +297,9 @@ class GLBackend : public VideoBackend {
     }
 
     // Runs of consecutive triangles sharing a picture, in the mesh's order;
-    // triangles naming vertices that do not exist are left out. The indices
-    // are gathered first and drawn afterwards.
+    // triangles naming vertices that do not exist, or wholly beyond one side
+    // of the view, are left out. The indices are gathered first and drawn
+    // afterwards.
     const size_t triangles = mesh->indices.size() / 3;
     const uint32_t* idx = mesh->indices.data();
     runIndices_.clear();
@@ -284,15 +310,21 @@ class GLBackend : public VideoBackend {
       const uint32_t a = idx[t * 3], b = idx[t * 3 + 1], c = idx[t * 3 + 2];
       if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
       GLuint tex = TriangleTexture(mesh, t);
-      if (runs_.empty() || tex != runs_.back().texture) runs_.push_back({runIndices_.size(), 0, tex});
+      if (solid && (viewCodes_[a] & viewCodes_[b] & viewCodes_[c]) != 0) continue;
+      if (runs_.empty() || tex != runs_.back().texture)
+        runs_.push_back({runIndices_.size(), 0, tex, uint32_t(vertexCount), 0});
       runIndices_.push_back(a);
       runIndices_.push_back(b);
       runIndices_.push_back(c);
-      runs_.back().count += 3;
+      Run& r = runs_.back();
+      r.count += 3;
+      r.low = std::min({r.low, a, b, c});
+      r.high = std::max({r.high, a, b, c});
     }
+    // With the run's vertex range given, the renderer need not look for it.
     for (const Run& r : runs_) {
       BindTexture(r.texture);
-      glDrawElements(GL_TRIANGLES, GLsizei(r.count), GL_UNSIGNED_INT, runIndices_.data() + r.start);
+      glDrawRangeElements(GL_TRIANGLES, r.low, r.high, GLsizei(r.count), GL_UNSIGNED_INT, runIndices_.data() + r.start);
     }
   }
 
@@ -414,7 +446,8 @@ class GLBackend : public VideoBackend {
     if (it != textures_.end() && it->second.owner == texture) {
       if (context_) {
         GLuint n = it->first;
-        if (runTexture_ == n) FlushQuads();
+        for (size_t i = 0; i < waiting_; ++i)
+          if (runs2D_[i].texture == n) FlushQuads();
         if (boundTexture_ == n) boundTexture_ = 0;
         glDeleteTextures(1, &n);
       }
@@ -547,13 +580,83 @@ class GLBackend : public VideoBackend {
     glDrawArrays(primitive, 0, GLsizei(verts.size()));
   }
 
+  // Four corners a quad, each corner sent once.
+  void DrawQuadRun(const std::vector<Vertex2D>& verts) {
+    const size_t quads = verts.size() / 4;
+    if (!quads) return;
+    while (quadIndices_.size() < quads * 6) {
+      const uint16_t k = uint16_t(quadIndices_.size() / 6 * 4);
+      for (uint16_t i : {0, 1, 2, 0, 2, 3}) quadIndices_.push_back(uint16_t(k + i));
+    }
+    const Vertex2D* v = verts.data();
+    glVertexPointer(2, GL_FLOAT, sizeof(Vertex2D), &v->x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex2D), &v->u);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex2D), v->rgba);
+    glDrawRangeElements(GL_TRIANGLES, 0, GLuint(quads * 4 - 1), GLsizei(quads * 6), GL_UNSIGNED_SHORT,
+                        quadIndices_.data());
+  }
+
   void FlushQuads() {
-    if (run_.empty()) return;
+    if (!waiting_) return;
     Begin2D();
-    BindTexture(runTexture_);
-    SetBlend(runBlend_);
-    Draw2DVertices(GL_TRIANGLES, run_);
-    run_.clear();
+    for (size_t i = 0; i < waiting_; ++i) {
+      QuadRun& r = runs2D_[i];
+      BindTexture(r.texture);
+      SetBlend(r.blend);
+      DrawQuadRun(r.vertices);
+      r.vertices.clear();
+      r.boxes.clear();
+    }
+    waiting_ = 0;
+  }
+
+  // Pixels a quad can light, widened past any rounding; everything when a
+  // corner is not finite.
+  static Box BoxOf(const Quad2D& q) {
+    Box b;
+    for (int i = 0; i < 4; ++i) {
+      if (!std::isfinite(q.x[i]) || !std::isfinite(q.y[i])) return Box::Everything();
+      b.x0 = std::min(b.x0, q.x[i]);
+      b.x1 = std::max(b.x1, q.x[i]);
+      b.y0 = std::min(b.y0, q.y[i]);
+      b.y1 = std::max(b.y1, q.y[i]);
+    }
+    b.x0 = std::floor(b.x0) - 1;
+    b.y0 = std::floor(b.y0) - 1;
+    b.x1 = std::ceil(b.x1) + 1;
+    b.y1 = std::ceil(b.y1) + 1;
+    return b;
+  }
+
+  // True when a quad in box drawn with blend may go before the run.
+  static bool DrawsBefore(const QuadRun& r, int32_t blend, const Box& box) {
+    if (blend == LUNA_BLEND_ADD && r.blend == LUNA_BLEND_ADD) return true;
+    if (!r.box.Meets(box)) return true;
+    if (r.boxes.size() > kBoxChecks) return false;
+    for (const Box& b : r.boxes)
+      if (b.Meets(box)) return false;
+    return true;
+  }
+
+  QuadRun* RunFor(GLuint texture, int32_t blend, const Box& box) {
+    size_t i = waiting_;
+    while (i > 0) {
+      QuadRun& r = runs2D_[i - 1];
+      if (r.texture == texture && r.blend == blend) break;
+      if (!DrawsBefore(r, blend, box)) {
+        i = 0;
+        break;
+      }
+      --i;
+    }
+    if (i > 0 && runs2D_[i - 1].vertices.size() + 4 <= kRunVertices) return &runs2D_[i - 1];
+    if (waiting_ == kMaxRuns || (i > 0 && i < waiting_)) FlushQuads();
+    if (runs2D_.size() <= waiting_) runs2D_.resize(waiting_ + 1);
+    QuadRun& r = runs2D_[waiting_++];
+    r.texture = texture;
+    r.blend = blend;
+    r.box = Box();
+    return &r;
   }
 
   // The GL name of a picture, uploaded when its texels changed; 0 when it
@@ -692,10 +795,13 @@ class GLBackend : public VideoBackend {
     fogColour_ = colour;
   }
 
-  // True when every vertex lies beyond one side of the view volume, so the
-  // mesh cannot light a pixel: the clip coordinates are worked out in double
-  // with a margin far wider than the renderer's own rounding.
-  static bool OutsideView(const std::vector<LunaVertex>& vs, const float world[16], const RenderState& rs) {
+  // Each vertex's sides of the view volume it lies beyond, into codes: bits
+  // for x < -w, x > w, y < -w, y > w, z < -w, z > w. A triangle or mesh all of
+  // whose vertices share a bit cannot light a pixel. The clip coordinates are
+  // worked out in double with a margin far wider than the renderer's own
+  // rounding. Returns the bits every vertex shares.
+  static uint32_t ViewCodes(const std::vector<LunaVertex>& vs, const float world[16], const RenderState& rs,
+                            std::vector<uint8_t>* codes) {
     double m[16], t[16];
     auto mul = [](double out[16], const double* a, const float* b) {
       for (int i = 0; i < 4; ++i)
@@ -706,9 +812,10 @@ class GLBackend : public VideoBackend {
     mul(t, m, rs.view);
     mul(m, t, rs.projection);
     mul(t, m, kClipFix);
-    // Bits of the planes every vertex so far lies beyond: x < -w, x > w, y < -w, y > w, z < -w, z > w.
-    uint32_t outside = 63;
-    for (const LunaVertex& v : vs) {
+    codes->resize(vs.size());
+    uint32_t shared = 63;
+    for (size_t n = 0; n < vs.size(); ++n) {
+      const LunaVertex& v = vs[n];
       const double c[4] = {
           v.x * t[0] + v.y * t[4] + v.z * t[8] + t[12],
           v.x * t[1] + v.y * t[5] + v.z * t[9] + t[13],
@@ -721,10 +828,10 @@ class GLBackend : public VideoBackend {
         if (c[k] < -c[3] - margin) bits |= 1u << (k * 2);
         if (c[k] > c[3] + margin) bits |= 2u << (k * 2);
       }
-      outside &= bits;
-      if (!outside) return false;
+      (*codes)[n] = uint8_t(bits);
+      shared &= bits;
     }
-    return true;
+    return shared;
   }
 
   void SetFog(bool on) {
@@ -769,19 +876,23 @@ class GLBackend : public VideoBackend {
   LunaTexture* lastMeshTexture_ = nullptr;
   GLuint lastMeshName_ = 0;
 
-  // The waiting run of quads: one picture (0 none) and one blend mode.
-  static constexpr size_t kRunVertices = 6 * 1024;
-  std::vector<Vertex2D> run_;
-  GLuint runTexture_ = 0;
-  int32_t runBlend_ = LUNA_BLEND_OPAQUE;
+  // The waiting runs of quads, in drawing order: the first waiting_ of runs2D_.
+  static constexpr size_t kRunVertices = 4 * 1024;
+  static constexpr size_t kMaxRuns = 16;
+  static constexpr size_t kBoxChecks = 64;
+  std::vector<QuadRun> runs2D_;
+  size_t waiting_ = 0;
 
   // Scratch arrays kept between calls.
   std::vector<Vertex2D> verts2D_;
   std::vector<uint8_t> meshColours_;
   std::vector<uint32_t> runIndices_;
+  std::vector<uint8_t> viewCodes_;
+  std::vector<uint16_t> quadIndices_;
   struct Run {
     size_t start, count;
     GLuint texture;
+    uint32_t low, high;  // vertices the run names
   };
   std::vector<Run> runs_;
 };

@@ -256,6 +256,68 @@ TEST_F(RenderGL, CellsBlendModesMirroringAndRotation) {
 // Linear filtering: a cell drawn scaled, mirrored, turned or off the pixel
 // grid takes no texel from the cells around it; one copied texel for texel
 // stays exact at its edges.
+// Sprites wait in runs and may join an earlier run of their picture: the
+// frame must be the one drawn strictly in order, here with a read-back (which
+// draws what waits) after every sprite. Pictures alternate, sprites overlap in
+// chains, all three blend modes, plain rectangles among them, turned and
+// scaled with linear filtering.
+TEST_F(RenderGL, WaitingSpritesDrawAsInTheirOrder) {
+  LunaSetTextureStageState(0, D3DTSS_MAGFILTER, 2);
+  LunaSetTextureStageState(0, D3DTSS_MINFILTER, 2);
+  LunaTexture* pictures[2] = {Keep(MakeQuadrants()), Keep(MakeFlat(8, 8, 0x9040C0E0))};
+  uint32_t seed = 12345;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  struct Sprite {
+    int picture;  // 2: a plain rectangle
+    LunaRect dst;
+    int32_t angle;
+    uint32_t colour;
+    int32_t blend;
+  };
+  std::vector<Sprite> sprites;
+  for (int i = 0; i < 300; ++i) {
+    Sprite s;
+    s.picture = i % 7 == 6 ? 2 : int(i % 2 ^ next(5) / 4);
+    const int x = int(next(600)), y = int(next(440)), w = 4 + int(next(60)), h = 4 + int(next(60));
+    s.dst = R(x, y, x + w, y + h);
+    s.angle = next(3) == 0 ? int32_t(next(65536)) : 0;
+    s.colour = 0x20000000u * (1 + next(7)) | (next(0x1000000) | 0x404040u);
+    const int32_t blends[3] = {LUNA_BLEND_ADD, LUNA_BLEND_ALPHA, LUNA_BLEND_OPAQUE};
+    s.blend = blends[next(8) < 5 ? 0 : next(8) < 6 ? 1 : 2];
+    sprites.push_back(s);
+  }
+  auto draw = [&](bool readEach) {
+    EXPECT_EQ(LunaBeginScene(), 1);
+    LunaClearScreen(0xFF203040);
+    for (const Sprite& s : sprites) {
+      if (s.picture == 2) {
+        LunaBegin2D(s.blend);
+        LunaFillRect(&s.dst, s.colour);
+        LunaEnd2D();
+      } else if (s.angle) {
+        pictures[s.picture]->DrawRotated(&s.dst, 0, nullptr, s.angle, s.colour, s.blend);
+      } else {
+        pictures[s.picture]->Draw(&s.dst, 0, nullptr, s.colour, s.blend);
+      }
+      if (readEach) LunaReadFrame();
+    }
+    LunaEndScene();
+    LunaPresent();
+    return LunaReadFrame();
+  };
+  const std::vector<uint32_t> batched = draw(false), inOrder = draw(true);
+  ASSERT_EQ(batched.size(), inOrder.size());
+  size_t differ = 0, first = 0;
+  for (size_t i = 0; i < batched.size(); ++i)
+    if (batched[i] != inOrder[i] && differ++ == 0) first = i;
+  if (differ) WriteArtifact(batched, "render_gl_waiting_sprites.png");
+  EXPECT_EQ(differ, 0u) << "first at " << first % kW << "," << first / kW << ": " << Hex(batched[first]) << " for "
+                        << Hex(inOrder[first]);
+}
+
 TEST_F(RenderGL, LinearCellsKeepTheirNeighboursOut) {
   LunaSetTextureStageState(0, D3DTSS_MAGFILTER, 2);
   LunaSetTextureStageState(0, D3DTSS_MINFILTER, 2);
