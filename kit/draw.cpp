@@ -247,23 +247,11 @@ LunaTexture* LunaCreateTextureFromPack(const char* pack, const char* entry, int3
   const std::string path = LunaResolvePath(pack);
   // Unseen, most pictures are never looked at: the head gives the size, the
   // pixels are read when first needed. A progress report counts the decoding's steps.
-  if (DrawsUnseen() && !progress) {
-    PendingTexels p;
-    p.fromPack = true;
-    const char* error = loader.FindLagImage(path.c_str(), entry ? entry : "", &p.place);
-    if (error) {
-      LunaLog("エラー : %s", error);
-      return t;
-    }
-    uint32_t w = 0, h = 0;
-    loader.GetSize(&w, &h);
-    t->width = int32_t(w);
-    t->height = int32_t(h);
-    t->dirty = true;
-    if (!t->Empty()) SetPending(t, std::move(p));
-    return t;
-  }
-  const char* error = loader.LoadLagImage(path.c_str(), entry ? entry : "", progress);
+  const bool deferred = DrawsUnseen() && !progress;
+  PendingTexels p;
+  p.fromPack = true;
+  const char* error = deferred ? loader.FindLagImage(path.c_str(), entry ? entry : "", &p.place)
+                               : loader.LoadLagImage(path.c_str(), entry ? entry : "", progress);
   if (error) {
     LunaLog("エラー : %s", error);
     return t;
@@ -272,10 +260,14 @@ LunaTexture* LunaCreateTextureFromPack(const char* pack, const char* entry, int3
   loader.GetSize(&w, &h);
   t->width = int32_t(w);
   t->height = int32_t(h);
+  t->dirty = true;
+  if (deferred) {
+    if (!t->Empty()) SetPending(t, std::move(p));
+    return t;
+  }
   t->texels = loader.TakePixels();
   if (!t->alpha)
     for (uint32_t& px : t->texels) px |= 0xFF000000u;
-  t->dirty = true;
   return t;
 }
 

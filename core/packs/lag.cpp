@@ -1,11 +1,10 @@
 #include "core/packs/lag.h"
 
 #include <cstring>
-#include <mutex>
 #include <new>
 #include <string>
-#include <unordered_map>
 
+#include "core/packs/head_index.h"
 #include "core/packs/pack_file.h"
 
 namespace {
@@ -74,19 +73,7 @@ void TakeHead(const uint8_t head[32], uint64_t position, uint64_t fileSize, Foun
   found->dataAvailable = position < fileSize ? fileSize - position : 0;
 }
 
-// Where the heads of a pack lie, so that its many pictures cost one walk of
-// the heads instead of one walk each. Trusted only for the very file it was
-// made from, and a head is read again and must carry its name.
-struct HeadIndex {
-  PackFile::Identity id;
-  std::unordered_map<std::string, uint64_t> first;  // name -> its first head's position
-};
-
-constexpr size_t kIndexedHeads = 4096;  // far more than any pack of the game holds; a bigger one is walked
-constexpr size_t kIndexedPacks = 64;
-
-std::mutex gIndexLock;
-std::unordered_map<std::string, HeadIndex> gIndexes;
+PackHeadIndex gHeads;
 
 std::string FieldName(const uint8_t* head) {
   size_t n = 0;
@@ -96,36 +83,16 @@ std::string FieldName(const uint8_t* head) {
 
 // The walk of FindEntry over every head, from just after the magic. False
 // when the pack holds too many to index.
-bool IndexHeads(PackFile& file, HeadIndex* index) {
+bool IndexHeads(PackFile& file, PackHeadIndex::Heads* heads) {
   uint64_t position = 8;
   for (;;) {
     uint8_t head[32] = {};
     if (file.Read(head, 32) < 32) return true;
-    if (index->first.size() >= kIndexedHeads) return false;
-    index->first.emplace(FieldName(head), position);
+    if (heads->size() >= PackHeadIndex::kMaxHeads) return false;
+    heads->emplace(FieldName(head), position);
     position += 32 + uint64_t(ReadU32(head + 28));
     if (position >= file.Size() || !file.Seek(position)) return true;
   }
-}
-
-enum class Indexed { kAt, kAbsent, kUnknown };
-
-// Looks name up in the pack's index, made on first use from the open file
-// positioned just after its magic; *at is the head's position.
-Indexed LookUp(PackFile& file, const char* pack, const std::string& name, uint64_t* at) {
-  std::lock_guard<std::mutex> hold(gIndexLock);
-  auto it = gIndexes.find(pack);
-  if (it == gIndexes.end() || !(it->second.id == file.Id())) {
-    HeadIndex index;
-    index.id = file.Id();
-    if (!IndexHeads(file, &index)) return Indexed::kUnknown;
-    if (gIndexes.size() >= kIndexedPacks) gIndexes.clear();
-    it = gIndexes.insert_or_assign(pack, std::move(index)).first;
-  }
-  const auto found = it->second.first.find(name);
-  if (found == it->second.first.end()) return Indexed::kAbsent;
-  *at = found->second;
-  return Indexed::kAt;
 }
 
 // Walks the pack for name; false when the pack cannot be opened, its magic
@@ -140,9 +107,9 @@ bool FindEntry(PackFile& file, const char* pack, const char* name, FoundEntry* f
   uint64_t at = 0;
   // A name the walk could match is at most a field long and holds no zero.
   const std::string key(name, nameLength);
-  switch (nameLength <= 16 ? LookUp(file, pack, key, &at) : Indexed::kAbsent) {
-    case Indexed::kAbsent: return false;
-    case Indexed::kAt: {
+  switch (nameLength <= 16 ? gHeads.LookUp(file, pack, key, &at, IndexHeads) : PackHeadIndex::Found::kAbsent) {
+    case PackHeadIndex::Found::kAbsent: return false;
+    case PackHeadIndex::Found::kAt: {
       uint8_t head[32] = {};
       if (file.Seek(at) && file.Read(head, 32) == 32 &&
           PackNameEquals(reinterpret_cast<const char*>(head), 16, name, nameLength)) {
@@ -151,7 +118,7 @@ bool FindEntry(PackFile& file, const char* pack, const char* name, FoundEntry* f
       }
       break;
     }
-    case Indexed::kUnknown: break;
+    case PackHeadIndex::Found::kUnknown: break;
   }
   if (!file.Seek(8)) return false;
   uint64_t position = 8;

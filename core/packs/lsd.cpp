@@ -1,11 +1,10 @@
 #include "core/packs/lsd.h"
 
 #include <cstring>
-#include <mutex>
 #include <new>
 #include <string>
-#include <unordered_map>
 
+#include "core/packs/head_index.h"
 #include "core/packs/pack_file.h"
 
 namespace {
@@ -16,19 +15,7 @@ uint32_t ReadU32(const uint8_t* p) {
 
 constexpr uint64_t kHeadBytes = 36;  // name and length; the wave format follows
 
-// Where the heads of a sound pack lie, as the picture packs keep them: one
-// walk of the heads per file instead of one per sound. Trusted only for the
-// very file it was made from, and a head is read again and must carry its name.
-struct HeadIndex {
-  PackFile::Identity id;
-  std::unordered_map<std::string, uint64_t> first;  // name -> its first head's position
-};
-
-constexpr size_t kIndexedHeads = 4096;  // far more than any pack of the game holds; a bigger one is walked
-constexpr size_t kIndexedPacks = 64;
-
-std::mutex gIndexLock;
-std::unordered_map<std::string, HeadIndex> gIndexes;
+PackHeadIndex gHeads;
 
 std::string FieldName(const char* field) {
   size_t n = 0;
@@ -38,36 +25,16 @@ std::string FieldName(const char* field) {
 
 // The walk of FindSound over every head, from just after the magic. False
 // when the pack holds too many to index.
-bool IndexHeads(PackFile& file, HeadIndex* index) {
+bool IndexHeads(PackFile& file, PackHeadIndex::Heads* heads) {
   uint64_t position = 4;
   for (;;) {
     uint8_t head[kHeadBytes];
     if (file.Read(head, kHeadBytes) < kHeadBytes) return true;
-    if (index->first.size() >= kIndexedHeads) return false;
-    index->first.emplace(FieldName(reinterpret_cast<const char*>(head)), position);
+    if (heads->size() >= PackHeadIndex::kMaxHeads) return false;
+    heads->emplace(FieldName(reinterpret_cast<const char*>(head)), position);
     position += kHeadBytes + uint64_t(ReadU32(head + 32)) + sizeof(LsdWaveFormat);
     if (position >= file.Size() || !file.Seek(position)) return true;
   }
-}
-
-enum class Indexed { kAt, kAbsent, kUnknown };
-
-// Looks name up in the pack's index, made on first use from the open file
-// positioned just after its magic; *at is the head's position.
-Indexed LookUp(PackFile& file, const char* pack, const std::string& name, uint64_t* at) {
-  std::lock_guard<std::mutex> hold(gIndexLock);
-  auto it = gIndexes.find(pack);
-  if (it == gIndexes.end() || !(it->second.id == file.Id())) {
-    HeadIndex index;
-    index.id = file.Id();
-    if (!IndexHeads(file, &index)) return Indexed::kUnknown;
-    if (gIndexes.size() >= kIndexedPacks) gIndexes.clear();
-    it = gIndexes.insert_or_assign(pack, std::move(index)).first;
-  }
-  const auto found = it->second.first.find(name);
-  if (found == it->second.first.end()) return Indexed::kAbsent;
-  *at = found->second;
-  return Indexed::kAt;
 }
 
 // Finds the first head named entry in a pack open just after its magic; the
@@ -76,9 +43,10 @@ bool FindSound(PackFile& file, const char* pack, const char* entry, uint32_t* le
   const size_t entryLength = std::strlen(entry);
   uint64_t at = 0;
   // A name the walk could match is at most a field long.
-  switch (entryLength <= 32 ? LookUp(file, pack, std::string(entry, entryLength), &at) : Indexed::kAbsent) {
-    case Indexed::kAbsent: return false;
-    case Indexed::kAt: {
+  switch (entryLength <= 32 ? gHeads.LookUp(file, pack, std::string(entry, entryLength), &at, IndexHeads)
+                             : PackHeadIndex::Found::kAbsent) {
+    case PackHeadIndex::Found::kAbsent: return false;
+    case PackHeadIndex::Found::kAt: {
       char head[kHeadBytes];
       if (file.Seek(at) && file.Read(head, kHeadBytes) == kHeadBytes && PackNameEquals(head, 32, entry, entryLength)) {
         *length = ReadU32(reinterpret_cast<const uint8_t*>(head) + 32);
@@ -86,7 +54,7 @@ bool FindSound(PackFile& file, const char* pack, const char* entry, uint32_t* le
       }
       break;
     }
-    case Indexed::kUnknown: break;
+    case PackHeadIndex::Found::kUnknown: break;
   }
   if (!file.Seek(4)) return false;
   uint64_t position = 4;
