@@ -200,6 +200,22 @@ void BM_CrowdedBattleDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdedBattleDraw)->ArgName("renderer_threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Mirela against the computer's Tova on the stage: the battle scene starts
+// with the next frame.
+void EnterBattle(i32 stage) {
+  ReleaseBattle();
+  ResetBattleState();
+  gGameMode = MODE_VS_CPU;
+  gPlayback = 0;
+  gPlayers[0].charId = CHAR_MIRELA;
+  gPlayers[1].charId = CHAR_TOVA;
+  gPlayers[0].colour = 0;
+  gPlayers[1].colour = 1;
+  gStage = stage;
+  gScene = SCENE_BATTLE;
+  gSceneInit = 1;
+}
+
 // A battle against the computer on the stage, past its countdown: whole
 // frames (the rules, the drawing) with each frame read back, as a window's
 // presentation waits for it. Restarted as it ends.
@@ -207,16 +223,7 @@ void BM_BattleFrame(benchmark::State& state) {
   const i32 stage = static_cast<i32>(state.range(0));
   StartKit(static_cast<int>(state.range(1)));
   auto start = [&] {
-    ReleaseBattle();
-    gGameMode = MODE_VS_CPU;
-    gPlayback = 0;
-    gPlayers[0].charId = CHAR_MIRELA;
-    gPlayers[1].charId = CHAR_TOVA;
-    gPlayers[0].colour = 0;
-    gPlayers[1].colour = 1;
-    gStage = stage;
-    gScene = SCENE_BATTLE;
-    gSceneInit = 1;
+    EnterBattle(stage);
     for (i32 i = 0; i < 100000 && (gSceneInit || gBattleFrame < 240); ++i) {
       RunSceneFrame();
       if (gScene != SCENE_BATTLE) break;
@@ -264,17 +271,7 @@ void BM_FrameHashes(benchmark::State& state) {
   };
   for (auto _ : state) {
     for (i32 stage = 0; stage <= 8; ++stage) {
-      ReleaseBattle();
-      ResetBattleState();
-      gGameMode = MODE_VS_CPU;
-      gPlayback = 0;
-      gPlayers[0].charId = CHAR_MIRELA;
-      gPlayers[1].charId = CHAR_TOVA;
-      gPlayers[0].colour = 0;
-      gPlayers[1].colour = 1;
-      gStage = stage;
-      gScene = SCENE_BATTLE;
-      gSceneInit = 1;
+      EnterBattle(stage);
       for (i32 i = 0; i < 900; ++i) {
         RunSceneFrame();
         out << "stage " << stage << " frame " << i << ' ' << std::hex << hash() << std::dec << '\n';
