@@ -61,7 +61,7 @@ case "$mode" in
       # network tests and the fuzz targets).
       [ -f "$san/bin/gf/system.dat" ] || ASAN_OPTIONS=detect_leaks=0 "$san/bin/velkyra-packs" standin "$san/bin" >/dev/null
       (cd "$san" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --output-on-failure -j"$(nproc)" --timeout 900 -E '^(Conditions/NetPlay|NetPlayEnds|LockstepFaults|Clean/Lockstep)\.')
+        ctest --output-on-failure -j"$(nproc)" --timeout 900 -LE wallclock)
       tests/fuzz/run.sh "$san" "${VELKYRA_FUZZ_SECONDS:-60}"
     fi
     ;;

@@ -11,7 +11,7 @@
 
 #include "app/game.h"
 #include "battle/battle_scene.h"
-#include "battle_harness.h"
+#include "tests/battle_harness.h"
 #include "core/pad.h"
 
 namespace cpubattle {

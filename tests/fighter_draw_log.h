@@ -14,7 +14,7 @@
 #include "battle/battle_draw.h"
 #include "battle/battle_scene.h"
 #include "battle/player.h"
-#include "battle_harness.h"
+#include "tests/battle_harness.h"
 #include "core/pad.h"
 #include "kit/kit_internal.h"
 
