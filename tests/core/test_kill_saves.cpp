@@ -23,6 +23,7 @@
 
 #include "core/replay.h"
 #include "kit/luna.h"
+#include "tests/child_process.h"
 #include "tests/save_loop_images.h"
 
 namespace fs = std::filesystem;
@@ -76,23 +77,7 @@ int VersionOf(const std::string& bytes, const std::string (&images)[3]) {
   return 0;
 }
 
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    for (const std::string& e : env) putenv(strdup(e.c_str()));
-    FILE* null = fopen("/dev/null", "w");
-    if (null) {
-      dup2(fileno(null), 1);
-      dup2(fileno(null), 2);
-    }
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
+using child_process::Spawn;
 
 // Starts save_loop with its first version and waits for its "saving" line.
 pid_t StartSaveLoop(const fs::path& home, const char* version) {

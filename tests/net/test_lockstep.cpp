@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/child_process.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -42,36 +44,8 @@ struct RelayLine {
   std::string fate;
 };
 
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& log) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    for (const std::string& e : env) putenv(strdup(e.c_str()));
-    FILE* f = fopen(log.c_str(), "w");
-    if (f) {
-      dup2(fileno(f), 1);
-      dup2(fileno(f), 2);
-    }
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-// Waits for pid until the deadline, then kills it; the exit status or -1.
-int WaitFor(pid_t pid, Clock::time_point deadline) {
-  int status = 0;
-  while (Clock::now() < deadline) {
-    pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return -1;
-}
+using child_process::Spawn;
+using child_process::WaitFor;
 
 std::vector<FrameLine> ReadFrames(const fs::path& path) {
   std::vector<FrameLine> lines;
