@@ -29,12 +29,6 @@ long ReadFilePrefix(const char* path, void* out, size_t size) {
   return static_cast<long>(got);
 }
 
-// Values later code indexes with or hands to the system as a C string.
-void SanitiseConfig(ConfigData* config) {
-  config->peerHost[sizeof config->peerHost - 1] = 0;
-  if (config->localPlayer > 1) config->localPlayer = 0;
-}
-
 bool RankingRowValid(const RankingEntry& row) {
   if (row.character < 1 || row.character > 8) return false;
   for (i32 letter : row.name)
@@ -51,6 +45,12 @@ RankingEntry DefaultRankingRow(i32 i) {
 }
 
 }  // namespace
+
+// Values later code indexes with or hands to the system as a C string.
+void SanitiseConfig(ConfigData* config) {
+  config->peerHost[sizeof config->peerHost - 1] = 0;
+  if (config->localPlayer > 1) config->localPlayer = 0;
+}
 
 void SetDefaultConfig(ConfigData* config) {
   memset(config, 0, sizeof *config);
@@ -76,18 +76,24 @@ void SetDefaultRanking(RankingEntry table[RANKING_ROWS]) {
   for (i32 i = 0; i < RANKING_ROWS; ++i) table[i] = DefaultRankingRow(i);
 }
 
-void LoadConfig() {
+bool ReadConfigFile(ConfigData* config) {
   ConfigData read;
   memset(&read, 0, sizeof read);
   // A short file is as good as none: half a record would leave zero settings.
   if (ReadFilePrefix(kConfigFile, &read, sizeof read) == static_cast<long>(sizeof read)) {
-    gConfig = read;
-  } else {
-    SetDefaultConfig(&gConfig);
-    LunaWriteFileAtomic(kConfigFile, &gConfig, sizeof gConfig);
+    *config = read;
+    return true;
   }
+  SetDefaultConfig(config);
+  return false;
+}
+
+void LoadConfig() {
+  if (!ReadConfigFile(&gConfig)) LunaWriteFileAtomic(kConfigFile, &gConfig, sizeof gConfig);
   SanitiseConfig(&gConfig);
 }
+
+bool SaveConfig(const ConfigData& config) { return LunaWriteFileAtomic(kConfigFile, &config, sizeof config); }
 
 void LoadSystemData() {
   SystemData read;

@@ -75,6 +75,16 @@ extern RankingEntry gRanking[RANKING_TABLES][RANKING_ROWS];
 // Fills gConfig from config.dat; when the file is missing or shorter than its
 // record, the defaults, written back as a new config.dat.
 void LoadConfig();
+// Reads config.dat as LoadConfig does, writing nothing: true when it held a
+// whole record, copied unchanged; false when it is missing or short, and
+// config holds the defaults LoadConfig would use and write in its place.
+bool ReadConfigFile(ConfigData* config);
+// The values of a record that the game uses: the peer's name ends inside its
+// field, the slot is 0 or 1.
+void SanitiseConfig(ConfigData* config);
+// Writes config to config.dat, whole or not at all: false when it could not
+// be written. The game itself never calls it; the settings tool does.
+bool SaveConfig(const ConfigData& config);
 // Fills gSystemData from system.dat; missing or short: defaults, written back.
 void LoadSystemData();
 // Writes gSystemData to system.dat, whole or not at all: false when it could
