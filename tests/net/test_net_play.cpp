@@ -5,7 +5,8 @@
 // network select, fight one battle in lockstep and reach the result screen;
 // under a table of relay conditions (menu pads lost, late, doubled,
 // reordered, resend requests lost, the long delay); and the two other ends
-// of the select: a cancel, and a killed peer.
+// of the select: a cancel, and a killed peer. One pair is set up as players
+// would set it up, with velkyra-config.
 //
 // The first program waits in the connect state for an unknown number of
 // frames, so its keys after the connect cannot be placed by frame: it taps
@@ -116,6 +117,28 @@ void MakeHome(const fs::path& home, u16 port, const char* peer, u32 slot, u8 lon
   std::ofstream(home / "config.dat", std::ios::binary).write(reinterpret_cast<const char*>(&c), sizeof c);
 }
 
+// The same folder set up as a player would: velkyra-config writes its
+// config.dat from nothing, the game's defaults with the peer, port and side.
+void MakeHomeByTool(const fs::path& home, u16 port, const char* peer, u32 slot, u8 longDelay) {
+  fs::remove_all(home);
+  fs::create_directories(home);
+  EXPECT_TRUE(standin_home::LinkSet(StandinData(), home));
+  const pid_t tool = Spawn({kBin + "/velkyra-config", "--home", home.string(), "set", "full-screen", "0", "peer", peer,
+                            "port", std::to_string(port), "side", std::to_string(slot + 1), "long-delay",
+                            std::to_string(longDelay)},
+                           {}, (home / "config-out.txt").string());
+  EXPECT_EQ(WaitFor(tool, Clock::now() + std::chrono::seconds(30)), 0) << ReadText(home / "config-out.txt");
+  ConfigData want;
+  SetDefaultConfig(&want);
+  want.fullScreen = 0;
+  memset(want.peerHost, 0, sizeof want.peerHost);
+  strncpy(want.peerHost, peer, sizeof want.peerHost - 1);
+  want.port = port;
+  want.localPlayer = slot;
+  want.longDelay = longDelay;
+  EXPECT_EQ(ReadText(home / "config.dat"), std::string(reinterpret_cast<const char*>(&want), sizeof want));
+}
+
 std::vector<std::string> GameEnv(const fs::path& home, const char* bind) {
   return {"VELKYRA_HOME=" + home.string(),
           "VELKYRA_INPUT=" + (home / "keys.txt").string(),
@@ -195,6 +218,8 @@ struct PairCondition {
   // through the relay too). Every frame of the linked select costs an
   // exchange, so the margin is most of the select's time.
   long keyOffset = 4000;
+  // Both program folders set up by velkyra-config instead of written here.
+  bool byTool = false;
 };
 
 void PrintTo(const PairCondition& c, std::ostream* os) { *os << c.name; }
@@ -232,8 +257,9 @@ PairRun PlayPair(const PairCondition& c) {
   gNextPort += 2;
   run.first.home = run.dir / "first";
   run.second.home = run.dir / "second";
-  MakeHome(run.first.home, port, c.relay ? "127.0.0.3" : "127.0.0.2", 0, c.longDelay);
-  MakeHome(run.second.home, port, c.relay ? "127.0.0.3" : "127.0.0.1", 1, c.longDelay);
+  auto makeHome = c.byTool ? MakeHomeByTool : MakeHome;
+  makeHome(run.first.home, port, c.relay ? "127.0.0.3" : "127.0.0.2", 0, c.longDelay);
+  makeHome(run.second.home, port, c.relay ? "127.0.0.3" : "127.0.0.1", 1, c.longDelay);
 
   const long c9 = road.connectingFrame;
   std::string firstKeys = road.script;
@@ -519,6 +545,7 @@ INSTANTIATE_TEST_SUITE_P(
     Conditions, NetPlay,
     ::testing::Values(
         PairCondition{"direct", false, {}, 0, {}}, PairCondition{"relay", true, {}, 0, {"a2b -30 passed"}},
+        PairCondition{"config_tool", false, {}, 0, {}, PairCondition::CHOOSE, false, 4000, true},
         PairCondition{"long_delay", true, {}, 1, {"a2b -40 passed", "b2a -40 passed"}},
         PairCondition{"pad_dropped", true, {"a2b:drop:-30"}, 0, {"a2b -30 dropped", "b2a -40 passed"}},
         // The late pad comes after its resend answer; it must not shift the
