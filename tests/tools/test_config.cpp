@@ -279,6 +279,19 @@ TEST_F(ConfigTool, RefusesWhatTheGameWouldNotTakeAndLeavesTheFile) {
   EXPECT_EQ(std::string(LoadedBy(home_).peerHost), longest);
 }
 
+// Something in config.dat's place that is no readable file is left alone.
+TEST_F(ConfigTool, WhatCannotBeReadIsNotReplaced) {
+  fs::create_directories(Config() / "inside");
+  const Result set = RunConfig(home_, {"set", "port", "2000"});
+  EXPECT_EQ(set.status, 1);
+  EXPECT_NE(set.err.find("config.dat cannot be read; it is unchanged"), std::string::npos) << set.err;
+  EXPECT_TRUE(fs::is_directory(Config() / "inside"));
+  const Result show = RunConfig(home_, {"show"});
+  EXPECT_EQ(show.status, 0);
+  EXPECT_NE(show.err.find("cannot be read: the game uses these defaults"), std::string::npos) << show.err;
+  EXPECT_NE(show.out.find("port 59999\n"), std::string::npos);
+}
+
 TEST_F(ConfigTool, AnIncompleteCommandIsTheUsage) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, {"set"}, {"set", "port"}, {"show", "port"}, {"list"}}) {

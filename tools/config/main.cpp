@@ -1,5 +1,6 @@
 // velkyra-config: shows and sets the fields of config.dat, which the game
 // reads at start-up and never edits; the player edits it here.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -126,6 +127,12 @@ void PrintButtons(const char* name, const PadConfig& pad) {
   std::printf("\n");
 }
 
+// A config.dat that is there but not a file the game can read.
+bool Unreadable() {
+  struct stat st;
+  return stat("config.dat", &st) == 0 && (!S_ISREG(st.st_mode) || access("config.dat", R_OK) != 0);
+}
+
 int Show(const std::string& home) {
   ConfigData raw;
   const bool whole = ReadConfigFile(&raw);
@@ -134,6 +141,8 @@ int Show(const std::string& home) {
     if (access("config.dat", F_OK) != 0)
       std::fprintf(stderr, "velkyra-config: %s is missing: the game uses these defaults and writes them there\n",
                    path.c_str());
+    else if (Unreadable())
+      std::fprintf(stderr, "velkyra-config: %s cannot be read: the game uses these defaults\n", path.c_str());
     else
       std::fprintf(stderr,
                    "velkyra-config: %s is shorter than %zu bytes: the game uses these defaults and writes them over "
@@ -162,6 +171,11 @@ int Show(const std::string& home) {
 
 int Set(const std::vector<std::string>& pairs) {
   if (pairs.empty() || pairs.size() % 2 != 0) return Usage();
+  // What cannot be read is not replaced by the defaults.
+  if (Unreadable()) {
+    std::fputs("velkyra-config: config.dat cannot be read; it is unchanged\n", stderr);
+    return 1;
+  }
   // The bytes the settings do not name stay as they are; a missing or short
   // file starts from the defaults the game would write.
   ConfigData c;
