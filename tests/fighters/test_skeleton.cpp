@@ -25,6 +25,7 @@
 #include "battle/battle_scene.h"
 #include "fighters/mirela.h"
 #include "fighters/skeleton.h"
+#include "tests/fighter_script.h"
 
 namespace {
 
@@ -385,85 +386,21 @@ TEST_F(SkeletonTest, ActionChosenFromTheHalfSpecialSkipsItsFirstFrame) {
 
 // ------------------------------------------------------------ Mirela's actions
 
-// A small battle of Mirela against an idle Mirela: the control, the object
-// updates, and a look at each frame's hit areas before they are emptied.
-class MirelaScript : public SkeletonTest {
+// Mirela against an idle Mirela.
+class MirelaScript : public script::FighterScript {
  protected:
-  struct Seen {
-    std::set<i32> states;
-    std::multiset<i32> bullets, heavy, hitAreas, effects;
-    std::vector<HitArea> areas;
-    std::vector<f32> heavyAngles;  // as spawned
-  };
-
-  void SetUp() override {
-    SkeletonTest::SetUp();
-    gPlayers[0].charId = gPlayers[1].charId = CHAR_MIRELA;
-    word_ = 0;
-  }
-
-  // One frame with player 1's word.
-  void Frame(PadWord w) {
-    word_ = w;
-    UpdatePadState(&word_, &gPadStates[0]);
-    const PadWord none = 0;
-    UpdatePadState(&none, &gPadStates[1]);
-    const size_t nb = gBullets.size(), nh = gHeavyBullets.size(), ne = gEffects.size();
-    const std::vector<Bullet> bulletsBefore = gBullets;
-    UpdatePlayer(0);
-    UpdatePlayer(1);
-    for (size_t i = nb; i < gBullets.size(); ++i)
-      if (gBullets[i].owner == 0) seen_.bullets.insert(gBullets[i].kind);
-    for (size_t i = nh; i < gHeavyBullets.size(); ++i)
-      if (gHeavyBullets[i].owner == 0) {
-        seen_.heavy.insert(gHeavyBullets[i].kind);
-        seen_.heavyAngles.push_back(gHeavyBullets[i].angle);
-      }
-    for (size_t i = ne; i < gEffects.size(); ++i)
-      if (gEffects[i].owner == 0) seen_.effects.insert(gEffects[i].kind);
-    for (const HitArea& h : gHitAreas) {
-      if (h.owner != 0) continue;
-      seen_.hitAreas.insert(h.kind);
-      seen_.areas.push_back(h);
-    }
-    seen_.states.insert(gPlayers[0].state);
-    UpdateBullets();
-    UpdateHeavyBullets();
-    UpdateEffects();
-    UpdateSparks();
-    ClearHitAreas();
-  }
-  void Frames(i32 n, PadWord w) {
-    for (i32 i = 0; i < n; ++i) Frame(w);
-  }
-  void Reset() {
-    PlayerRecord& r = gPlayers[0];
-    r.state = PSTATE_NEUTRAL;
-    r.stateTimer = 0;
-    r.moveSpeed = 0.0;
-    r.invincibleTimer = 0;
-    r.x = -100.0f;
-    r.y = 0.0f;
-    gPlayers[1].x = 60.0f;
-    gPlayers[1].y = 0.0f;
-    gPlayers[1].state = PSTATE_NEUTRAL;
-    Frames(2, 0);
-    seen_ = Seen{};
-  }
-
-  PadWord word_ = 0;
-  Seen seen_;
+  void SetUp() override { Start(CHAR_MIRELA); }
 };
 
 TEST_F(MirelaScript, EveryActionAndWhatItSpawns) {
   std::set<i32> visited;
-  auto done = [&] { visited.insert(seen_.states.begin(), seen_.states.end()); };
+  auto done = [&] { visited.insert(states.begin(), states.end()); };
 
   // 7: a tapped SHOT fires one 101 at stateTimer 14.
   Reset();
   Frame(PAD_SHOT);
   Frames(40, 0);
-  EXPECT_EQ(seen_.bullets.count(101), 1u);
+  EXPECT_EQ(Count(bullets, 101), 1u);
   EXPECT_EQ(gPlayers[0].state, PSTATE_NEUTRAL);
   done();
 
@@ -472,8 +409,8 @@ TEST_F(MirelaScript, EveryActionAndWhatItSpawns) {
   Frame(PAD_DASH);
   Frame(PAD_DASH | PAD_SHOT);
   Frames(50, PAD_DASH);
-  EXPECT_TRUE(seen_.states.count(MIRELA_DASH_SHOT));
-  EXPECT_EQ(seen_.bullets.count(102), 3u);
+  EXPECT_TRUE(states.count(MIRELA_DASH_SHOT));
+  EXPECT_EQ(Count(bullets, 102), 3u);
   done();
 
   // 9: SHOT held turns the shot into the charge; released, Bullet 103.
@@ -483,7 +420,7 @@ TEST_F(MirelaScript, EveryActionAndWhatItSpawns) {
   EXPECT_GE(gPlayers[0].stateTimer, 30);
   EXPECT_LT(gPlayers[0].stateTimer, 40);
   Frame(0);
-  EXPECT_EQ(seen_.bullets.count(103), 1u);
+  EXPECT_EQ(Count(bullets, 103), 1u);
   EXPECT_EQ(gPlayers[0].stateTimer, 101);
   EXPECT_FALSE(gSparks.empty());
   // 20: SUB pressed after the shot while the opponent reels from 103.
@@ -495,7 +432,7 @@ TEST_F(MirelaScript, EveryActionAndWhatItSpawns) {
   gPlayers[1].state = PSTATE_NEUTRAL;
   gPlayers[1].x = gPlayers[0].x + 60.0f;
   Frames(30, 0);
-  EXPECT_EQ(seen_.hitAreas.count(122), 1u);
+  EXPECT_EQ(Count(areas, 122), 1u);
   done();
 
   // 10, 11, 12: the strike chain with SHOT pressed and ALT held.
@@ -508,15 +445,15 @@ TEST_F(MirelaScript, EveryActionAndWhatItSpawns) {
   Frame(PAD_ALT | PAD_SHOT);
   EXPECT_EQ(gPlayers[0].state, MIRELA_STRIKE_3);
   Frames(45, 0);
-  EXPECT_EQ(seen_.hitAreas.count(101), 2u);
-  EXPECT_EQ(seen_.hitAreas.count(102), 1u);
-  for (const HitArea& h : seen_.areas) {
+  EXPECT_EQ(Count(areas, 101), 2u);
+  EXPECT_EQ(Count(areas, 102), 1u);
+  for (const HitArea& h : areas) {
     if (h.kind == 102) {
       EXPECT_EQ(h.damage, 120);
       EXPECT_EQ(h.knockSpeed, 16.0f);
     }
   }
-  EXPECT_TRUE(std::any_of(seen_.areas.begin(), seen_.areas.end(),
+  EXPECT_TRUE(std::any_of(areas.begin(), areas.end(),
                           [](const HitArea& h) { return h.kind == 101 && h.damage == 40 && h.knockSpeed == 2.0f; }));
   done();
 
@@ -537,22 +474,22 @@ TEST_F(MirelaScript, EveryActionAndWhatItSpawns) {
   Frames(2, PAD_ALT | PAD_SHOT);
   EXPECT_EQ(gPlayers[0].state, MIRELA_FAR_STRIKE);
   Frames(45, 0);
-  EXPECT_EQ(seen_.bullets.count(121), 1u);
-  EXPECT_EQ(seen_.effects.count(121), 1u);  // aim to the right
-  ASSERT_EQ(seen_.hitAreas.count(101), 1u);
-  EXPECT_EQ(seen_.areas[0].hitShape[2], 120.0f);
-  EXPECT_EQ(seen_.areas[0].damage, 160);
-  EXPECT_EQ(seen_.areas[0].knockSpeed, 0.0f);
+  EXPECT_EQ(Count(bullets, 121), 1u);
+  EXPECT_EQ(Count(effects, 121), 1u);  // aim to the right
+  ASSERT_EQ(Count(areas, 101), 1u);
+  EXPECT_EQ(areas[0].hitShape[2], 120.0f);
+  EXPECT_EQ(areas[0].damage, 160);
+  EXPECT_EQ(areas[0].knockSpeed, 0.0f);
   done();
 
   // 14: four spread heavy bullets, right, left, right, left of the aim.
   Reset();
   Frame(PAD_SUB);
   Frames(45, 0);
-  ASSERT_EQ(seen_.heavy.count(101), 4u);
-  EXPECT_EQ(seen_.effects.count(620), 4u);
+  ASSERT_EQ(Count(heavy, 101), 4u);
+  EXPECT_EQ(Count(effects, 620), 4u);
   for (size_t i = 0; i < 4; ++i) {
-    const f32 off = seen_.heavyAngles[i];  // the aim is 0: straight right
+    const f32 off = heavy[i].angle;  // the aim is 0: straight right
     EXPECT_GE(std::fabs(off), 0.6f) << i;
     EXPECT_LE(std::fabs(off), 1.2f) << i;
     EXPECT_EQ(off > 0.0f, i % 2 == 0) << i;
@@ -562,8 +499,8 @@ TEST_F(MirelaScript, EveryActionAndWhatItSpawns) {
   // 15: SUB held becomes the barrage of seven.
   Reset();
   Frames(55, PAD_SUB);
-  EXPECT_TRUE(seen_.states.count(MIRELA_SUB_BARRAGE));
-  EXPECT_EQ(seen_.heavy.count(110), 7u);
+  EXPECT_TRUE(states.count(MIRELA_SUB_BARRAGE));
+  EXPECT_EQ(Count(heavy, 110), 7u);
   done();
 
   // 17: the laser; it lays its hit areas and ends.
@@ -573,11 +510,11 @@ TEST_F(MirelaScript, EveryActionAndWhatItSpawns) {
   EXPECT_EQ(gPlayers[0].state, MIRELA_SPECIAL_LASER);
   EXPECT_EQ(gPlayers[0].invincibleTimer, 100);
   Frames(90, 0);
-  EXPECT_EQ(seen_.bullets.count(110), 1u);
-  EXPECT_EQ(seen_.effects.count(1000), 1u);
-  EXPECT_EQ(seen_.effects.count(620), 8u);
-  EXPECT_EQ(seen_.hitAreas.count(10), 11u);
-  EXPECT_EQ(seen_.effects.count(1100) + seen_.effects.count(1101), 20u);
+  EXPECT_EQ(Count(bullets, 110), 1u);
+  EXPECT_EQ(Count(effects, 1000), 1u);
+  EXPECT_EQ(Count(effects, 620), 8u);
+  EXPECT_EQ(Count(areas, 10), 11u);
+  EXPECT_EQ(Count(effects, 1100) + Count(effects, 1101), 20u);
   Frames(20, 0);
   EXPECT_TRUE(std::none_of(gBullets.begin(), gBullets.end(), [](const Bullet& b) { return b.kind == 110; }));
   done();
@@ -588,22 +525,20 @@ TEST_F(MirelaScript, EveryActionAndWhatItSpawns) {
   Frame(PAD_HYPER | PAD_ALT);
   EXPECT_EQ(gPlayers[0].state, MIRELA_SPECIAL_DASH);
   Frames(45, 0);
-  EXPECT_EQ(seen_.hitAreas.count(110), 1u);
-  EXPECT_EQ(seen_.effects.count(110), 1u);
-  EXPECT_EQ(seen_.effects.count(1001), 6u);
+  EXPECT_EQ(Count(areas, 110), 1u);
+  EXPECT_EQ(Count(effects, 110), 1u);
+  EXPECT_EQ(Count(effects, 1001), 6u);
   done();
 
   // 19: the rush: five hits and a finish.
   Reset();
   Frame(PAD_ALT | PAD_SUB);
   Frames(45, 0);
-  EXPECT_TRUE(seen_.states.count(MIRELA_RUSH));
+  EXPECT_TRUE(states.count(MIRELA_RUSH));
   // The finish (121) is kept in the list under the kind of the hits.
-  EXPECT_EQ(seen_.hitAreas.count(120), 6u);
-  EXPECT_EQ(std::count_if(seen_.areas.begin(), seen_.areas.end(),
-                          [](const HitArea& h) { return h.knockSpeed == 12.0f; }),
-            1);
-  EXPECT_EQ(seen_.effects.count(1001), 4u);
+  EXPECT_EQ(Count(areas, 120), 6u);
+  EXPECT_EQ(std::count_if(areas.begin(), areas.end(), [](const HitArea& h) { return h.knockSpeed == 12.0f; }), 1);
+  EXPECT_EQ(Count(effects, 1001), 4u);
   done();
 
   // 21: the special shot with SUB.
@@ -612,7 +547,7 @@ TEST_F(MirelaScript, EveryActionAndWhatItSpawns) {
   Frame(PAD_HYPER | PAD_SUB);
   EXPECT_EQ(gPlayers[0].state, MIRELA_SPECIAL_SHOT);
   Frames(55, 0);
-  EXPECT_EQ(seen_.bullets.count(120), 1u);
+  EXPECT_EQ(Count(bullets, 120), 1u);
   done();
 
   // 22: the hyper: one 114 and four side lasers whose angle is the offset.
@@ -622,8 +557,8 @@ TEST_F(MirelaScript, EveryActionAndWhatItSpawns) {
   EXPECT_EQ(gPlayers[0].state, MIRELA_HYPER);
   EXPECT_EQ(gPlayers[0].gauge, 0.0f);
   Frames(10, 0);
-  EXPECT_EQ(seen_.bullets.count(114), 1u);
-  ASSERT_EQ(seen_.bullets.count(115), 4u);
+  EXPECT_EQ(Count(bullets, 114), 1u);
+  ASSERT_EQ(Count(bullets, 115), 4u);
   std::vector<f32> offsets;
   for (const Bullet& b : gBullets)
     if (b.kind == 115) offsets.push_back(b.angle);
@@ -632,7 +567,7 @@ TEST_F(MirelaScript, EveryActionAndWhatItSpawns) {
   EXPECT_FLOAT_EQ(offsets[1], -kPi / 4.0f);
   EXPECT_FLOAT_EQ(offsets[3], kPi / 4.0f);
   Frames(130, 0);
-  EXPECT_EQ(seen_.effects.count(140), 24u);
+  EXPECT_EQ(Count(effects, 140), 24u);
   EXPECT_EQ(gPlayers[0].state, PSTATE_NEUTRAL);
   done();
 
@@ -651,7 +586,7 @@ TEST_F(MirelaScript, StrikeFollowUpReadsTheTimerAfterItsStep) {
   Frame(PAD_ALT | PAD_SHOT);
   Frames(10, PAD_ALT);
   Frame(PAD_ALT | PAD_SHOT);  // entered at 10: lands the strike and chains at once
-  EXPECT_EQ(seen_.hitAreas.count(101), 1u);
+  EXPECT_EQ(Count(areas, 101), 1u);
   EXPECT_EQ(gPlayers[0].state, MIRELA_STRIKE_2);
 }
 
