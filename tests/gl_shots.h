@@ -1,12 +1,13 @@
-// Battles drawn from the stand-in data through the OpenGL backend (SDL's
-// offscreen driver) for the screenshot tests: one kit and stand-in home for
-// the suite, frames read back as 640 x 480 ARGB pixels, kept as PNG
-// artifacts for people to look at and compared pixel by pixel where the
-// tests look. Without an OpenGL context the tests skip.
+// Battles and screens drawn from the stand-in data through the OpenGL
+// backend (SDL's offscreen driver) for the screenshot tests: one kit and
+// stand-in home for the suite, frames read back as 640 x 480 ARGB pixels,
+// kept as artifacts for people to look at and compared pixel by pixel where
+// the tests look. Without an OpenGL context the tests skip.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,10 +17,15 @@
 #include <vector>
 
 #include "battle/battle_draw.h"
+#include "core/audio.h"
+#include "core/datafiles.h"
+#include "core/pad.h"
+#include "core/transition.h"
 #include "core/shell.h"
 #include "tests/artifact_png.h"
 #include "tests/battle_harness.h"
 #include "tests/standin_home.h"
+#include "kit/kit_internal.h"
 
 namespace shots {
 
@@ -62,6 +68,33 @@ inline size_t Colours(const std::vector<uint32_t>& f, int l, int t, int r, int b
       }
     }
   return n;
+}
+
+struct Rgb {
+  int r, g, b;
+};
+inline Rgb At(const std::vector<uint32_t>& frame, int x, int y) {
+  const uint32_t p = frame[size_t(y) * kW + x];
+  return {int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
+}
+// Brightest and mean (r + g + b) / 3 inside a rectangle.
+inline int MaxLuma(const std::vector<uint32_t>& frame, int l, int t, int r, int b) {
+  int best = 0;
+  for (int y = t; y < b; ++y)
+    for (int x = l; x < r; ++x) {
+      const Rgb c = At(frame, x, y);
+      best = std::max(best, (c.r + c.g + c.b) / 3);
+    }
+  return best;
+}
+inline int MeanLuma(const std::vector<uint32_t>& frame, int l, int t, int r, int b) {
+  long sum = 0;
+  for (int y = t; y < b; ++y)
+    for (int x = l; x < r; ++x) {
+      const Rgb c = At(frame, x, y);
+      sum += (c.r + c.g + c.b) / 3;
+    }
+  return int(sum / (long(r - l) * (b - t)));
 }
 
 // Everything the drawing itself advances (camera, stage and HUD phases), so
@@ -140,6 +173,62 @@ class GlShots : public harness::BattleTest {
   }
 
   static inline bool started_ = false;
+};
+
+inline void NoUpdate() {}
+inline int32_t Active() { return 1; }
+inline int32_t NoJoystick(int32_t, LunaJoystickState* s) {
+  *s = {};
+  return 0;
+}
+inline int16_t NoKey(uint32_t) { return 0; }
+
+// The front end's screens, run as their scenes run.
+class GlScreens : public ::testing::Test {
+ protected:
+  // The kit and a stand-in home named for the suite, a fresh config
+  // (configure, when given, changes it before the shell reads it), the game
+  // shell and its sounds, and pads that give nothing.
+  static void StartScreens(const std::string& name, void (*configure)() = nullptr) {
+    home_ = std::filesystem::temp_directory_path() / ("velkyra-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::create_directories(home_);
+    ASSERT_TRUE(standin_home::Provide(home_));
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    unsetenv("VELKYRA_VIDEO");
+    setenv("VELKYRA_AUDIO", "null", 1);
+    setenv("VELKYRA_HOME", home_.c_str(), 1);
+    started_ = LunaStartForTests();
+    if (!started_ || kit::Video().IsNull()) return;
+    gConfig = ConfigData{};
+    if (configure) configure();
+    SetupGameShell();
+    LoadSoundEffects();
+    saved_ = gPadDevices;
+    gPadDevices = PadDevices{NoUpdate, Active, NoJoystick, NoKey};
+    std::filesystem::create_directories(VELKYRA_ARTIFACTS);
+  }
+  static void TearDownTestSuite() {
+    gPadDevices = saved_;
+    ReleaseSoundEffects();
+    ReleaseBgm();
+    LunaShutdownForTests();
+    std::filesystem::remove_all(home_);
+  }
+  void SetUp() override {
+    if (!started_ || kit::Video().IsNull()) GTEST_SKIP() << "no OpenGL context here";
+    gTransition = TransitionState{};
+  }
+  // The frame on screen, kept as picture in the artifacts folder by the
+  // kit's own screenshot.
+  static std::vector<uint32_t> Keep(const char* picture) {
+    const std::string path = std::string(VELKYRA_ARTIFACTS) + "/" + picture;
+    LunaSaveScreenshot(path.c_str());
+    return LunaReadFrame();
+  }
+
+  static inline std::filesystem::path home_;
+  static inline bool started_ = false;
+  static inline PadDevices saved_{};
 };
 
 }  // namespace shots
