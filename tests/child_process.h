@@ -1,7 +1,9 @@
 // Programs started by tests: fork and exec with extra environment, output to
-// a log file, and a bounded wait.
+// a log file or a pipe, and a bounded wait.
 #pragma once
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,15 @@
 
 namespace child_process {
 
+// In the child: becomes args[0] (looked up in PATH when it names no folder).
+[[noreturn]] inline void Exec(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
 // Starts args[0] with args, the environment plus env ("NAME=value"), its
 // output and errors into log (nothing kept by default); the child's pid.
 inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
@@ -27,13 +38,41 @@ inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::
       dup2(fileno(f), 1);
       dup2(fileno(f), 2);
     }
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    Exec(args);
   }
   return pid;
+}
+
+struct Piped {
+  pid_t pid = -1;
+  int out = -1;  // the reading end of the child's output
+};
+
+// Starts args[0] with its output into a pipe for the test to read and its
+// errors into errors (the test's own when empty); with diesWithTest it is
+// ended when the thread that started it ends. Both -1 when it failed.
+inline Piped SpawnPiped(const std::vector<std::string>& args, const std::string& errors = "",
+                        bool diesWithTest = false) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (diesWithTest) prctl(PR_SET_PDEATHSIG, SIGTERM);
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    if (!errors.empty()) {
+      const int e = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (e >= 0) dup2(e, 2);
+    }
+    Exec(args);
+  }
+  close(fds[1]);
+  if (pid < 0) {
+    close(fds[0]);
+    return {};
+  }
+  return {pid, fds[0]};
 }
 
 // Waits for pid until the deadline, then kills it: its exit status, or -1

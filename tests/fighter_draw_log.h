@@ -1,12 +1,17 @@
 // A fighter's drawing read back from the null backend's draw log: which
-// sprites it drew, in order, with their blend, mirroring and roll. More
-// sprites are loaded than the fighter's pack holds, so a frame number past
-// the pack's end shows in the log instead of being skipped.
+// sprites it drew, in order, with their blend, mirroring and roll. By
+// default more sprites are loaded than the fighter's pack holds, so a frame
+// number past the pack's end shows in the log instead of being skipped; a
+// test may load the pack's own counts instead, where a frame past the end
+// draws nothing.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -26,26 +31,29 @@ struct Drawn {
   bool mirrored;
   f32 roll;  // radians, as the sprite leans
   f32 x, y;
+  std::array<f32, 16> world;  // as logged
 
   bool Body() const { return name.rfind("body", 0) == 0; }
   i32 Index() const { return std::atoi(name.c_str() + (Body() ? 4 : 3)); }
+  // The sprite's x axis leans off the horizontal.
+  bool Rolled() const { return std::fabs(world[1]) > 1e-4f; }
 };
 
 class FighterDrawLog : public harness::BattleTest {
  protected:
   static constexpr i32 kLoaded = 100;
 
-  void Use(i32 charId, void (*draw)(i32)) {
+  // Player 1 is charId, drawn by draw from its body and action sprites
+  // (kLoaded of each unless told), at 0 aiming right at Mirela at 100.
+  void Use(i32 charId, void (*draw)(i32), i32 bodies = kLoaded, i32 actions = kLoaded) {
     draw_ = draw;
     LunaEnableDrawLog(true);
     for (i32 p = 0; p < 2; ++p) gPlayers[p].colour = 0;
     gPlayers[0].charId = charId;
     gPlayers[1].charId = CHAR_MIRELA;
     ResetBattleState();
-    for (i32 i = 0; i < kLoaded; ++i) {
-      gBodyFrames[0].sprites.push_back(Sprite("body", i));
-      gActionFrames[0].sprites.push_back(Sprite("act", i));
-    }
+    for (i32 i = 0; i < bodies; ++i) gBodyFrames[0].sprites.push_back(Sprite("body", i));
+    for (i32 i = 0; i < actions; ++i) gActionFrames[0].sprites.push_back(Sprite("act", i));
     gPlayers[0].x = 0.0f;
     gPlayers[1].x = 100.0f;
     gPlayers[0].aim = 0.0f;
@@ -77,7 +85,9 @@ class FighterDrawLog : public harness::BattleTest {
       // its vertical axis flips its x and z rows.
       const bool mirrored = r.world[10] < 0.0f;
       const f32 roll = mirrored ? std::atan2(-r.world[1], -r.world[0]) : std::atan2(r.world[1], r.world[0]);
-      out.push_back({r.picture, r.blend, mirrored, roll, r.position[0], r.position[1]});
+      Drawn d{r.picture, r.blend, mirrored, roll, r.position[0], r.position[1], {}};
+      std::copy(std::begin(r.world), std::end(r.world), d.world.begin());
+      out.push_back(d);
     }
     return out;
   }
@@ -87,7 +97,30 @@ class FighterDrawLog : public harness::BattleTest {
     for (const Drawn& d : Draw()) out.push_back(d.name);
     return out;
   }
-  void Set(i32 state, i32 timer) {
+  // The name of the one sprite drawn, "" for none.
+  std::string OneName() const {
+    const std::vector<Drawn> drawn = Draw();
+    if (drawn.empty()) return "";
+    EXPECT_EQ(drawn.size(), 1u);
+    return drawn[0].name;
+  }
+  // Its frame number, -1 for none.
+  i32 OneFrame() const {
+    const std::vector<Drawn> drawn = Draw();
+    if (drawn.empty()) return -1;
+    EXPECT_EQ(drawn.size(), 1u);
+    return drawn[0].Index();
+  }
+  // The first sprite drawn is mirrored, or rolled.
+  bool Mirrored() const {
+    const std::vector<Drawn> drawn = Draw();
+    return !drawn.empty() && drawn[0].mirrored;
+  }
+  bool Rolled() const {
+    const std::vector<Drawn> drawn = Draw();
+    return !drawn.empty() && drawn[0].Rolled();
+  }
+  static void Set(i32 state, i32 timer) {
     gPlayers[0].state = state;
     gPlayers[0].stateTimer = timer;
   }

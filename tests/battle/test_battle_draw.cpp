@@ -1,6 +1,6 @@
 // The battle drawing checked through the null backend's draw log on small
 // fixtures: the camera, the arena, bullet and heavy-bullet cells, the
-// effects' rings, the HUD's life bars and Mirela's sprites.
+// effects' rings and the HUD's life bars.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -580,90 +580,6 @@ TEST_F(DrawTest, HudComboSlidesInFadesOutAndShadowsOwnDigits) {
     EXPECT_EQ(digits[5].dst.left, c.x0 + 123 - 110 - 3);
   }
   for (i32 p = 0; p < 2; ++p) gPlayers[p].comboTimer = -100;
-}
-
-// ---------------------------------------------------------------- Mirela
-
-class MirelaDrawTest : public DrawTest {
- protected:
-  void SetUp() override {
-    DrawTest::SetUp();
-    for (i32 i = 0; i < 59; ++i) gBodyFrames[0].sprites.push_back(Sprite("body", i));
-    for (i32 i = 0; i < 21; ++i) gActionFrames[0].sprites.push_back(Sprite("act", i));
-    gPlayers[0].charId = 1;
-  }
-  void TearDown() override {
-    ReleaseFighterFrames();
-    DrawTest::TearDown();
-  }
-  static LunaModel* Sprite(const char* prefix, i32 i) {
-    LunaModel* m = LunaCreatePlaneXY(40.0f, 40.0f, 2, 2, 1.0f);
-    m->name = prefix + std::to_string(i);
-    return m;
-  }
-  static std::vector<std::string> Drawn() {
-    LunaClearDrawLog();
-    MirelaDraw(0);
-    std::vector<std::string> out;
-    for (const Rec& r : LunaGetDrawLog())
-      if (r.op == Rec::MODEL) out.push_back(r.picture);
-    return out;
-  }
-};
-
-TEST_F(MirelaDrawTest, NeutralCyclesByHeldDirectionAndPause) {
-  struct Case {
-    i32 key;
-    i32 clock;
-    i32 paused;
-    const char* body;
-  } cases[] = {
-      {-1, 0, 0, "body0"},        {-1, 24, 0, "body1"},     {KEY_RIGHT, 5, 0, "body4"},  {KEY_RIGHT, 15, 0, "body4"},
-      {KEY_LEFT, 10, 0, "body8"}, {KEY_UP, 15, 0, "body7"}, {KEY_RIGHT, 10, 1, "body1"},
-  };
-  for (const Case& c : cases) {
-    gPadStates[0] = PadState{};
-    if (c.key >= 0) gPadStates[0][c.key] = KEYSTATE_HELD;
-    gPlayers[0].clock = c.clock;
-    gPaused = c.paused;
-    EXPECT_EQ(Drawn(), std::vector<std::string>{c.body}) << c.key << " " << c.clock;
-  }
-  gPaused = 0;
-  gPadStates[0] = PadState{};
-}
-
-TEST_F(MirelaDrawTest, StatesPickBodyAndActionSprites) {
-  struct Case {
-    i32 state, timer;
-    std::vector<std::string> drawn;
-  } cases[] = {
-      {PSTATE_DOWN, 2, {"body58"}},    {PSTATE_DOWN, 180, {}},       {7, 0, {"body20", "act13"}},
-      {7, 15, {"body21", "act14"}},    {7, 40, {"body24", "act15"}}, {10, 100, {"body30", "act3"}},
-      {12, 8, {"body39", "act10"}},    {19, 5, {"body43"}},          {19, 37, {"body47", "act17"}},
-      {23, 3, {"body26", "act1"}},     {14, 7, {"body22"}},          {18, 20, {"body39", "act10"}},
-      {PSTATE_SHIELD, 40, {"body56"}}, {99, 0, {"body0"}},
-  };
-  for (const Case& c : cases) {
-    gPlayers[0].state = c.state;
-    gPlayers[0].stateTimer = c.timer;
-    EXPECT_EQ(Drawn(), c.drawn) << c.state << " " << c.timer;
-  }
-}
-
-TEST_F(MirelaDrawTest, DashTowardIsRolledAndNeverMirrored) {
-  gPlayers[0].state = PSTATE_DASH;
-  gPlayers[0].x = 100.0f;  // facing left
-  gPlayers[1].x = -100.0f;
-  gPlayers[0].aim = 3.0f;  // dashing left: toward
-  gPlayers[0].clock = 4;
-  EXPECT_EQ(Drawn(), std::vector<std::string>{"body11"});
-  gPlayers[0].aim = 0.0f;  // away from the facing side
-  gPlayers[0].clock = 3;
-  EXPECT_EQ(Drawn(), std::vector<std::string>{"body18"});
-  // The sprite stands at the fighter's world position.
-  const auto& log = LunaGetDrawLog();
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back().position[0], 100.0f);
 }
 
 // ---------------------------------------------------------------- stages

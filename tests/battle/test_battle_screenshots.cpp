@@ -5,16 +5,12 @@
 // Test labels: long
 #include <gtest/gtest.h>
 
-#include "tests/artifact_png.h"
-#include <zlib.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tests/battle_harness.h"
 #include "battle/announcement.h"
 #include "battle/bullets.h"
 #include "battle/effects.h"
@@ -23,101 +19,23 @@
 #include "battle/pause_menu.h"
 #include "battle/sparks.h"
 #include "core/net.h"
-#include "core/shell.h"
-#include "tests/standin_home.h"
-
-namespace fs = std::filesystem;
+#include "tests/gl_shots.h"
 
 namespace {
 
-constexpr int kW = 640, kH = 480;
+using shots::ChannelDiff;
+using shots::Colours;
+using shots::Differing;
+using shots::DrawnState;
+using shots::kH;
+using shots::kW;
+using shots::Px;
+using shots::WriteArtifact;
 
-void WriteArtifact(const std::vector<uint32_t>& frame, const std::string& name) {
-  ASSERT_EQ(frame.size(), size_t(kW) * kH);
-  fs::create_directories(VELKYRA_ARTIFACTS);
-  ASSERT_TRUE(artifact::WriteFramePng(std::string(VELKYRA_ARTIFACTS) + "/" + name, kW, kH, frame));
-}
-
-uint32_t Px(const std::vector<uint32_t>& f, int x, int y) { return f[size_t(y) * kW + x] & 0xFFFFFFu; }
-
-int ChannelDiff(uint32_t a, uint32_t b) {
-  int d = 0;
-  for (int s = 0; s <= 16; s += 8) d = std::max(d, std::abs(int((a >> s) & 255) - int((b >> s) & 255)));
-  return d;
-}
-
-// Pixels of the rectangle that differ between two frames by more than tol.
-int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int l, int t, int r, int bt,
-              int tol = 24) {
-  int n = 0;
-  for (int y = t; y < bt; ++y)
-    for (int x = l; x < r; ++x)
-      if (ChannelDiff(Px(a, x, y), Px(b, x, y)) > tol) ++n;
-  return n;
-}
-
-// Distinct colours in a rectangle (coarse, 4 bits a channel).
-size_t Colours(const std::vector<uint32_t>& f, int l, int t, int r, int b) {
-  std::vector<bool> seen(4096);
-  size_t n = 0;
-  for (int y = t; y < b; ++y)
-    for (int x = l; x < r; ++x) {
-      const uint32_t p = Px(f, x, y);
-      const size_t key = ((p >> 20) & 15) << 8 | ((p >> 12) & 15) << 4 | ((p >> 4) & 15);
-      if (!seen[key]) {
-        seen[key] = true;
-        ++n;
-      }
-    }
-  return n;
-}
-
-// Everything the drawing itself advances, so one state can be drawn twice.
-struct DrawnState {
-  f32 a = gStagePhaseA, b = gStagePhaseB, sa = gStageScrollA, sb = gStageScrollB;
-  f64 stock[2] = {gHudStockPhase[0], gHudStockPhase[1]};
-  f32 ready[2] = {gHudReadyPhase[0], gHudReadyPhase[1]};
-  BattleCamera camera = gBattleCamera;
-  void Restore() const {
-    gStagePhaseA = a;
-    gStagePhaseB = b;
-    gStageScrollA = sa;
-    gStageScrollB = sb;
-    for (int p = 0; p < 2; ++p) {
-      gHudStockPhase[p] = stock[p];
-      gHudReadyPhase[p] = ready[p];
-    }
-    gBattleCamera = camera;
-  }
-};
-
-class DrawShots : public harness::BattleTest {
+class DrawShots : public shots::GlShots {
  protected:
-  static void SetUpTestSuite() {
-    char pattern[] = "/tmp/velkyra-shots-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    home_ = new fs::path(pattern);
-    ASSERT_TRUE(standin_home::Provide(*home_));
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    unsetenv("VELKYRA_VIDEO");
-    setenv("VELKYRA_AUDIO", "null", 1);
-    setenv("VELKYRA_FAST", "1", 1);
-    setenv("VELKYRA_HOME", home_->c_str(), 1);
-    started_ = LunaStartForTests();
-    // The depth buffer, the black picture, the 3D camera and the device
-    // state the game sets up at start.
-    if (started_) SetupGameShell();
-  }
-  static void TearDownTestSuite() {
-    LunaShutdownForTests();
-    fs::remove_all(*home_);
-    delete home_;
-    home_ = nullptr;
-  }
   void SetUp() override {
-    BattleTest::SetUp();
-    if (!started_ || kit::Video().IsNull()) GTEST_SKIP() << "no OpenGL context here";
-    gGameMode = MODE_VERSUS;
+    GlShots::SetUp();
     gLinkUp = 0;
   }
   // A Mirela mirror match on the stage, run past the countdown.
@@ -125,11 +43,6 @@ class DrawShots : public harness::BattleTest {
     Start(MODE_VERSUS, 1, 1, stage, 0, 1);
     RunTo(frames);
   }
-  static std::vector<uint32_t> Redraw() {
-    DrawBattleScene();
-    return LunaReadFrame();
-  }
-  static inline bool started_ = false;
 };
 
 TEST_F(DrawShots, EachStageLooksLikeABattle) {

@@ -1,25 +1,19 @@
-// The computer opponent: its draws, its quirks, and whole versus-computer
-// battles of every fighter against Mirela that run to their end, repeat
-// hash for hash and play back from their replays.
-// Test labels: long
-#include <cinttypes>
-#include <cstdio>
+// The computer opponent: its draws and its quirks, frame by frame (its
+// whole battles are in the fighters' tests).
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "app/game.h"
+#include "battle/battle_scene.h"
 #include "battle/cpu_opponent.h"
+#include "battle/player.h"
+#include "core/game.h"
+#include "core/mathutil.h"
 #include "fighters/eku.h"
 #include "fighters/mirela.h"
 #include "fighters/rosali.h"
-#include "battle/cpu_opponent.h"
-#include "tests/battle_harness.h"
-#include "tests/cpu_battle.h"
-#include "core/mathutil.h"
-#include "core/trace.h"
-
-using harness::BattleTest;
-using harness::gDeviceWord;
 
 namespace {
 
@@ -162,60 +156,6 @@ TEST_F(CpuTest, AimAddsDirectionsAndNeverClears) {
   u16 w = PAD_SHOT | PAD_RIGHT;
   AimCpuPadAtOpponent(&w, 1);
   EXPECT_EQ(w, PAD_SHOT | PAD_RIGHT | PAD_LEFT);
-}
-
-// ------------------------------------------------------------ whole battles
-
-using cpubattle::FrameRecord;
-using cpubattle::Play;
-using cpubattle::Script;
-
-class CpuBattle : public BattleTest {};
-
-TEST_F(CpuBattle, EveryFighterOnEveryDifficultyAgainstMirelaEndsRepeatsAndPlaysBack) {
-  i32 k = 0;
-  for (i32 difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD}) {
-    for (i32 id = 1; id <= 8; ++id, ++k) {
-      SCOPED_TRACE("fighter " + std::to_string(id) + " difficulty " + std::to_string(difficulty));
-      gConfig.noTimeLimit = 0;
-      std::vector<FrameRecord> runs[2];
-      for (i32 run = 0; run < 2; ++run) {
-        gDifficulty = difficulty;
-        gCpuPadState[0] = gCpuPadState[1] = static_cast<u16>(run * 0x1FF);
-        SeedRandom(100 + k);
-        Script script{static_cast<u32>(31 + k)};
-        Start(MODE_VS_CPU, CHAR_MIRELA, id, k % 9);
-        runs[run] = Play(&script);
-        ASSERT_NE(gScene, SCENE_BATTLE) << "the battle did not end";
-        EXPECT_GT(gBattleFrame, 200);
-        EXPECT_TRUE(gPlayers[0].life == 0 || gPlayers[1].life == 0 || gTimeLeft <= 0);
-      }
-      ASSERT_EQ(runs[0].size(), runs[1].size());
-      for (size_t i = 0; i < runs[0].size(); ++i) ASSERT_EQ(runs[0][i], runs[1][i]) << "pass " << i;
-
-      const std::string path = home_->string() + "/cpu" + std::to_string(k) + ".rpl";
-      ASSERT_TRUE(WriteReplayFile(path.c_str(), false, gWinner, gPlayers[gWinner].bestComboDamage,
-                                  gPlayers[gWinner].bestComboHits));
-      ASSERT_EQ(ReadReplayFile(path.c_str()), 0);
-      EXPECT_EQ(gReplay.header.difficulty, difficulty);
-      // The held pads of the generic routines are not part of a replay; the
-      // first frame re-rolls them, so what earlier battles left there does
-      // not matter.
-      gCpuPadState[0] = gCpuPadState[1] = 0xFFFF;
-      gDifficulty = gReplay.header.difficulty;
-      SeedRandom(1);
-      gPlayback = 1;
-      Start(gReplay.header.mode, gReplay.header.character[0], gReplay.header.character[1], gReplay.header.stage,
-            gReplay.header.colour[0], gReplay.header.colour[1]);
-      const auto played = Play(nullptr);
-      gPlayback = 0;
-      ASSERT_EQ(played.size(), runs[0].size());
-      for (size_t i = 0; i < played.size(); ++i) ASSERT_EQ(played[i], runs[0][i]) << "replay pass " << i;
-
-      // The replay program, a fresh process, ends on the same frame and hash.
-      cpubattle::ExpectReplayProgramEndsAs(path, gWinner, runs[0].back());
-    }
-  }
 }
 
 }  // namespace

@@ -81,22 +81,13 @@ using child_process::Spawn;
 
 // Starts save_loop with its first version and waits for its "saving" line.
 pid_t StartSaveLoop(const fs::path& home, const char* version) {
-  int out[2];
-  if (pipe(out) != 0) return -1;
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    close(out[0]);
-    close(out[1]);
-    execl((kBin + "/save_loop").c_str(), "save_loop", home.c_str(), version, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
+  const child_process::Piped loop = child_process::SpawnPiped({kBin + "/save_loop", home.string(), version});
+  if (loop.pid < 0) return -1;
   char c = 0;
-  while (read(out[0], &c, 1) == 1 && c != '\n') {
+  while (read(loop.out, &c, 1) == 1 && c != '\n') {
   }
-  close(out[0]);
-  return pid;
+  close(loop.out);
+  return loop.pid;
 }
 
 void KillAfter(pid_t pid, std::chrono::microseconds delay) {

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/action_script.h"
+#include "tests/fighter_script.h"
 #include "fighters/eku.h"
 
 namespace {
 
-using script::ActionScript;
+using script::FighterScript;
 
-class EkuScript : public ActionScript {
+class EkuScript : public FighterScript {
  protected:
   void SetUp() override {
     Start(CHAR_EKU);
@@ -46,7 +46,7 @@ TEST_F(EkuScript, EveryActionAndWhatItSpawns) {
   EXPECT_EQ(Me().state, PSTATE_NEUTRAL);
   EXPECT_EQ(TimersOf(bullets, kBulletEkuShot), (std::vector<i32>{10, 13, 16, 19}));
   EXPECT_EQ(Count(bullets, kBulletEkuHugeShot), 0u);
-  for (const auto& b : bullets) EXPECT_LE(std::fabs(b.r.angle), 0.1f);
+  for (const auto& b : bullets) EXPECT_LE(std::fabs(b.angle), 0.1f);
   done();
 
   // 37: SHOT with DASH held glides on, 0.26666667 slower each frame.
@@ -66,7 +66,7 @@ TEST_F(EkuScript, EveryActionAndWhatItSpawns) {
   }
   Frames(35, 0);
   EXPECT_EQ(TimersOf(bullets, kBulletEkuShot), (std::vector<i32>{10, 13, 16, 19}));
-  for (const auto& b : bullets) EXPECT_LE(std::fabs(b.r.angle), 0.2f);
+  for (const auto& b : bullets) EXPECT_LE(std::fabs(b.angle), 0.2f);
   done();
 
   // 38: SHOT with ALT held (ALT wins over DASH): one orb at 5, angle 0.
@@ -75,7 +75,7 @@ TEST_F(EkuScript, EveryActionAndWhatItSpawns) {
   EXPECT_EQ(Me().state, EKU_ORB);
   Frames(25, 0);
   EXPECT_EQ(TimersOf(heavy, kHeavyBulletEkuStormField), std::vector<i32>{5});
-  EXPECT_EQ(heavy[0].r.angle, 0.0f);
+  EXPECT_EQ(heavy[0].angle, 0.0f);
   done();
 
   // 40: SUB pressed as ALT is released counts ALT as not up: the wide spray.
@@ -86,7 +86,7 @@ TEST_F(EkuScript, EveryActionAndWhatItSpawns) {
   Frames(65, 0);
   EXPECT_EQ(TimersOf(heavy, kHeavyBulletEkuBomb), Range(10, 20, 2));
   for (const auto& h : heavy) {
-    const f32 off = (h.t / 2) % 2 == 0 ? h.r.angle : -h.r.angle;  // aim 0
+    const f32 off = (h.t / 2) % 2 == 0 ? h.angle : -h.angle;  // aim 0
     EXPECT_GE(off, 0.8f) << h.t;
     EXPECT_LE(off, 1.6f) << h.t;
   }
@@ -137,8 +137,8 @@ TEST_F(EkuScript, EveryActionAndWhatItSpawns) {
         const f32 x = Me().x, y = Me().y;  // she stood still from stateTimer 0
         const f32 want[4][2] = {{x + 120, y}, {x - 120, y}, {x, y + 120}, {x, y - 120}};
         for (size_t i = 0; i < 4; ++i) {
-          EXPECT_EQ(heavy[i].r.pos[0], want[i][0]) << i;
-          EXPECT_EQ(heavy[i].r.pos[1], want[i][1]) << i;
+          EXPECT_EQ(heavy[i].pos[0], want[i][0]) << i;
+          EXPECT_EQ(heavy[i].pos[1], want[i][1]) << i;
         }
         break;
       }
@@ -149,30 +149,30 @@ TEST_F(EkuScript, EveryActionAndWhatItSpawns) {
         ASSERT_EQ(areas.size(), 81u);
         for (const auto& a : areas) {
           const i32 t = a.t;
-          EXPECT_EQ(a.r.kind, (t / 2) % 2 == 0 ? kHitAreaEkuBeamWide : kHitAreaEkuBeamNarrow) << t;
+          EXPECT_EQ(a.kind, (t / 2) % 2 == 0 ? kHitAreaEkuBeamWide : kHitAreaEkuBeamNarrow) << t;
           const bool hits = t >= 20 && t <= 60 && t % (full ? 3 : 4) == 0;
-          EXPECT_EQ(a.r.hitShape[0], hits ? 590.0f : 0.0f) << t;
-          EXPECT_EQ(a.r.hitShape[1], hits ? (full ? 120.0f : 80.0f) : 0.0f) << t;
-          EXPECT_EQ(a.r.hitShape[2], 0.0f) << t;
+          EXPECT_EQ(a.hitShape[0], hits ? 590.0f : 0.0f) << t;
+          EXPECT_EQ(a.hitShape[1], hits ? (full ? 120.0f : 80.0f) : 0.0f) << t;
+          EXPECT_EQ(a.hitShape[2], 0.0f) << t;
           if (hits) {
-            EXPECT_EQ(a.r.damage, full ? 50 : 30) << t;
+            EXPECT_EQ(a.damage, full ? 50 : 30) << t;
           }
           const f32 k = full ? 2.0f : 1.0f;
           if (t < 10) {
-            EXPECT_EQ(a.r.scale, 0.1f) << t;
+            EXPECT_EQ(a.scale, 0.1f) << t;
           }
           if (t >= 10 && t < 20) {
-            EXPECT_EQ(a.r.scale, static_cast<f32>(t - 10) * 0.1f * k) << t;
+            EXPECT_EQ(a.scale, static_cast<f32>(t - 10) * 0.1f * k) << t;
           }
           if (t > 60) {
-            EXPECT_EQ(a.r.scale, static_cast<f32>(80 - t) * 0.05f * k) << t;
+            EXPECT_EQ(a.scale, static_cast<f32>(80 - t) * 0.05f * k) << t;
           }
           if (t >= 20 && t <= 60 && !full) {
-            EXPECT_EQ(a.r.scale, 1.0f) << t;
+            EXPECT_EQ(a.scale, 1.0f) << t;
           }
           if (t >= 20 && t <= 60 && full) {
-            EXPECT_GE(a.r.scale, 1.8f) << t;
-            EXPECT_LE(a.r.scale, 2.4f) << t;
+            EXPECT_GE(a.scale, 1.8f) << t;
+            EXPECT_LE(a.scale, 2.4f) << t;
           }
         }
         EXPECT_EQ(TimersOf(effects, full ? kEffectEkuShotTrailLarge : kEffectEkuShotTrail), Range(20, 60, 5));

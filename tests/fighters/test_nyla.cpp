@@ -14,90 +14,78 @@
 
 namespace {
 
-using script::AREA;
-using script::BULLET;
-using script::EFFECT;
-using script::HEAVY;
 
 using Ts = std::vector<i32>;
 
 class NylaScript : public script::FighterScript {
  protected:
-  NylaScript() : FighterScript(CHAR_NYLA, CHAR_MIRELA) {}
-  // Player 1 in state at stateTimer, standing still.
-  static void Put(i32 state, i32 timer) {
-    gPlayers[0].state = state;
-    gPlayers[0].stateTimer = timer;
-    gPlayers[0].canAct = 0;
-  }
+  void SetUp() override { Start(CHAR_NYLA); }
 };
 
 TEST_F(NylaScript, EveryActionAndWhatItSpawnsWhen) {
   // 88: a tapped SHOT; a Bullet and a HeavyBullet 702 at stateTimer 12,
   // aimed at the opponent from points behind her, one on each side.
-  Reset();
+  Restart();
   Frame(PAD_SHOT);
   EXPECT_EQ(gPlayers[0].state, NYLA_SHOT);
   Frames(35, 0);
-  EXPECT_EQ(Timers(BULLET, 702), Ts{12});
-  EXPECT_EQ(Timers(HEAVY, 702), Ts{12});
-  ASSERT_EQ(bullets_.size(), 1u);
-  ASSERT_EQ(heavy_.size(), 1u);
-  EXPECT_GT(bullets_[0].pos[1], 0.0f);
-  EXPECT_LT(heavy_[0].pos[1], 0.0f);
-  EXPECT_FLOAT_EQ(bullets_[0].pos[0], -110.0f);
-  EXPECT_NEAR(bullets_[0].angle, std::atan2(-bullets_[0].pos[1], 60.0f - bullets_[0].pos[0]), 1e-6);
+  EXPECT_EQ(SpawnFrames(bullets, 702), Ts{12});
+  EXPECT_EQ(SpawnFrames(heavy, 702), Ts{12});
+  ASSERT_EQ(bullets.size(), 1u);
+  ASSERT_EQ(heavy.size(), 1u);
+  EXPECT_GT(bullets[0].pos[1], 0.0f);
+  EXPECT_LT(heavy[0].pos[1], 0.0f);
+  EXPECT_FLOAT_EQ(bullets[0].pos[0], -110.0f);
+  EXPECT_NEAR(bullets[0].angle, std::atan2(-bullets[0].pos[1], 60.0f - bullets[0].pos[0]), 1e-6);
   EXPECT_EQ(gPlayers[0].state, PSTATE_NEUTRAL);
 
   // 95: SHOT still held at stateTimer 10: no 702, a ring of 24 five frames on.
-  Reset();
+  Restart();
   Frames(12, PAD_SHOT);
   EXPECT_EQ(gPlayers[0].state, NYLA_RING);
   Frames(55, 0);
-  EXPECT_EQ(Count(BULLET, 702) + Count(HEAVY, 702), 0u);
-  EXPECT_EQ(Timers(BULLET, 741), Ts{5});
-  EXPECT_EQ(Count(BULLET, 741), 12u);
-  EXPECT_EQ(Count(HEAVY, 741), 12u);
-  for (const script::Spawned& s : spawned_) {
-    if (s.kind != 741) continue;
-    const f32 dx = s.pos[0] - gPlayers[0].x, dy = s.pos[1] - gPlayers[0].y;
+  EXPECT_EQ(Count(bullets, 702) + Count(heavy, 702), 0u);
+  EXPECT_EQ(SpawnFrames(bullets, 741), Ts{5});
+  EXPECT_EQ(Count(bullets, 741), 12u);
+  EXPECT_EQ(Count(heavy, 741), 12u);
+  for (const auto& pos : PositionsOf(741)) {
+    const f32 dx = pos[0] - gPlayers[0].x, dy = pos[1] - gPlayers[0].y;
     EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 80.0f, 1e-3f);
   }
 
   // 89: SHOT with DASH held from before: six 703, light and heavy in turns,
   // each with damage 70.
-  Reset();
+  Restart();
   Frame(PAD_DASH);
   Frame(PAD_DASH | PAD_SHOT);
   EXPECT_EQ(gPlayers[0].state, NYLA_DASH_SHOT);
   Frames(55, PAD_DASH);
-  EXPECT_EQ(Timers(BULLET, 703), (Ts{10, 18, 26}));
-  EXPECT_EQ(Timers(HEAVY, 703), (Ts{14, 22, 30}));
-  for (const Bullet& b : bullets_) EXPECT_EQ(b.damage, 70);
-  for (const HeavyBullet& h : heavy_) EXPECT_EQ(h.damage, 70);
+  EXPECT_EQ(SpawnFrames(bullets, 703), (Ts{10, 18, 26}));
+  EXPECT_EQ(SpawnFrames(heavy, 703), (Ts{14, 22, 30}));
+  for (const Bullet& b : bullets) EXPECT_EQ(b.damage, 70);
+  for (const HeavyBullet& h : heavy) EXPECT_EQ(h.damage, 70);
 
   // 91: the scatter: nine 720 from behind her, each with a flare.
-  Reset();
+  Restart();
   Frame(PAD_SUB);
   Frames(55, 0);
-  EXPECT_EQ(Timers(BULLET, 720), (Ts{12, 16, 20, 24, 28}));
-  EXPECT_EQ(Timers(HEAVY, 720), (Ts{14, 18, 22, 26}));
-  EXPECT_EQ(Count(EFFECT, 620), 9u);
-  for (const script::Spawned& s : spawned_) {
-    if (s.kind != 720) continue;
-    EXPECT_LE(s.pos[0], -99.99f);  // behind her: the aim points right
+  EXPECT_EQ(SpawnFrames(bullets, 720), (Ts{12, 16, 20, 24, 28}));
+  EXPECT_EQ(SpawnFrames(heavy, 720), (Ts{14, 18, 22, 26}));
+  EXPECT_EQ(Count(effects, 620), 9u);
+  for (const auto& pos : PositionsOf(720)) {
+    EXPECT_LE(pos[0], -99.99f);  // behind her: the aim points right
   }
 
   // 103: SUB still held at stateTimer 10 becomes the laser, first handled at 11.
-  Reset();
+  Restart();
   Frames(12, PAD_SUB);
   EXPECT_EQ(gPlayers[0].state, NYLA_LASER);
   EXPECT_EQ(gPlayers[0].stateTimer, 11);
   Frames(60, 0);
-  EXPECT_EQ(Count(AREA, 740) + Count(AREA, 741), 40u);
-  EXPECT_EQ(Timers(AREA, 740).front(), 12);
+  EXPECT_EQ(Count(areas, 740) + Count(areas, 741), 40u);
+  EXPECT_EQ(SpawnFrames(areas, 740).front(), 12);
   i32 hitting = 0;
-  for (const HitArea& h : areas_) {
+  for (const HitArea& h : areas) {
     if (h.damage == 30) {
       ++hitting;
       EXPECT_EQ(h.hitShape[0], 570.0f);
@@ -107,21 +95,21 @@ TEST_F(NylaScript, EveryActionAndWhatItSpawnsWhen) {
     EXPECT_FLOAT_EQ(h.pos[0], -100.0f + 600.0f);
   }
   EXPECT_EQ(hitting, 6);  // 20, 24, ... 40
-  EXPECT_FLOAT_EQ(areas_.front().scale, 1.0f * 0.05f * 0.8f);
-  EXPECT_FLOAT_EQ(areas_[24].scale, 0.8f);   // stateTimer 35
-  EXPECT_FLOAT_EQ(areas_[34].scale, 0.4f);   // stateTimer 45
-  EXPECT_EQ(areas_.back().scale, 0.0f);      // stateTimer 50
+  EXPECT_FLOAT_EQ(areas.front().scale, 1.0f * 0.05f * 0.8f);
+  EXPECT_FLOAT_EQ(areas[24].scale, 0.8f);  // stateTimer 35
+  EXPECT_FLOAT_EQ(areas[34].scale, 0.4f);  // stateTimer 45
+  EXPECT_EQ(areas.back().scale, 0.0f);     // stateTimer 50
 
   // 97: the chain shot: one HeavyBullet 710 and its emitter at stateTimer 5.
-  Reset();
+  Restart();
   Frame(PAD_ALT | PAD_SHOT);
   EXPECT_EQ(gPlayers[0].state, NYLA_CHAIN);
   Frames(45, 0);
-  EXPECT_EQ(Timers(HEAVY, 710), Ts{5});
-  EXPECT_EQ(Timers(EFFECT, 740), Ts{5});
+  EXPECT_EQ(SpawnFrames(heavy, 710), Ts{5});
+  EXPECT_EQ(SpawnFrames(effects, 740), Ts{5});
 
   // 98: the volley, entered through the follow-up: six 715 on alternating sides.
-  Reset();
+  Restart();
   Put(NYLA_CHAIN, 11);
   gPlayers[1].state = PSTATE_HIT;
   gPlayers[1].lastHitCode = HitCode(HIT_CODE_HIT_AREA, kHitAreaNylaStrike);
@@ -129,43 +117,43 @@ TEST_F(NylaScript, EveryActionAndWhatItSpawnsWhen) {
   EXPECT_EQ(gPlayers[0].state, NYLA_CHAIN_VOLLEY);
   gPlayers[1].state = PSTATE_NEUTRAL;
   Frames(65, 0);
-  EXPECT_EQ(Timers(HEAVY, 715), (Ts{5, 10, 15, 20, 25, 30}));
-  EXPECT_EQ(Count(EFFECT, 740), 6u);
-  ASSERT_EQ(heavy_.size(), 6u);
-  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(heavy_[i].pos[1] > 0.0f, i % 2 == 0) << i;
+  EXPECT_EQ(SpawnFrames(heavy, 715), (Ts{5, 10, 15, 20, 25, 30}));
+  EXPECT_EQ(Count(effects, 740), 6u);
+  ASSERT_EQ(heavy.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(heavy[i].pos[1] > 0.0f, i % 2 == 0) << i;
 
   // 99: the strike: four swings, the last straight ahead and knocking far.
-  Reset();
+  Restart();
   Frame(PAD_ALT | PAD_SUB);
   EXPECT_EQ(gPlayers[0].state, NYLA_STRIKE);
   Frames(45, 0);
-  EXPECT_EQ(Timers(AREA, 720), (Ts{12, 15, 18, 21}));
-  EXPECT_EQ(Count(EFFECT, 750), 4u);
-  EXPECT_EQ(Count(EFFECT, 620), 4u);
-  ASSERT_EQ(areas_.size(), 4u);
-  EXPECT_EQ(areas_[3].knockSpeed, 17.0f);
-  EXPECT_EQ(areas_[3].pos[1], 0.0f);
-  EXPECT_EQ(areas_[0].knockSpeed, 2.0f);
+  EXPECT_EQ(SpawnFrames(areas, 720), (Ts{12, 15, 18, 21}));
+  EXPECT_EQ(Count(effects, 750), 4u);
+  EXPECT_EQ(Count(effects, 620), 4u);
+  ASSERT_EQ(areas.size(), 4u);
+  EXPECT_EQ(areas[3].knockSpeed, 17.0f);
+  EXPECT_EQ(areas[3].pos[1], 0.0f);
+  EXPECT_EQ(areas[0].knockSpeed, 2.0f);
 
   // 104: the beam (1.0 default): invincible at once, 20 streaks, 51 frames
   // of beam, ten of them hitting.
-  Reset();
+  Restart();
   gPlayers[0].gauge = 1.0f;
   Frame(PAD_HYPER);
   EXPECT_EQ(gPlayers[0].state, NYLA_BEAM);
   EXPECT_EQ(gPlayers[0].invincibleTimer, 100);
   Frames(85, 0);
-  EXPECT_EQ(Count(EFFECT, 1100) + Count(EFFECT, 1101), 20u);
-  EXPECT_EQ(Count(EFFECT, 1000), 1u);
-  EXPECT_EQ(Count(AREA, 740) + Count(AREA, 741), 51u);
-  EXPECT_EQ(std::count_if(areas_.begin(), areas_.end(),
+  EXPECT_EQ(Count(effects, 1100) + Count(effects, 1101), 20u);
+  EXPECT_EQ(Count(effects, 1000), 1u);
+  EXPECT_EQ(Count(areas, 740) + Count(areas, 741), 51u);
+  EXPECT_EQ(std::count_if(areas.begin(), areas.end(),
                           [](const HitArea& h) { return h.damage == 35 && h.hitShape[1] == 100.0f; }),
             10);
-  EXPECT_FLOAT_EQ(areas_[5].scale, 1.0f);   // stateTimer 15: 0.5 doubled
-  EXPECT_FLOAT_EQ(areas_[25].scale, 2.0f);  // stateTimer 35
+  EXPECT_FLOAT_EQ(areas[5].scale, 1.0f);   // stateTimer 15: 0.5 doubled
+  EXPECT_FLOAT_EQ(areas[25].scale, 2.0f);  // stateTimer 35
 
   // 92: the tri-shot (ALT): three blades each way at once, invincible from 1.
-  Reset();
+  Restart();
   gPlayers[0].gauge = 1.0f;
   Frame(PAD_HYPER | PAD_ALT);
   EXPECT_EQ(gPlayers[0].state, NYLA_TRI_SHOT);
@@ -173,80 +161,79 @@ TEST_F(NylaScript, EveryActionAndWhatItSpawnsWhen) {
   Frame(0);
   EXPECT_EQ(gPlayers[0].invincibleTimer, 100);
   Frames(125, 0);
-  EXPECT_EQ(Timers(BULLET, 730), Ts{0});
-  EXPECT_EQ(Timers(HEAVY, 730), Ts{0});
-  EXPECT_EQ(Count(BULLET, 730), 3u);
-  EXPECT_EQ(Count(HEAVY, 730), 3u);
-  EXPECT_EQ(Timers(EFFECT, 1000), (Ts{0, 10, 20, 30, 40}));
+  EXPECT_EQ(SpawnFrames(bullets, 730), Ts{0});
+  EXPECT_EQ(SpawnFrames(heavy, 730), Ts{0});
+  EXPECT_EQ(Count(bullets, 730), 3u);
+  EXPECT_EQ(Count(heavy, 730), 3u);
+  EXPECT_EQ(SpawnFrames(effects, 1000), (Ts{0, 10, 20, 30, 40}));
 
   // 90: the triple fan (DASH): fifteen 717 in three fans at stateTimer 20.
-  Reset();
+  Restart();
   gPlayers[0].gauge = 1.0f;
   Frame(PAD_HYPER | PAD_DASH);
   EXPECT_EQ(gPlayers[0].state, NYLA_TRIPLE_FAN);
   Frames(65, 0);
-  EXPECT_EQ(Timers(HEAVY, 717), Ts{20});
-  EXPECT_EQ(Count(HEAVY, 717), 15u);
-  EXPECT_EQ(Count(EFFECT, 740), 15u);
-  EXPECT_EQ(Timers(EFFECT, 760), (Ts{10, 20, 30, 40}));
-  EXPECT_EQ(Timers(EFFECT, 1000), Ts{1});
+  EXPECT_EQ(SpawnFrames(heavy, 717), Ts{20});
+  EXPECT_EQ(Count(heavy, 717), 15u);
+  EXPECT_EQ(Count(effects, 740), 15u);
+  EXPECT_EQ(SpawnFrames(effects, 760), (Ts{10, 20, 30, 40}));
+  EXPECT_EQ(SpawnFrames(effects, 1000), Ts{1});
 
   // 93: the swarm (SUB) with the opponent 160 away: it stays a swarm.
-  Reset();
+  Restart();
   gPlayers[0].gauge = 1.0f;
   Frame(PAD_HYPER | PAD_SUB);
   EXPECT_EQ(gPlayers[0].state, NYLA_SWARM);
   Frames(85, 0);
-  EXPECT_EQ(states_.count(NYLA_SWARM_SURROUND), 0u);
-  EXPECT_EQ(Count(BULLET, 720), 21u);
-  EXPECT_EQ(Count(HEAVY, 720), 20u);
-  EXPECT_EQ(Timers(BULLET, 720).front(), 10);
-  EXPECT_EQ(Timers(EFFECT, 720), (Ts{0, 5, 10, 15, 20, 25, 30, 35, 40, 45}));
+  EXPECT_EQ(states.count(NYLA_SWARM_SURROUND), 0u);
+  EXPECT_EQ(Count(bullets, 720), 21u);
+  EXPECT_EQ(Count(heavy, 720), 20u);
+  EXPECT_EQ(SpawnFrames(bullets, 720).front(), 10);
+  EXPECT_EQ(SpawnFrames(effects, 720), (Ts{0, 5, 10, 15, 20, 25, 30, 35, 40, 45}));
 
   // 94: the same with the opponent 100 away surrounds it from stateTimer 10.
-  Reset(0.0f);
+  Restart(0.0f);
   gPlayers[0].gauge = 1.0f;
   Frame(PAD_HYPER | PAD_SUB);
   Frames(9, 0);
   EXPECT_EQ(gPlayers[0].state, NYLA_SWARM_SURROUND);
   EXPECT_EQ(gPlayers[0].stateTimer, 10);
   Frames(75, 0);
-  EXPECT_EQ(Count(BULLET, 721), 10u);
-  EXPECT_EQ(Count(HEAVY, 721), 11u);
-  EXPECT_EQ(Timers(HEAVY, 721).front(), 10);
-  EXPECT_EQ(Timers(BULLET, 721).front(), 12);
-  for (const script::Spawned& s : spawned_) {
-    if (s.kind != 721) continue;
-    const f32 dx = s.pos[0] - gPlayers[1].x, dy = s.pos[1] - gPlayers[1].y;
+  EXPECT_EQ(Count(bullets, 721), 10u);
+  EXPECT_EQ(Count(heavy, 721), 11u);
+  EXPECT_EQ(SpawnFrames(heavy, 721).front(), 10);
+  EXPECT_EQ(SpawnFrames(bullets, 721).front(), 12);
+  for (const auto& pos : PositionsOf(721)) {
+    const f32 dx = pos[0] - gPlayers[1].x, dy = pos[1] - gPlayers[1].y;
     const f32 r = std::sqrt(dx * dx + dy * dy);
     EXPECT_GE(r, 49.99f);
     EXPECT_LE(r, 200.01f);
   }
 
   // 102: the storm (3.0): spirals, two spins each side, rings of 36.
-  Reset();
+  Restart();
   gPlayers[0].gauge = 3.0f;
   Frame(PAD_HYPER | PAD_SUB | PAD_SHOT);
   EXPECT_EQ(gPlayers[0].state, NYLA_STORM);
   EXPECT_EQ(gPlayers[0].gauge, 0.0f);
   EXPECT_EQ(gPlayers[0].invincibleTimer, -150);
   Frames(125, 0);
-  EXPECT_EQ(Count(BULLET, 760) + Count(BULLET, 762), 27u);
-  EXPECT_EQ(Count(BULLET, 761) + Count(BULLET, 763), 27u);
-  EXPECT_EQ(Timers(BULLET, 760).front(), 8);
-  EXPECT_EQ(Timers(BULLET, 762).front(), 6);
-  EXPECT_EQ(Timers(AREA, 730), (Ts{10, 15, 20, 25, 30, 35, 40, 45, 50}));
-  EXPECT_EQ(Count(AREA, 730), 18u);
-  EXPECT_EQ(Timers(BULLET, 770), (Ts{10, 20, 30, 40, 50}));
-  EXPECT_EQ(Count(BULLET, 770), 90u);
-  EXPECT_EQ(Count(HEAVY, 770), 90u);
-  EXPECT_EQ(Count(EFFECT, 1000), 5u);
+  EXPECT_EQ(Count(bullets, 760) + Count(bullets, 762), 27u);
+  EXPECT_EQ(Count(bullets, 761) + Count(bullets, 763), 27u);
+  EXPECT_EQ(SpawnFrames(bullets, 760).front(), 8);
+  EXPECT_EQ(SpawnFrames(bullets, 762).front(), 6);
+  EXPECT_EQ(SpawnFrames(areas, 730), (Ts{10, 15, 20, 25, 30, 35, 40, 45, 50}));
+  EXPECT_EQ(Count(areas, 730), 18u);
+  EXPECT_EQ(SpawnFrames(bullets, 770), (Ts{10, 20, 30, 40, 50}));
+  EXPECT_EQ(Count(bullets, 770), 90u);
+  EXPECT_EQ(Count(heavy, 770), 90u);
+  EXPECT_EQ(Count(effects, 1000), 5u);
   EXPECT_EQ(gPlayers[0].state, PSTATE_NEUTRAL);
 
-  Done();
+  Forget();
   for (i32 id : {88, 89, 90, 91, 92, 93, 94, 95, 97, 98, 99, 102, 103, 104})
-    EXPECT_TRUE(visited_.count(id)) << "action " << id << " never ran";
-  for (i32 id : {96, 100, 101}) EXPECT_FALSE(visited_.count(id)) << id;
+    EXPECT_TRUE(visited.count(id)) << "action " << id << " never ran";
+  for (i32 id : {96, 100, 101}) EXPECT_FALSE(visited.count(id)) << id;
 }
 
 TEST_F(NylaScript, ShotPressedWithDashStartsTheShotOrTheChain) {
@@ -262,7 +249,7 @@ TEST_F(NylaScript, ShotPressedWithDashStartsTheShotOrTheChain) {
       {0, PAD_SHOT | PAD_SUB, NYLA_SCATTER},
   };
   for (const Case& c : cases) {
-    Reset();
+    Restart();
     Frame(c.before);
     Frame(c.now);
     EXPECT_EQ(gPlayers[0].state, c.state) << c.before << " " << c.now;
@@ -295,7 +282,7 @@ TEST_F(NylaScript, FollowUpsNeedTheirHitAndTheirTimer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Reset();
+    Restart();
     Put(c.state, c.timer);
     gPlayers[1].state = c.foeState;
     gPlayers[1].lastHitCode = c.lastHit;
@@ -307,7 +294,7 @@ TEST_F(NylaScript, FollowUpsNeedTheirHitAndTheirTimer) {
 }
 
 TEST_F(NylaScript, FollowUpInTheDashCancelsFrameKeepsTheDashsMotion) {
-  Reset();
+  Restart();
   Put(NYLA_CHAIN, 35);
   gPlayers[1].state = PSTATE_HIT;
   gPlayers[1].lastHitCode = 3711;
@@ -319,7 +306,7 @@ TEST_F(NylaScript, FollowUpInTheDashCancelsFrameKeepsTheDashsMotion) {
   EXPECT_FLOAT_EQ(static_cast<f32>(gPlayers[0].moveAngle), kPi / 2.0f);
   EXPECT_EQ(gPlayers[0].heat, 0.3f);
   // Without the follow-up the dash stands.
-  Reset();
+  Restart();
   Put(NYLA_CHAIN, 35);
   Frame(PAD_DASH | PAD_SHOT);
   EXPECT_EQ(gPlayers[0].state, PSTATE_DASH);
@@ -335,7 +322,7 @@ TEST_F(NylaScript, SheWalksInHerBeamAndHerTriShot) {
       {NYLA_TRI_SHOT, 90, 0.0f},
   };
   for (const Case& c : cases) {
-    Reset();
+    Restart();
     Put(c.state, c.timer);
     const f32 x = gPlayers[0].x, y = gPlayers[0].y;
     Frame(PAD_RIGHT | PAD_UP);
@@ -346,7 +333,7 @@ TEST_F(NylaScript, SheWalksInHerBeamAndHerTriShot) {
 
 TEST_F(NylaScript, TripleFanHeatsAnOpponentWithin250OnThirtyOneFrames) {
   for (const f32 distance : {249.9f, 250.0f}) {
-    Reset();
+    Restart();
     gPlayers[1].x = gPlayers[0].x + distance;
     Put(NYLA_TRIPLE_FAN, 0);
     i32 raised = 0;
@@ -382,7 +369,7 @@ TEST_F(NylaScript, RandomDrawsOfOneFrameOfEachAction) {
       {NYLA_STORM, 6, 60, 0},          {NYLA_STORM, 10, 60, 2},         {NYLA_STORM, 15, 60, 0},
   };
   for (const Case& c : cases) {
-    Reset(c.foeX);
+    Restart(c.foeX);
     Put(c.state, c.timer);
     EXPECT_EQ(script::DrawsOf([] { NylaControl(0); }), c.draws) << c.state << " at " << c.timer;
   }

@@ -7,65 +7,30 @@
 #include <string>
 #include <vector>
 
-#include "tests/battle_harness.h"
+#include "tests/fighter_draw_log.h"
 #include "battle/battle_draw.h"
 #include "core/mathutil.h"
 #include "fighters/nyla.h"
 
 namespace {
 
-using Rec = LunaDrawRecord;
-
 constexpr i32 kBodyFrames = 74;
 
-class NylaDrawTest : public harness::BattleTest {
+// Her own 74 body frames and no action frames: one past them draws nothing.
+class NylaDrawTest : public drawlog::FighterDrawLog {
  protected:
   void SetUp() override {
-    BattleTest::SetUp();
-    LunaEnableDrawLog(true);
-    ResetBattleState();
-    for (i32 i = 0; i < kBodyFrames; ++i) gBodyFrames[0].sprites.push_back(Sprite(i));
-    gPlayers[0].charId = CHAR_NYLA;
+    FighterDrawLog::SetUp();
+    Use(CHAR_NYLA, NylaDraw, kBodyFrames, 0);
     gPlayers[0].x = -100.0f;
-    gPlayers[1].x = 100.0f;
-    gPaused = 0;
-  }
-  void TearDown() override {
-    ReleaseFighterFrames();
-    gPaused = 0;
-    BattleTest::TearDown();
-  }
-  static LunaModel* Sprite(i32 i) {
-    LunaModel* m = LunaCreatePlaneXY(40.0f, 40.0f, 2, 2, 1.0f);
-    m->name = "body" + std::to_string(i);
-    return m;
-  }
-  static std::vector<Rec> Models() {
-    LunaClearDrawLog();
-    NylaDraw(0);
-    std::vector<Rec> out;
-    for (const Rec& r : LunaGetDrawLog())
-      if (r.op == Rec::MODEL) out.push_back(r);
-    return out;
-  }
-  static std::vector<std::string> Drawn() {
-    std::vector<std::string> out;
-    for (const Rec& r : Models()) out.push_back(r.picture);
-    return out;
   }
   static void Put(i32 state, i32 timer, f32 aim = 0.0f) {
-    gPlayers[0].state = state;
-    gPlayers[0].stateTimer = timer;
+    Set(state, timer);
     gPlayers[0].aim = aim;
   }
 };
 
-using Names = std::vector<std::string>;
-
-// A Heading of 180 degrees turns the local z axis over: the sprite is mirrored.
-bool Mirrored(const Rec& r) { return r.world[10] < 0.0f; }
-// The local x axis leans off the horizontal only when the sprite is rolled.
-bool Rolled(const Rec& r) { return std::fabs(r.world[1]) > 1e-3f; }
+using Sprites = std::vector<std::string>;
 
 TEST_F(NylaDrawTest, StatesPickTheirBodyFrame) {
   struct Case {
@@ -110,7 +75,7 @@ TEST_F(NylaDrawTest, StatesPickTheirBodyFrame) {
   };
   for (const Case& c : cases) {
     Put(c.state, c.timer);
-    EXPECT_EQ(Drawn(), c.body ? Names{c.body} : Names{}) << c.state << " at " << c.timer;
+    EXPECT_EQ(Names(), c.body ? Sprites{c.body} : Sprites{}) << c.state << " at " << c.timer;
   }
 }
 
@@ -134,12 +99,12 @@ TEST_F(NylaDrawTest, NeutralCyclesByForwardKeyAndStandsWhilePaused) {
     if (c.key >= 0) gPadStates[0][c.key] = KEYSTATE_HELD;
     gPlayers[0].clock = c.clock;
     gPaused = c.paused;
-    const std::vector<Rec> m = Models();
+    const auto m = Draw();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].picture, c.body) << c.x << " " << c.key << " " << c.clock;
-    EXPECT_EQ(Mirrored(m[0]), c.mirrored) << c.x << " " << c.key;
-    EXPECT_FALSE(Rolled(m[0]));
-    EXPECT_EQ(m[0].position[0], c.x);
+    EXPECT_EQ(m[0].name, c.body) << c.x << " " << c.key << " " << c.clock;
+    EXPECT_EQ(m[0].mirrored, c.mirrored) << c.x << " " << c.key;
+    EXPECT_FALSE(m[0].Rolled());
+    EXPECT_EQ(m[0].x, c.x);
   }
   // The unused ids 96, 100 and 101 draw as neutral.
   for (i32 s : {96, 100, 101, 87, 105}) {
@@ -147,7 +112,7 @@ TEST_F(NylaDrawTest, NeutralCyclesByForwardKeyAndStandsWhilePaused) {
     gPlayers[0].x = -100.0f;
     gPlayers[0].clock = 0;
     Put(s, 3);
-    EXPECT_EQ(Drawn(), Names{"body0"}) << s;
+    EXPECT_EQ(Names(), Sprites{"body0"}) << s;
   }
 }
 
@@ -178,16 +143,16 @@ TEST_F(NylaDrawTest, TurnsByState) {
     Put(c.state, 0, c.aim);
     gPlayers[0].x = c.x;
     gPlayers[0].clock = c.clock;
-    const std::vector<Rec> m = Models();
+    const auto m = Draw();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].picture, c.body) << c.state << " aim " << c.aim;
-    EXPECT_EQ(Mirrored(m[0]), c.mirrored) << c.state << " aim " << c.aim;
-    EXPECT_EQ(Rolled(m[0]), c.rolled) << c.state << " aim " << c.aim;
+    EXPECT_EQ(m[0].name, c.body) << c.state << " aim " << c.aim;
+    EXPECT_EQ(m[0].mirrored, c.mirrored) << c.state << " aim " << c.aim;
+    EXPECT_EQ(m[0].Rolled(), c.rolled) << c.state << " aim " << c.aim;
   }
   // The dash away at aim 0.3 rolls by 0.3 exactly as the aim does.
   Put(PSTATE_DASH, 0, 0.3f);
   gPlayers[0].x = 200.0f;
-  const std::vector<Rec> m = Models();
+  const auto m = Draw();
   ASSERT_EQ(m.size(), 1u);
   EXPECT_NEAR(std::atan2(m[0].world[1], m[0].world[0]), 0.3, 1e-3);
 }
@@ -207,7 +172,7 @@ TEST_F(NylaDrawTest, EveryStateTimerAndSideDrawsOneFrameSheHas) {
           gPlayers[0].clock = t * 7;
           gPadStates[0] = PadState{};
           gPadStates[0][t % 2 == 0 ? KEY_LEFT : KEY_RIGHT] = KEYSTATE_HELD;
-          const std::vector<Rec> m = Models();
+          const auto m = Draw();
           const size_t want = state == PSTATE_DOWN && t >= 180 ? 0u : 1u;
           // A frame beyond her 74 would draw nothing: one sprite means in range.
           ASSERT_EQ(m.size(), want) << state << " at " << t << " aim " << aim << " x " << x;

@@ -14,57 +14,18 @@
 #include "core/pad.h"
 #include "fighters/pim.h"
 #include "fighters/satellites.h"
-#include "tests/list_fixture.h"
+#include "tests/fighter_script.h"
 
 namespace {
 
-class PimTest : public ::testing::Test {
+class PimTest : public script::FighterScript {
  protected:
-  struct Seen {
-    std::set<i32> states, satStates;
-    std::multiset<i32> bullets, heavy, hitAreas, effects;
-    std::vector<HitArea> areas;
-  };
-
   void SetUp() override {
-    ResetFightingBattle(CHAR_PIM, CHAR_MIRELA, MODE_VERSUS);
-    SeedRandom(5);
+    StartFighting(CHAR_PIM);
     gBattleFrame = 1;
+    countFrames_ = true;
   }
 
-  // One battle frame in its order, player 0 given word w, player 1 idle.
-  void Frame(PadWord w) {
-    UpdatePadState(&w, &gPadStates[0]);
-    const PadWord none = 0;
-    UpdatePadState(&none, &gPadStates[1]);
-    const size_t nb = gBullets.size(), nh = gHeavyBullets.size(), ne = gEffects.size();
-    UpdatePlayer(0);
-    UpdatePlayer(1);
-    UpdateSatellites(0);
-    UpdateSatellites(1);
-    for (size_t i = nb; i < gBullets.size(); ++i)
-      if (gBullets[i].owner == 0) seen_.bullets.insert(gBullets[i].kind);
-    for (size_t i = nh; i < gHeavyBullets.size(); ++i)
-      if (gHeavyBullets[i].owner == 0) seen_.heavy.insert(gHeavyBullets[i].kind);
-    for (size_t i = ne; i < gEffects.size(); ++i)
-      if (gEffects[i].owner == 0) seen_.effects.insert(gEffects[i].kind);
-    for (const HitArea& h : gHitAreas)
-      if (h.owner == 0) {
-        seen_.hitAreas.insert(h.kind);
-        seen_.areas.push_back(h);
-      }
-    seen_.states.insert(gPlayers[0].state);
-    for (const Satellite& s : gPlayers[0].satellites) seen_.satStates.insert(s.state);
-    UpdateBullets();
-    UpdateHeavyBullets();
-    UpdateEffects();
-    UpdateSparks();
-    ClearHitAreas();
-    gBattleFrame += 1;
-  }
-  void Frames(i32 n, PadWord w) {
-    for (i32 i = 0; i < n; ++i) Frame(w);
-  }
   // Stands her still 100 units left of the opponent, out of power mode.
   void Reset(f32 gauge = 0.0f, i32 powerCount = 0) {
     PlayerRecord& r = gPlayers[0];
@@ -86,25 +47,21 @@ class PimTest : public ::testing::Test {
     o.hitShape[2] = 8.0f;
     Frames(2, 0);
     r.gauge = gauge;
-    gBullets.clear();
-    gHeavyBullets.clear();
-    gEffects.clear();
-    seen_ = Seen{};
+    ClearLists();
+    Forget();
   }
   // Keeps the opponent where a test put it: nothing else moves it back.
   void Idle(i32 n) {
     for (i32 i = 0; i < n && gPlayers[0].state != PSTATE_NEUTRAL; ++i) Frame(0);
   }
-
-  Seen seen_;
 };
 
 TEST_F(PimTest, EveryActionAndWhatItSpawns) {
   std::set<i32> visited, satVisited;
   auto done = [&] {
     for (i32 i = 0; i < 300 && (gPlayers[0].state != PSTATE_NEUTRAL || !gPlayers[0].satellites.empty()); ++i) Frame(0);
-    visited.insert(seen_.states.begin(), seen_.states.end());
-    satVisited.insert(seen_.satStates.begin(), seen_.satStates.end());
+    visited.insert(states.begin(), states.end());
+    satVisited.insert(satStates.begin(), satStates.end());
     EXPECT_TRUE(gPlayers[0].satellites.empty());
   };
 
@@ -114,7 +71,7 @@ TEST_F(PimTest, EveryActionAndWhatItSpawns) {
   EXPECT_EQ(gPlayers[0].state, PIM_SHOT);
   EXPECT_FLOAT_EQ(gPlayers[0].gauge, 0.02f);
   Frames(40, 0);
-  EXPECT_EQ(seen_.bullets.count(kBulletPimShot), 5u);
+  EXPECT_EQ(Count(bullets, kBulletPimShot), 5u);
   done();
 
   // 60: SHOT with DASH: nine slowing shots in a fan.
@@ -123,7 +80,7 @@ TEST_F(PimTest, EveryActionAndWhatItSpawns) {
   EXPECT_EQ(gPlayers[0].state, PIM_SWEEP_SHOT);
   EXPECT_FLOAT_EQ(gPlayers[0].gauge, 0.01f);
   Frames(55, 0);
-  EXPECT_EQ(seen_.bullets.count(kBulletPimSlowingShot), 9u);
+  EXPECT_EQ(Count(bullets, kBulletPimSlowingShot), 9u);
   done();
 
   // 73: the same in power mode: nine flame jets instead.
@@ -132,8 +89,8 @@ TEST_F(PimTest, EveryActionAndWhatItSpawns) {
   EXPECT_EQ(gPlayers[0].state, PIM_POWERED_SWEEP);
   EXPECT_FLOAT_EQ(gPlayers[0].gauge, 0.03f);
   Frames(55, 0);
-  EXPECT_EQ(seen_.effects.count(kEffectPimFlameJet), 9u);
-  EXPECT_EQ(seen_.bullets.count(kBulletPimSlowingShot), 0u);
+  EXPECT_EQ(Count(effects, kEffectPimFlameJet), 9u);
+  EXPECT_EQ(Count(bullets, kBulletPimSlowingShot), 0u);
   done();
 
   // 61: a tapped SUB: six bouncers from stateTimer 12.
@@ -141,7 +98,7 @@ TEST_F(PimTest, EveryActionAndWhatItSpawns) {
   Frame(PAD_SUB);
   EXPECT_EQ(gPlayers[0].state, PIM_HEAVY_SHOT);
   Frames(35, 0);
-  EXPECT_EQ(seen_.heavy.count(kHeavyBulletPimBouncer), 6u);
+  EXPECT_EQ(Count(heavy, kHeavyBulletPimBouncer), 6u);
   done();
 
   // 62: SUB still held at stateTimer 11: the cross of twelve, none of the six.
@@ -149,7 +106,7 @@ TEST_F(PimTest, EveryActionAndWhatItSpawns) {
   Frames(13, PAD_SUB);
   EXPECT_EQ(gPlayers[0].state, PIM_CROSS_SHOT);
   Frames(45, 0);
-  EXPECT_EQ(seen_.heavy.count(kHeavyBulletPimBouncer), 12u);
+  EXPECT_EQ(Count(heavy, kHeavyBulletPimBouncer), 12u);
   done();
 
   // 74: the same in power mode: one fire field at stateTimer 15.
@@ -157,8 +114,8 @@ TEST_F(PimTest, EveryActionAndWhatItSpawns) {
   Frames(13, PAD_SUB);
   EXPECT_EQ(gPlayers[0].state, PIM_POWERED_BLAST);
   Frames(40, 0);
-  EXPECT_EQ(seen_.bullets.count(kBulletPimFireField), 1u);
-  EXPECT_EQ(seen_.heavy.count(kHeavyBulletPimBouncer), 0u);
+  EXPECT_EQ(Count(bullets, kBulletPimFireField), 1u);
+  EXPECT_EQ(Count(heavy, kHeavyBulletPimBouncer), 0u);
   done();
 
   // 63 to 66: the strike chain, SHOT pressed with ALT held past 12.
@@ -173,9 +130,9 @@ TEST_F(PimTest, EveryActionAndWhatItSpawns) {
     EXPECT_EQ(gPlayers[0].stateTimer, 0);
   }
   Frames(40, 0);
-  EXPECT_EQ(seen_.hitAreas.count(kHitAreaPimPunch), 3u);  // 502 is stored as 501
-  EXPECT_EQ(seen_.hitAreas.count(kHitAreaPimPunchHeavy), 1u);
-  EXPECT_EQ(seen_.effects.count(kEffectPimSwingFlash), 12u);
+  EXPECT_EQ(Count(areas, kHitAreaPimPunch), 3u);  // 502 is stored as 501
+  EXPECT_EQ(Count(areas, kHitAreaPimPunchHeavy), 1u);
+  EXPECT_EQ(Count(effects, kEffectPimSwingFlash), 12u);
   done();
 
   // 68: SUB with ALT: one hovering satellite; in power mode two.
@@ -192,8 +149,8 @@ TEST_F(PimTest, EveryActionAndWhatItSpawns) {
       EXPECT_LE(d, 110.0f);
     }
     Frames(130, 0);
-    EXPECT_EQ(seen_.hitAreas.count(kHitAreaPimPunch), power ? 2u : 1u);
-    for (const HitArea& h : seen_.areas) EXPECT_EQ(h.damage, 120);
+    EXPECT_EQ(Count(areas, kHitAreaPimPunch), power ? 2u : 1u);
+    for (const HitArea& h : areas) EXPECT_EQ(h.damage, 120);
     done();
   }
 
@@ -203,9 +160,9 @@ TEST_F(PimTest, EveryActionAndWhatItSpawns) {
   EXPECT_EQ(gPlayers[0].state, PIM_RUSH);
   EXPECT_EQ(gPlayers[0].invincibleTimer, 100);
   Frames(55, 0);
-  EXPECT_EQ(seen_.hitAreas.count(kHitAreaPimSwing), 5u);  // 12 to 24
-  EXPECT_EQ(seen_.hitAreas.count(kHitAreaPimSwingHeavy), 1u);
-  EXPECT_EQ(seen_.effects.count(kEffectPimTrail), 19u);
+  EXPECT_EQ(Count(areas, kHitAreaPimSwing), 5u);  // 12 to 24
+  EXPECT_EQ(Count(areas, kHitAreaPimSwingHeavy), 1u);
+  EXPECT_EQ(Count(effects, kEffectPimTrail), 19u);
   done();
 
   // 72: in power mode the rush burns.
@@ -213,9 +170,9 @@ TEST_F(PimTest, EveryActionAndWhatItSpawns) {
   Frame(PAD_HYPER);
   EXPECT_EQ(gPlayers[0].state, PIM_POWERED_RUSH);
   Frames(55, 0);
-  EXPECT_EQ(seen_.effects.count(kEffectPimTrailLarge), 19u);
-  EXPECT_EQ(seen_.hitAreas.count(kHitAreaPimSwingHeavy), 1u);  // 514 is stored as 511
-  EXPECT_GE(seen_.effects.count(kEffectPimFlame), 19u);
+  EXPECT_EQ(Count(effects, kEffectPimTrailLarge), 19u);
+  EXPECT_EQ(Count(areas, kHitAreaPimSwingHeavy), 1u);  // 514 is stored as 511
+  EXPECT_GE(Count(effects, kEffectPimFlame), 19u);
   done();
 
   // 69: with SUB, eight short satellites around her, then her strike at 68.
@@ -225,10 +182,10 @@ TEST_F(PimTest, EveryActionAndWhatItSpawns) {
   Frames(22, 0);
   EXPECT_EQ(gPlayers[0].satellites.size(), 8u);
   Frames(60, 0);
-  EXPECT_EQ(seen_.hitAreas.count(kHitAreaPimPunchHeavy), 1u);
+  EXPECT_EQ(Count(areas, kHitAreaPimPunchHeavy), 1u);
   done();
-  EXPECT_EQ(seen_.hitAreas.count(kHitAreaPimPunch), 8u);
-  for (const HitArea& h : seen_.areas) {
+  EXPECT_EQ(Count(areas, kHitAreaPimPunch), 8u);
+  for (const HitArea& h : areas) {
     if (h.kind == kHitAreaPimPunch) {
       EXPECT_EQ(h.damage, 40);
     }
@@ -248,9 +205,9 @@ TEST_F(PimTest, EveryActionAndWhatItSpawns) {
   Frame(PAD_HYPER | PAD_ALT);
   EXPECT_EQ(gPlayers[0].state, PIM_GRAB);
   Frames(120, 0);
-  EXPECT_EQ(seen_.hitAreas.count(kHitAreaPimTackle), 7u);
+  EXPECT_EQ(Count(areas, kHitAreaPimTackle), 7u);
   Frames(30, 0);
-  EXPECT_EQ(seen_.hitAreas.count(kHitAreaPimTackleFinisher), 1u);
+  EXPECT_EQ(Count(areas, kHitAreaPimTackleFinisher), 1u);
   done();
 
   // 75: the 3.0 special, the final grab with its 800 blow.
@@ -259,8 +216,8 @@ TEST_F(PimTest, EveryActionAndWhatItSpawns) {
   EXPECT_EQ(gPlayers[0].state, PIM_FINAL_GRAB);
   EXPECT_EQ(gPlayers[0].invincibleTimer, -100);
   Frames(160, 0);
-  ASSERT_EQ(seen_.hitAreas.count(kHitAreaPimTackleFinisher), 1u);
-  for (const HitArea& h : seen_.areas) {
+  ASSERT_EQ(Count(areas, kHitAreaPimTackleFinisher), 1u);
+  for (const HitArea& h : areas) {
     if (h.kind == kHitAreaPimTackleFinisher) {
       EXPECT_EQ(h.damage, 800);
       EXPECT_EQ(h.knockSpeed, 12.0f);

@@ -5,62 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/battle_harness.h"
+#include "tests/fighter_draw_log.h"
 #include "battle/battle_draw.h"
 #include "core/mathutil.h"
 #include "fighters/pim.h"
 
 namespace {
 
-using Rec = LunaDrawRecord;
-
-class PimDrawTest : public harness::BattleTest {
+// Her own 49 body frames: one past them draws nothing.
+class PimDrawTest : public drawlog::FighterDrawLog {
  protected:
   void SetUp() override {
-    BattleTest::SetUp();
-    LunaEnableDrawLog(true);
-    gPlayers[0].charId = CHAR_PIM;
-    gPlayers[1].charId = CHAR_MIRELA;
-    ResetBattleState();
-    for (i32 i = 0; i < 49; ++i) {
-      LunaModel* m = LunaCreatePlaneXY(40.0f, 40.0f, 2, 2, 1.0f);
-      m->name = "body" + std::to_string(i);
-      gBodyFrames[0].sprites.push_back(m);
-    }
+    FighterDrawLog::SetUp();
+    Use(CHAR_PIM, PimDraw, 49, 0);
     gPlayers[0].x = -100.0f;  // the opponent to her right
-    gPlayers[1].x = 100.0f;
-  }
-  void TearDown() override {
-    ReleaseFighterFrames();
-    gPaused = 0;
-    BattleTest::TearDown();
-  }
-  static std::vector<Rec> Models() {
-    LunaClearDrawLog();
-    PimDraw(0);
-    std::vector<Rec> out;
-    for (const Rec& r : LunaGetDrawLog())
-      if (r.op == Rec::MODEL) out.push_back(r);
-    return out;
-  }
-  static i32 Frame() {
-    const auto m = Models();
-    if (m.empty()) return -1;
-    EXPECT_EQ(m.size(), 1u);
-    return std::stoi(m[0].picture.substr(4));
-  }
-  static bool Mirrored() {
-    const auto m = Models();
-    // A half turn about the vertical reverses the x-y plane's orientation.
-    return !m.empty() && m[0].world[0] * m[0].world[5] - m[0].world[1] * m[0].world[4] < 0.0f;
-  }
-  static bool Rolled() {
-    const auto m = Models();
-    return !m.empty() && std::abs(m[0].world[1]) > 1e-4f;
-  }
-  static void At(i32 state, i32 t) {
-    gPlayers[0].state = state;
-    gPlayers[0].stateTimer = t;
   }
 };
 
@@ -85,7 +43,7 @@ TEST_F(PimDrawTest, NeutralFramesFollowTheKeysAndThePause) {
     gPaused = c.paused;
     gPlayers[0].x = c.foeLeft ? 100.0f : -100.0f;
     gPlayers[1].x = c.foeLeft ? -100.0f : 100.0f;
-    EXPECT_EQ(Frame(), c.frame);
+    EXPECT_EQ(OneFrame(), c.frame);
     EXPECT_EQ(Mirrored(), c.foeLeft);
     EXPECT_FALSE(Rolled());
   }
@@ -157,8 +115,8 @@ TEST_F(PimDrawTest, StatesAndTimersPickTheirFrames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.state) + " at " + std::to_string(c.t));
-    At(c.state, c.t);
-    EXPECT_EQ(Frame(), c.frame);
+    Set(c.state, c.t);
+    EXPECT_EQ(OneFrame(), c.frame);
   }
 }
 
@@ -168,8 +126,8 @@ TEST_F(PimDrawTest, PoweredRushAndBlastAndOtherFightersIdsDrawAsNeutral) {
   gPlayers[0].clock = 5;
   for (i32 state : {0, 72, 74, 7, 30, 58, 99}) {  // neutral, the powered rush and blast, others
     SCOPED_TRACE(state);
-    At(state, 20);
-    EXPECT_EQ(Frame(), 9);
+    Set(state, 20);
+    EXPECT_EQ(OneFrame(), 9);
     EXPECT_FALSE(Rolled());
   }
 }
@@ -191,12 +149,12 @@ TEST_F(PimDrawTest, AimTurnAndDashSide) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frame);
-    At(PSTATE_DASH, 0);
+    Set(PSTATE_DASH, 0);
     gPlayers[0].aim = c.aim;
     gPlayers[0].clock = c.clock;
     gPlayers[0].x = c.foeLeft ? 100.0f : -100.0f;
     gPlayers[1].x = c.foeLeft ? -100.0f : 100.0f;
-    EXPECT_EQ(Frame(), c.frame);
+    EXPECT_EQ(OneFrame(), c.frame);
     EXPECT_EQ(Mirrored(), c.mirrored);
     EXPECT_TRUE(Rolled());
   }
@@ -205,9 +163,9 @@ TEST_F(PimDrawTest, AimTurnAndDashSide) {
 TEST_F(PimDrawTest, EveryStateAndTimerStaysWithinHerFrames) {
   for (i32 state = 0; state <= 80; ++state) {
     for (i32 t = 0; t < 400; t += 1) {
-      At(state, t);
+      Set(state, t);
       gPlayers[0].clock = t * 3;
-      const i32 f = Frame();
+      const i32 f = OneFrame();
       if (state == PSTATE_DOWN && t >= 180) {
         EXPECT_EQ(f, -1);
         continue;

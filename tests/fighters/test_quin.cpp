@@ -15,21 +15,12 @@
 
 namespace {
 
-using script::AREA;
-using script::BULLET;
-using script::EFFECT;
-using script::HEAVY;
 
 using Ts = std::vector<i32>;
 
 class QuinScript : public script::FighterScript {
  protected:
-  QuinScript() : FighterScript(CHAR_QUIN, CHAR_MIRELA) {}
-  static void Put(i32 state, i32 timer) {
-    gPlayers[0].state = state;
-    gPlayers[0].stateTimer = timer;
-    gPlayers[0].canAct = 0;
-  }
+  void SetUp() override { Start(CHAR_QUIN); }
   // The opponent reels from the hit with this code.
   static void FoeReels(i32 code) {
     gPlayers[1].state = PSTATE_HIT;
@@ -41,12 +32,8 @@ class QuinScript : public script::FighterScript {
         std::count_if(gEffects.begin(), gEffects.end(), [](const Effect& e) { return e.kind == kEffectQuinPuff; }));
   }
   const HitArea* AreaAtTimer(i32 kind, i32 timer) const {
-    size_t n = 0;
-    for (const script::Spawned& s : spawned_) {
-      if (s.list != AREA) continue;
-      if (s.kind == kind && s.timer == timer) return &areas_[n];
-      ++n;
-    }
+    for (const auto& a : areas)
+      if (a.kind == kind && a.t == timer) return &a;
     return nullptr;
   }
 };
@@ -56,67 +43,67 @@ constexpr i32 k3802 = HitCode(HIT_CODE_HIT_AREA, kHitAreaQuinStrikeFinisher);
 
 TEST_F(QuinScript, EveryActionAndWhatItSpawnsWhen) {
   // 105: a tapped SHOT fires one 801 at stateTimer 14.
-  Reset();
+  Restart();
   Frame(PAD_SHOT);
   EXPECT_EQ(gPlayers[0].state, QUIN_SHOT);
   EXPECT_EQ(gPlayers[0].gauge, 0.05f);
   Frames(35, 0);
-  EXPECT_EQ(Timers(BULLET, 801), Ts{14});
+  EXPECT_EQ(SpawnFrames(bullets, 801), Ts{14});
   EXPECT_EQ(gPlayers[0].state, PSTATE_NEUTRAL);
 
   // 107: SHOT still held at 10 charges; released at 20 it fires 101 at once.
-  Reset();
+  Restart();
   Frames(12, PAD_SHOT);
   EXPECT_EQ(gPlayers[0].state, QUIN_CHARGE_SHOT);
   EXPECT_EQ(gPlayers[0].stateTimer, 11);
   Frames(9, PAD_SHOT);
   Frame(0);
-  EXPECT_EQ(Timers(BULLET, 101), Ts{20});
+  EXPECT_EQ(SpawnFrames(bullets, 101), Ts{20});
   EXPECT_EQ(gPlayers[0].stateTimer, 101);
-  EXPECT_EQ(Count(BULLET, 801), 0u);
+  EXPECT_EQ(Count(bullets, 801), 0u);
   Frames(55, 0);
   EXPECT_EQ(gPlayers[0].state, PSTATE_NEUTRAL);
   // Released at 27: 803 at stateTimer 30; held on, the charge loops 30..39.
-  Reset();
+  Restart();
   Frames(28, PAD_SHOT);  // handled up to stateTimer 26
   Frames(4, 0);          // 27, 28, 29 wait; 30 fires
-  EXPECT_EQ(Timers(BULLET, 803), Ts{30});
-  Reset();
+  EXPECT_EQ(SpawnFrames(bullets, 803), Ts{30});
+  Restart();
   Frames(80, PAD_SHOT);
   EXPECT_EQ(gPlayers[0].state, QUIN_CHARGE_SHOT);
   EXPECT_GE(gPlayers[0].stateTimer, 30);
   EXPECT_LE(gPlayers[0].stateTimer, 40);
-  EXPECT_EQ(Count(BULLET, 803) + Count(BULLET, 101), 0u);
+  EXPECT_EQ(Count(bullets, 803) + Count(bullets, 101), 0u);
   EXPECT_FALSE(gSparks.empty());
 
   // 106: SHOT with DASH held: six 802 while she slides (far from the
   // opponent, so that she does not pass it).
-  Reset(350.0f);
+  Restart(350.0f);
   Frame(PAD_DASH);
   Frame(PAD_DASH | PAD_SHOT);
   EXPECT_EQ(gPlayers[0].state, QUIN_DASH_SHOT);
   EXPECT_EQ(gPlayers[0].gauge, 0.03f);
   Frames(50, PAD_DASH);
-  EXPECT_EQ(Timers(BULLET, 802), (Ts{10, 12, 14, 16, 18, 20}));
-  for (const Bullet& b : bullets_) EXPECT_LE(std::fabs(b.angle), 0.4f + 1e-5f);
+  EXPECT_EQ(SpawnFrames(bullets, 802), (Ts{10, 12, 14, 16, 18, 20}));
+  for (const Bullet& b : bullets) EXPECT_LE(std::fabs(b.angle), 0.4f + 1e-5f);
 
   // 109: the 1.0 special: six barrage beams far ahead, each with a flare near her.
-  Reset();
+  Restart();
   gPlayers[0].gauge = 1.0f;
   Frame(PAD_HYPER);
   EXPECT_EQ(gPlayers[0].state, QUIN_SPECIAL_BARRAGE);
   EXPECT_EQ(gPlayers[0].invincibleTimer, 100);
   Frames(85, 0);
-  EXPECT_EQ(Timers(BULLET, 820), (Ts{15, 20, 25, 30, 35, 40}));
-  EXPECT_EQ(Count(EFFECT, 620), 6u);
-  EXPECT_EQ(Count(EFFECT, 1100) + Count(EFFECT, 1101), 20u);
-  for (const Bullet& b : bullets_) {
+  EXPECT_EQ(SpawnFrames(bullets, 820), (Ts{15, 20, 25, 30, 35, 40}));
+  EXPECT_EQ(Count(effects, 620), 6u);
+  EXPECT_EQ(Count(effects, 1100) + Count(effects, 1101), 20u);
+  for (const Bullet& b : bullets) {
     EXPECT_GE(b.pos[0], -100.0f + 615.0f - 1e-3f);
     EXPECT_LE(b.pos[0], -100.0f + 645.0f + 1e-3f);
   }
 
   // 111, 112, 113: the swings chained by SHOT.
-  Reset();
+  Restart();
   Frame(PAD_ALT | PAD_SHOT);
   EXPECT_EQ(gPlayers[0].state, QUIN_STRIKE);
   EXPECT_EQ(gPlayers[0].gauge, 0.02f);
@@ -129,29 +116,29 @@ TEST_F(QuinScript, EveryActionAndWhatItSpawnsWhen) {
   Frame(PAD_SHOT);
   EXPECT_EQ(gPlayers[0].state, QUIN_STRIKE_3);
   Frames(45, 0);
-  EXPECT_EQ(Timers(AREA, 801), (Ts{10, 8}));
-  EXPECT_EQ(Timers(AREA, 802), Ts{8});
-  ASSERT_EQ(areas_.size(), 3u);
-  EXPECT_FLOAT_EQ(areas_[0].angle, -0.5f);  // low swing of a rightward aim
-  EXPECT_EQ(areas_[0].damage, 100);
-  EXPECT_FLOAT_EQ(areas_[1].angle, 0.5f);
-  EXPECT_EQ(areas_[1].damage, 40);
-  EXPECT_EQ(areas_[1].knockSpeed, 2.0f);
-  EXPECT_EQ(areas_[2].damage, 120);
-  EXPECT_EQ(areas_[2].hitShape[0], 100.0f);
-  EXPECT_EQ(areas_[2].hitShape[1], 20.0f);
-  EXPECT_EQ(areas_[2].knockSpeed, 4.0f);
+  EXPECT_EQ(SpawnFrames(areas, 801), (Ts{10, 8}));
+  EXPECT_EQ(SpawnFrames(areas, 802), Ts{8});
+  ASSERT_EQ(areas.size(), 3u);
+  EXPECT_FLOAT_EQ(areas[0].angle, -0.5f);  // low swing of a rightward aim
+  EXPECT_EQ(areas[0].damage, 100);
+  EXPECT_FLOAT_EQ(areas[1].angle, 0.5f);
+  EXPECT_EQ(areas[1].damage, 40);
+  EXPECT_EQ(areas[1].knockSpeed, 2.0f);
+  EXPECT_EQ(areas[2].damage, 120);
+  EXPECT_EQ(areas[2].hitShape[0], 100.0f);
+  EXPECT_EQ(areas[2].hitShape[1], 20.0f);
+  EXPECT_EQ(areas[2].knockSpeed, 4.0f);
 
   // 116: the thrust; 108 after it through the follow-up.
-  Reset();
+  Restart();
   Frame(PAD_ALT | PAD_SUB);
   EXPECT_EQ(gPlayers[0].state, QUIN_THRUST);
   EXPECT_EQ(gPlayers[0].gauge, 0.04f);
   Frames(9, 0);  // stateTimers 0 to 8: the push comes after the motion step
   EXPECT_EQ(gPlayers[0].moveSpeed, 16.0);
   Frames(2, 0);
-  EXPECT_EQ(Timers(AREA, 802), Ts{10});
-  EXPECT_EQ(areas_[0].damage, 180);
+  EXPECT_EQ(SpawnFrames(areas, 802), Ts{10});
+  EXPECT_EQ(areas[0].damage, 180);
   EXPECT_EQ(gPlayers[0].moveSpeed, 12.0);
   FoeReels(k3802);
   Frame(PAD_SHOT);
@@ -159,40 +146,40 @@ TEST_F(QuinScript, EveryActionAndWhatItSpawnsWhen) {
   EXPECT_EQ(gPlayers[0].stateTimer, 25);
   gPlayers[1].state = PSTATE_NEUTRAL;
   Frames(60, 0);
-  EXPECT_EQ(Timers(BULLET, 803), Ts{30});
+  EXPECT_EQ(SpawnFrames(bullets, 803), Ts{30});
   EXPECT_EQ(gPlayers[0].state, PSTATE_NEUTRAL);
 
   // 117: the spray of seven 801 from behind her.
-  Reset();
+  Restart();
   Frame(PAD_SUB);
   EXPECT_EQ(gPlayers[0].state, QUIN_SUB_SPRAY);
   Frames(55, 0);
-  EXPECT_EQ(Timers(HEAVY, 801), (Ts{12, 15, 18, 21, 24, 27, 30}));
-  EXPECT_EQ(Count(EFFECT, 620), 7u);
-  for (const HeavyBullet& h : heavy_) {
+  EXPECT_EQ(SpawnFrames(heavy, 801), (Ts{12, 15, 18, 21, 24, 27, 30}));
+  EXPECT_EQ(Count(effects, 620), 7u);
+  for (const HeavyBullet& h : heavy) {
     EXPECT_LE(h.pos[0], -100.0f - 50.0f + 40.0f + 1e-3f);
     EXPECT_LE(std::fabs(h.angle), kPi / 8.0f + 1e-5f);
   }
 
   // 118: SUB held at 10: four 802 turned to her aim; run again while those
   // are young, it skips its volley.
-  Reset();
+  Restart();
   Frames(12, PAD_SUB);
   EXPECT_EQ(gPlayers[0].state, QUIN_SUB_FAN);
   Frames(45, 0);
-  EXPECT_EQ(Timers(HEAVY, 802), (Ts{15, 18, 21, 24}));
-  for (const HeavyBullet& h : heavy_) EXPECT_EQ(h.shapeAngle, 0.0f);
-  ASSERT_EQ(heavy_.size(), 4u);
-  EXPECT_LT(heavy_[0].angle, 0.0f);  // 15: aim - a
-  EXPECT_GT(heavy_[1].angle, 0.0f);  // 18: aim + a
-  spawned_.clear();
+  EXPECT_EQ(SpawnFrames(heavy, 802), (Ts{15, 18, 21, 24}));
+  for (const HeavyBullet& h : heavy) EXPECT_EQ(h.shapeAngle, 0.0f);
+  ASSERT_EQ(heavy.size(), 4u);
+  EXPECT_LT(heavy[0].angle, 0.0f);  // 15: aim - a
+  EXPECT_GT(heavy[1].angle, 0.0f);  // 18: aim + a
+  Forget();
   Frames(12, PAD_SUB);
   EXPECT_EQ(gPlayers[0].state, QUIN_SUB_FAN);
   Frames(45, 0);
-  EXPECT_EQ(Count(HEAVY, 802), 0u);
+  EXPECT_EQ(Count(heavy, 802), 0u);
 
   // 114 whose first swing misses: invincibility 50 and no more swings.
-  Reset();
+  Restart();
   gPlayers[0].gauge = 1.0f;
   Frame(PAD_HYPER | PAD_ALT);
   EXPECT_EQ(gPlayers[0].state, QUIN_SPECIAL_COMBO);
@@ -200,11 +187,11 @@ TEST_F(QuinScript, EveryActionAndWhatItSpawnsWhen) {
   EXPECT_EQ(gPlayers[0].stateTimer, 67);
   EXPECT_EQ(gPlayers[0].invincibleTimer, 50);
   Frames(20, 0);
-  EXPECT_EQ(Timers(AREA, 801), Ts{10});
+  EXPECT_EQ(SpawnFrames(areas, 801), Ts{10});
   EXPECT_EQ(gPlayers[0].state, PSTATE_NEUTRAL);
 
   // 114 with every swing landing, then its finisher 115 from stateTimer 1.
-  Reset();
+  Restart();
   gPlayers[0].gauge = 1.0f;
   Frame(PAD_HYPER | PAD_ALT);
   for (i32 i = 0; i < 65; ++i) {
@@ -215,7 +202,7 @@ TEST_F(QuinScript, EveryActionAndWhatItSpawnsWhen) {
   EXPECT_EQ(gPlayers[0].stateTimer, 1);
   gPlayers[1].state = PSTATE_NEUTRAL;
   Frames(55, 0);
-  EXPECT_EQ(Timers(AREA, 801), (Ts{10, 20, 30, 40, 50, 60}));
+  EXPECT_EQ(SpawnFrames(areas, 801), (Ts{10, 20, 30, 40, 50, 60}));
   for (const i32 t : {20, 40, 60}) {
     const HitArea* h = AreaAtTimer(801, t);
     ASSERT_NE(h, nullptr);
@@ -228,19 +215,19 @@ TEST_F(QuinScript, EveryActionAndWhatItSpawnsWhen) {
     EXPECT_EQ(h->damage, 65);
     EXPECT_EQ(h->knockSpeed, 4.0f);
   }
-  EXPECT_EQ(Timers(AREA, 802), Ts{5});
+  EXPECT_EQ(SpawnFrames(areas, 802), Ts{5});
   EXPECT_EQ(AreaAtTimer(802, 5)->damage, 60);
-  EXPECT_EQ(Timers(EFFECT, 110), Ts{5});
-  EXPECT_EQ(Timers(EFFECT, 1001), (Ts{6, 9, 12, 15, 18}));
+  EXPECT_EQ(SpawnFrames(effects, 110), Ts{5});
+  EXPECT_EQ(SpawnFrames(effects, 1001), (Ts{6, 9, 12, 15, 18}));
 
   // 119: ten 802 with damage 80 and speeds 2 to 6.
-  Reset();
+  Restart();
   gPlayers[0].gauge = 1.0f;
   Frame(PAD_HYPER | PAD_SUB | PAD_ALT);
   EXPECT_EQ(gPlayers[0].state, QUIN_SPECIAL_SPRAY);
   Frames(55, 0);
-  EXPECT_EQ(Timers(HEAVY, 802), (Ts{12, 14, 16, 18, 20, 22, 24, 26, 28, 30}));
-  for (const HeavyBullet& h : heavy_) {
+  EXPECT_EQ(SpawnFrames(heavy, 802), (Ts{12, 14, 16, 18, 20, 22, 24, 26, 28, 30}));
+  for (const HeavyBullet& h : heavy) {
     EXPECT_EQ(h.damage, 80);
     EXPECT_GE(h.speed, 2.0f);
     EXPECT_LE(h.speed, 6.0f);
@@ -248,32 +235,32 @@ TEST_F(QuinScript, EveryActionAndWhatItSpawnsWhen) {
   }
 
   // 120: the growing beam, its bullet at its end.
-  Reset();
+  Restart();
   gPlayers[0].gauge = 3.0f;
   Frame(PAD_HYPER | PAD_SUB | PAD_SHOT);
   EXPECT_EQ(gPlayers[0].state, QUIN_HYPER);
   EXPECT_EQ(gPlayers[0].invincibleTimer, -100);
   Frames(85, 0);
-  EXPECT_EQ(Count(AREA, 830), 26u);
-  EXPECT_EQ(Count(AREA, 831), 25u);
-  for (size_t i = 0; i < areas_.size(); ++i) {
+  EXPECT_EQ(Count(areas, 830), 26u);
+  EXPECT_EQ(Count(areas, 831), 25u);
+  for (size_t i = 0; i < areas.size(); ++i) {
     const i32 t = static_cast<i32>(i) + 10;
     const f32 k = static_cast<f32>(t - 10);
-    EXPECT_EQ(areas_[i].kind, t % 2 == 0 ? 830 : 831) << t;
-    EXPECT_EQ(areas_[i].scale, k * 0.033333335f) << t;
-    EXPECT_EQ(areas_[i].hitShape[2], t % 4 == 0 ? k * 0.033333335f * 160.0f : 0.0f) << t;
-    EXPECT_NEAR(areas_[i].pos[0], -100.0f + k * 0.033333335f * 170.0f, 1e-3f) << t;
+    EXPECT_EQ(areas[i].kind, t % 2 == 0 ? 830 : 831) << t;
+    EXPECT_EQ(areas[i].scale, k * 0.033333335f) << t;
+    EXPECT_EQ(areas[i].hitShape[2], t % 4 == 0 ? k * 0.033333335f * 160.0f : 0.0f) << t;
+    EXPECT_NEAR(areas[i].pos[0], -100.0f + k * 0.033333335f * 170.0f, 1e-3f) << t;
   }
-  EXPECT_EQ(Count(EFFECT, 810), 13u);
-  EXPECT_EQ(Timers(BULLET, 830), Ts{60});
-  EXPECT_NEAR(bullets_[0].pos[0], -100.0f + 283.33334f, 1e-3f);
-  EXPECT_EQ(Count(EFFECT, 1100) + Count(EFFECT, 1101), 50u * 4u + 10u);
+  EXPECT_EQ(Count(effects, 810), 13u);
+  EXPECT_EQ(SpawnFrames(bullets, 830), Ts{60});
+  EXPECT_NEAR(bullets[0].pos[0], -100.0f + 283.33334f, 1e-3f);
+  EXPECT_EQ(Count(effects, 1100) + Count(effects, 1101), 50u * 4u + 10u);
   EXPECT_EQ(gPlayers[0].state, PSTATE_NEUTRAL);
 
-  Done();
+  Forget();
   for (i32 id : {105, 106, 107, 108, 109, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120})
-    EXPECT_TRUE(visited_.count(id)) << "action " << id << " never ran";
-  EXPECT_FALSE(visited_.count(110));
+    EXPECT_TRUE(visited.count(id)) << "action " << id << " never ran";
+  EXPECT_FALSE(visited.count(110));
 }
 
 TEST_F(QuinScript, FollowUpsNeedTheirHitAndTheirTimer) {
@@ -304,7 +291,7 @@ TEST_F(QuinScript, FollowUpsNeedTheirHitAndTheirTimer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Reset();
+    Restart();
     Put(c.state, c.timer);
     gPlayers[0].invincibleTimer = 80;
     gPlayers[1].state = c.foeState;
@@ -330,7 +317,7 @@ TEST_F(QuinScript, DashAndFollowUpInOneFrameTheFollowUpWinsWithTheDashsMotion) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
-    Reset();
+    Restart();
     Put(c.state, c.timer);
     if (c.lastHit >= 0) FoeReels(c.lastHit);
     Frame(c.keys);
@@ -340,7 +327,7 @@ TEST_F(QuinScript, DashAndFollowUpInOneFrameTheFollowUpWinsWithTheDashsMotion) {
     EXPECT_EQ(Puffs(), 10u);
   }
   // 108 entered at 25 slides on with the dash's speed.
-  Reset();
+  Restart();
   Put(QUIN_THRUST, 35);
   FoeReels(k3802);
   Frame(PAD_DASH | PAD_SHOT | PAD_UP);
@@ -366,7 +353,7 @@ TEST_F(QuinScript, HerDashComboIsRefusedFromItsFinisher) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
-    Reset();
+    Restart();
     Put(c.state, 3);
     gPlayers[0].gauge = 1.2f;
     Frame(c.keys);
@@ -376,7 +363,7 @@ TEST_F(QuinScript, HerDashComboIsRefusedFromItsFinisher) {
 }
 
 TEST_F(QuinScript, DashPuffsOnPressSustainAndDefeat) {
-  Reset();
+  Restart();
   Frame(PAD_DASH);
   EXPECT_EQ(Puffs(), 10u);
   for (const Effect& e : gEffects) {
@@ -389,13 +376,13 @@ TEST_F(QuinScript, DashPuffsOnPressSustainAndDefeat) {
     EXPECT_EQ(Puffs(), 10u + static_cast<size_t>(i));
   }
   // Her own dash start out of hit-stun: another fan of ten.
-  Reset();
+  Restart();
   Put(PSTATE_HIT, 16);
   Frame(PAD_DASH);
   EXPECT_EQ(gPlayers[0].state, PSTATE_DASH);
   EXPECT_EQ(Puffs(), 10u);
   // Defeat: thirty at stateTimer 180, aged 500 to 2000, and none before.
-  Reset();
+  Restart();
   Put(PSTATE_DOWN, 179);
   QuinControl(0);
   EXPECT_EQ(Puffs(), 0u);
@@ -410,7 +397,7 @@ TEST_F(QuinScript, DashPuffsOnPressSustainAndDefeat) {
   // defeat's sparks.
   const f32 pos[2] = {0.0f, 0.0f};
   const i32 sparks = script::DrawsOf([&] { SpawnSparks(27, 50, 0.0f, pos); });
-  Reset();
+  Restart();
   gPadStates[0] = PadState{};
   gPadStates[0][KEY_DASH] = KEYSTATE_PRESSED;
   EXPECT_EQ(script::DrawsOf([] { QuinControl(0); }), 30);
@@ -421,7 +408,7 @@ TEST_F(QuinScript, DashPuffsOnPressSustainAndDefeat) {
 }
 
 TEST_F(QuinScript, BarrageBeamHitsTheOpponent) {
-  Reset();
+  Restart();
   collide_ = true;
   gPlayers[0].gauge = 1.0f;
   const i32 life = gPlayers[1].life;
@@ -433,7 +420,7 @@ TEST_F(QuinScript, BarrageBeamHitsTheOpponent) {
   }
   EXPECT_TRUE(hit);
   EXPECT_LT(gPlayers[1].life, life);
-  EXPECT_EQ(Timers(BULLET, 820).front(), 15);
+  EXPECT_EQ(SpawnFrames(bullets, 820).front(), 15);
 }
 
 TEST_F(QuinScript, RandomDrawsOfOneFrameOfEachAction) {
@@ -467,9 +454,8 @@ TEST_F(QuinScript, RandomDrawsOfOneFrameOfEachAction) {
       {QUIN_HYPER, 60, 0, 1 + 2 * spark + 30},
   };
   for (const Case& c : cases) {
-    Reset();
+    Restart();
     Put(c.state, c.timer);
-    word_ = c.keys;
     const PadWord held = c.keys;
     UpdatePadState(&held, &gPadStates[0]);
     UpdatePadState(&held, &gPadStates[0]);  // held since an earlier frame

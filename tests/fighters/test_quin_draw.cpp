@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/battle_harness.h"
+#include "tests/fighter_draw_log.h"
 #include "battle/battle_draw.h"
 #include "battle/bullets.h"
 #include "core/mathutil.h"
@@ -16,60 +16,28 @@
 namespace {
 
 using Rec = LunaDrawRecord;
-using Names = std::vector<std::string>;
+using Sprites = std::vector<std::string>;
 
 constexpr i32 kBodyFrames = 57, kActionFrames = 20;
 
-class QuinDrawTest : public harness::BattleTest {
+// Her own body and action frames: one past them draws nothing.
+class QuinDrawTest : public drawlog::FighterDrawLog {
  protected:
   void SetUp() override {
-    BattleTest::SetUp();
-    LunaEnableDrawLog(true);
-    ResetBattleState();
-    for (i32 i = 0; i < kBodyFrames; ++i) gBodyFrames[0].sprites.push_back(Sprite("body", i, 40.0f));
-    for (i32 i = 0; i < kActionFrames; ++i) gActionFrames[0].sprites.push_back(Sprite("act", i, 80.0f));
-    gPlayers[0].charId = CHAR_QUIN;
+    FighterDrawLog::SetUp();
+    Use(CHAR_QUIN, QuinDraw, kBodyFrames, kActionFrames);
     gPlayers[0].x = -100.0f;
-    gPlayers[1].x = 100.0f;
-    gPaused = 0;
-  }
-  void TearDown() override {
-    ReleaseFighterFrames();
-    gPaused = 0;
-    BattleTest::TearDown();
-  }
-  static LunaModel* Sprite(const char* prefix, i32 i, f32 size) {
-    LunaModel* m = LunaCreatePlaneXY(size, size, 2, 2, 1.0f);
-    m->name = prefix + std::to_string(i);
-    return m;
-  }
-  static std::vector<Rec> Models() {
-    LunaClearDrawLog();
-    QuinDraw(0);
-    std::vector<Rec> out;
-    for (const Rec& r : LunaGetDrawLog())
-      if (r.op == Rec::MODEL) out.push_back(r);
-    return out;
-  }
-  static Names Drawn() {
-    Names out;
-    for (const Rec& r : Models()) out.push_back(r.picture);
-    return out;
   }
   static void Put(i32 state, i32 timer, f32 aim = 0.0f) {
-    gPlayers[0].state = state;
-    gPlayers[0].stateTimer = timer;
+    Set(state, timer);
     gPlayers[0].aim = aim;
   }
 };
 
-bool Mirrored(const Rec& r) { return r.world[10] < 0.0f; }
-bool Rolled(const Rec& r) { return std::fabs(r.world[1]) > 1e-3f; }
-
 TEST_F(QuinDrawTest, StatesPickBodyAndActionFrames) {
   struct Case {
     i32 state, timer;
-    Names drawn;
+    Sprites drawn;
   } cases[] = {
       {PSTATE_HIT, 3, {"body55"}},
       {PSTATE_BLOWN, 3, {"body55"}},
@@ -121,7 +89,7 @@ TEST_F(QuinDrawTest, StatesPickBodyAndActionFrames) {
   for (const Case& c : cases) {
     Put(c.state, c.timer);
     gPlayers[0].clock = 0;
-    EXPECT_EQ(Drawn(), c.drawn) << c.state << " at " << c.timer;
+    EXPECT_EQ(Names(), c.drawn) << c.state << " at " << c.timer;
   }
 }
 
@@ -134,13 +102,13 @@ TEST_F(QuinDrawTest, ActionFramesBlendByTheirRowAndTheAlphaComesBack) {
   for (const Case& c : cases) {
     Put(c.state, 2);
     LunaSetBlendMode(LUNA_BLEND_ADD);
-    const std::vector<Rec> m = Models();
+    const auto m = Draw();
     ASSERT_EQ(m.size(), 2u) << c.state;
     EXPECT_EQ(m[0].blend, LUNA_BLEND_ALPHA) << c.state;
     EXPECT_EQ(m[1].blend, c.blend) << c.state;
     EXPECT_EQ(kit::GetRenderState().blend, LUNA_BLEND_ALPHA) << c.state;
     // The action frame turns with the body.
-    EXPECT_EQ(Mirrored(m[0]), Mirrored(m[1]));
+    EXPECT_EQ(m[0].mirrored, m[1].mirrored);
   }
 }
 
@@ -178,12 +146,12 @@ TEST_F(QuinDrawTest, StandingWalkingAndDashingFrames) {
     gPadStates[0] = PadState{};
     if (c.key >= 0) gPadStates[0][c.key] = KEYSTATE_HELD;
     gPaused = c.paused;
-    const std::vector<Rec> m = Models();
+    const auto m = Draw();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].picture, c.body) << c.state << " x " << c.x << " aim " << c.aim << " clock " << c.clock;
-    EXPECT_EQ(Mirrored(m[0]), c.mirrored) << c.state << " x " << c.x << " aim " << c.aim;
-    EXPECT_EQ(Rolled(m[0]), c.rolled) << c.state << " x " << c.x << " aim " << c.aim;
-    EXPECT_EQ(m[0].position[0], c.x);
+    EXPECT_EQ(m[0].name, c.body) << c.state << " x " << c.x << " aim " << c.aim << " clock " << c.clock;
+    EXPECT_EQ(m[0].mirrored, c.mirrored) << c.state << " x " << c.x << " aim " << c.aim;
+    EXPECT_EQ(m[0].Rolled(), c.rolled) << c.state << " x " << c.x << " aim " << c.aim;
+    EXPECT_EQ(m[0].x, c.x);
   }
 }
 
@@ -203,12 +171,12 @@ TEST_F(QuinDrawTest, EveryStateTimerAndSideDrawsFramesSheHas) {
           gPlayers[0].clock = t * 7;
           gPadStates[0] = PadState{};
           gPadStates[0][t % 2 == 0 ? KEY_LEFT : KEY_RIGHT] = KEYSTATE_HELD;
-          const std::vector<Rec> m = Models();
+          const auto m = Draw();
           size_t want = state == PSTATE_DOWN && t >= 180 ? 0u : 1u;
           if (withAction(state)) ++want;
           // A frame beyond her 57 body or 20 action frames would draw nothing.
           ASSERT_EQ(m.size(), want) << state << " at " << t << " aim " << aim << " x " << x;
-          for (const Rec& r : m) ASSERT_NE(r.picture, "act17") << state << " at " << t;
+          for (const auto& d : m) ASSERT_NE(d.name, "act17") << state << " at " << t;
         }
       }
     }

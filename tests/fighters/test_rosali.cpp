@@ -14,61 +14,17 @@
 #include "core/pad.h"
 #include "fighters/rosali.h"
 #include "fighters/satellites.h"
-#include "tests/list_fixture.h"
+#include "tests/fighter_script.h"
 
 namespace {
 
-class RosaliScript : public ::testing::Test {
+class RosaliScript : public script::FighterScript {
  protected:
-  struct Seen {
-    std::set<i32> states, satStates;
-    std::multiset<i32> bullets, heavy, hitAreas, effects;
-    std::vector<Bullet> newBullets;
-    std::vector<HeavyBullet> newHeavy;
-  };
-
   void SetUp() override {
-    ResetFightingBattle(CHAR_ROSALI, CHAR_MIRELA, MODE_VERSUS);
-    SeedRandom(5);
+    StartFighting(CHAR_ROSALI);
     FighterOf(CHAR_ROSALI).startSatellites(0);
   }
 
-  // One battle frame in its order, player 0 given word w, player 1 idle.
-  void Frame(PadWord w) {
-    UpdatePadState(&w, &gPadStates[0]);
-    const PadWord none = 0;
-    UpdatePadState(&none, &gPadStates[1]);
-    const size_t nb = gBullets.size(), nh = gHeavyBullets.size(), ne = gEffects.size();
-    UpdatePlayer(0);
-    UpdatePlayer(1);
-    UpdateSatellites(0);
-    UpdateSatellites(1);
-    for (size_t i = nb; i < gBullets.size(); ++i)
-      if (gBullets[i].owner == 0) {
-        seen_.bullets.insert(gBullets[i].kind);
-        seen_.newBullets.push_back(gBullets[i]);
-      }
-    for (size_t i = nh; i < gHeavyBullets.size(); ++i)
-      if (gHeavyBullets[i].owner == 0) {
-        seen_.heavy.insert(gHeavyBullets[i].kind);
-        seen_.newHeavy.push_back(gHeavyBullets[i]);
-      }
-    for (size_t i = ne; i < gEffects.size(); ++i)
-      if (gEffects[i].owner == 0) seen_.effects.insert(gEffects[i].kind);
-    for (const HitArea& h : gHitAreas)
-      if (h.owner == 0 && h.hitShape[0] + h.hitShape[1] + h.hitShape[2] > 0.0f) seen_.hitAreas.insert(h.kind);
-    seen_.states.insert(gPlayers[0].state);
-    for (const Satellite& s : gPlayers[0].satellites) seen_.satStates.insert(s.state);
-    UpdateBullets();
-    UpdateHeavyBullets();
-    UpdateEffects();
-    UpdateSparks();
-    ClearHitAreas();
-    ++frame_;
-  }
-  void Frames(i32 n, PadWord w) {
-    for (i32 i = 0; i < n; ++i) Frame(w);
-  }
   // Stands her still with idle satellites, facing the opponent 160 units away.
   void Reset(f32 gauge = 0.0f) {
     PlayerRecord& r = gPlayers[0];
@@ -88,10 +44,8 @@ class RosaliScript : public ::testing::Test {
     }
     Frames(2, 0);
     r.gauge = gauge;
-    gBullets.clear();
-    gHeavyBullets.clear();
-    gEffects.clear();
-    seen_ = Seen{};
+    ClearLists();
+    Forget();
   }
   static std::vector<i32> SatStates() {
     std::vector<i32> out;
@@ -102,17 +56,14 @@ class RosaliScript : public ::testing::Test {
     const auto v = SatStates();
     return std::all_of(v.begin(), v.end(), [](i32 s) { return s == SAT_ORBIT; });
   }
-
-  Seen seen_;
-  i32 frame_ = 0;
 };
 
 TEST_F(RosaliScript, EveryActionAndEverySatelliteState) {
   std::set<i32> visited, satVisited;
   auto done = [&] {
     for (i32 i = 0; i < 200 && !AllIdle(); ++i) Frame(0);
-    visited.insert(seen_.states.begin(), seen_.states.end());
-    satVisited.insert(seen_.satStates.begin(), seen_.satStates.end());
+    visited.insert(states.begin(), states.end());
+    satVisited.insert(satStates.begin(), satStates.end());
     EXPECT_TRUE(AllIdle());
   };
 
@@ -127,12 +78,12 @@ TEST_F(RosaliScript, EveryActionAndEverySatelliteState) {
   for (size_t j = 0; j < 7; ++j) EXPECT_EQ(gPlayers[0].satellites[j].timer, -10 - 5 * static_cast<i32>(j) + 1);
   std::vector<i32> fired;
   for (i32 i = 1; i <= 60; ++i) {
-    const size_t before = seen_.bullets.size();
+    const size_t before = bullets.size();
     Frame(0);
-    if (seen_.bullets.size() > before) fired.push_back(i);
+    if (bullets.size() > before) fired.push_back(i);
   }
   EXPECT_EQ(fired, (std::vector<i32>{15, 20, 25, 30, 35, 40, 45}));
-  EXPECT_EQ(seen_.bullets.count(kBulletRosaliShot), 7u);
+  EXPECT_EQ(Count(bullets, kBulletRosaliShot), 7u);
   EXPECT_EQ(gPlayers[0].state, PSTATE_NEUTRAL);
   done();
 
@@ -143,11 +94,11 @@ TEST_F(RosaliScript, EveryActionAndEverySatelliteState) {
   EXPECT_EQ(gPlayers[0].state, ROSALI_AIMED_VOLLEY);
   EXPECT_EQ(SatStates(), std::vector<i32>(7, SAT_AIMED_SHOT));
   Frames(8, 0);
-  EXPECT_EQ(seen_.bullets.count(kBulletRosaliFastShot), 0u);
+  EXPECT_EQ(Count(bullets, kBulletRosaliFastShot), 0u);
   Frame(0);
-  EXPECT_EQ(seen_.bullets.count(kBulletRosaliFastShot), 7u);
-  for (const Bullet& b : seen_.newBullets) EXPECT_EQ(b.angle, gPlayers[0].aim);
-  EXPECT_EQ(seen_.effects.count(kEffectRosaliStreak), 7u);
+  EXPECT_EQ(Count(bullets, kBulletRosaliFastShot), 7u);
+  for (const Bullet& b : bullets) EXPECT_EQ(b.angle, gPlayers[0].aim);
+  EXPECT_EQ(Count(effects, kEffectRosaliStreak), 7u);
   Frames(40, 0);
   done();
 
@@ -157,8 +108,8 @@ TEST_F(RosaliScript, EveryActionAndEverySatelliteState) {
   EXPECT_EQ(gPlayers[0].state, ROSALI_SUB_SHOT);
   EXPECT_FLOAT_EQ(gPlayers[0].gauge, 0.03f);
   Frames(60, 0);
-  ASSERT_EQ(seen_.heavy.count(kHeavyBulletRosaliCurvingOrb), 7u);
-  for (size_t j = 0; j < 7; ++j) EXPECT_EQ(seen_.newHeavy[j].speedDelta, j % 2 == 0 ? 0.025f : -0.025f) << j;
+  ASSERT_EQ(Count(heavy, kHeavyBulletRosaliCurvingOrb), 7u);
+  for (size_t j = 0; j < 7; ++j) EXPECT_EQ(heavy[j].speedDelta, j % 2 == 0 ? 0.025f : -0.025f) << j;
   done();
 
   // 50: SUB held at stateTimer 10 spins them, three heavy bullets each.
@@ -166,7 +117,7 @@ TEST_F(RosaliScript, EveryActionAndEverySatelliteState) {
   Frames(12, PAD_SUB);
   EXPECT_EQ(gPlayers[0].state, ROSALI_SPIN_BARRAGE);
   Frames(80, 0);
-  EXPECT_EQ(seen_.heavy.count(kHeavyBulletRosaliSpinningOrb), 21u);
+  EXPECT_EQ(Count(heavy, kHeavyBulletRosaliSpinningOrb), 21u);
   done();
 
   // 52 and 53: SUB with ALT sends satellites 2 and 5; SUB still held at
@@ -183,7 +134,7 @@ TEST_F(RosaliScript, EveryActionAndEverySatelliteState) {
   EXPECT_EQ(gPlayers[0].satellites[3].state, SAT_CHARGE);
   EXPECT_EQ(gPlayers[0].satellites[6].state, SAT_CHARGE);
   Frames(100, 0);
-  EXPECT_EQ(seen_.hitAreas.count(kHitAreaRosaliStrike), 12u);
+  EXPECT_EQ(Hitting(kHitAreaRosaliStrike), 12u);
   done();
 
   // 54: SHOT with DASH: every satellite spins out three Bullets 403.
@@ -196,7 +147,7 @@ TEST_F(RosaliScript, EveryActionAndEverySatelliteState) {
   Frame(0);  // stateTimer 10; the frame's own decay first
   EXPECT_FLOAT_EQ(gPlayers[0].heat, heat - 0.01f + 0.2f);
   Frames(80, 0);
-  EXPECT_EQ(seen_.bullets.count(kBulletRosaliStallingShot), 21u);
+  EXPECT_EQ(Count(bullets, kBulletRosaliStallingShot), 21u);
   done();
 
   // 46: HYPER alone: the rays one after another, each 605 ahead.
@@ -207,9 +158,9 @@ TEST_F(RosaliScript, EveryActionAndEverySatelliteState) {
   Frame(0);
   EXPECT_EQ(gPlayers[0].invincibleTimer, 100);
   Frames(130, 0);
-  EXPECT_EQ(seen_.bullets.count(kBulletRosaliRay), 7u);
-  EXPECT_EQ(seen_.effects.count(kEffectSharedAura), 1u);
-  EXPECT_EQ(seen_.effects.count(kEffectSharedStreak) + seen_.effects.count(kEffectSharedStreakFast), 20u);
+  EXPECT_EQ(Count(bullets, kBulletRosaliRay), 7u);
+  EXPECT_EQ(Count(effects, kEffectSharedAura), 1u);
+  EXPECT_EQ(Count(effects, kEffectSharedStreak) + Count(effects, kEffectSharedStreakFast), 20u);
   done();
 
   // 51: with ALT, the flank: two approaches, two shots of damage 40 each.
@@ -217,8 +168,8 @@ TEST_F(RosaliScript, EveryActionAndEverySatelliteState) {
   Frame(PAD_HYPER | PAD_ALT);
   EXPECT_EQ(gPlayers[0].state, ROSALI_FLANK);
   Frames(120, 0);
-  EXPECT_EQ(seen_.bullets.count(kBulletRosaliFastShot), 14u);
-  for (const Bullet& b : seen_.newBullets) EXPECT_EQ(b.damage, 40);
+  EXPECT_EQ(Count(bullets, kBulletRosaliFastShot), 14u);
+  for (const Bullet& b : bullets) EXPECT_EQ(b.damage, 40);
   done();
 
   // 56: with SUB, the cross: beams that hit three times and Bullets 403.
@@ -226,8 +177,8 @@ TEST_F(RosaliScript, EveryActionAndEverySatelliteState) {
   Frame(PAD_HYPER | PAD_SUB);
   EXPECT_EQ(gPlayers[0].state, ROSALI_CROSS);
   Frames(80, 0);
-  EXPECT_EQ(seen_.hitAreas.count(kHitAreaRosaliSweep), 7u * 3u * 4u);
-  EXPECT_EQ(seen_.bullets.count(kBulletRosaliStallingShot), 7u * 8u);
+  EXPECT_EQ(Hitting(kHitAreaRosaliSweep), 7u * 3u * 4u);
+  EXPECT_EQ(Count(bullets, kBulletRosaliStallingShot), 7u * 8u);
   done();
 
   // 57: with DASH, seven rays side by side along her aim of stateTimer 10.
@@ -235,8 +186,8 @@ TEST_F(RosaliScript, EveryActionAndEverySatelliteState) {
   Frame(PAD_HYPER | PAD_DASH);
   EXPECT_EQ(gPlayers[0].state, ROSALI_VOLLEY_RAY);
   Frames(80, 0);
-  ASSERT_EQ(seen_.bullets.count(kBulletRosaliRayLight), 7u);
-  for (const Bullet& b : seen_.newBullets) EXPECT_EQ(b.angle, seen_.newBullets[0].angle);
+  ASSERT_EQ(Count(bullets, kBulletRosaliRayLight), 7u);
+  for (const Bullet& b : bullets) EXPECT_EQ(b.angle, bullets[0].angle);
   done();
 
   // 58: the 3.0 special: a ring that beams, rays and shoots.
@@ -245,11 +196,11 @@ TEST_F(RosaliScript, EveryActionAndEverySatelliteState) {
   EXPECT_EQ(gPlayers[0].state, ROSALI_HYPER);
   EXPECT_EQ(gPlayers[0].invincibleTimer, -100);
   EXPECT_EQ(SatStates(), std::vector<i32>(7, SAT_RING));
-  EXPECT_EQ(seen_.effects.count(kEffectSharedStreak) + seen_.effects.count(kEffectSharedStreakFast), 8u);
+  EXPECT_EQ(Count(effects, kEffectSharedStreak) + Count(effects, kEffectSharedStreakFast), 8u);
   Frames(90, 0);
-  EXPECT_EQ(seen_.effects.count(kEffectSharedStreak) + seen_.effects.count(kEffectSharedStreakFast), 80u);
-  EXPECT_EQ(seen_.bullets.count(kBulletRosaliRayHeavy), 7u);
-  EXPECT_EQ(seen_.hitAreas.count(kHitAreaRosaliSweep), 7u * 2u * 4u);
+  EXPECT_EQ(Count(effects, kEffectSharedStreak) + Count(effects, kEffectSharedStreakFast), 80u);
+  EXPECT_EQ(Count(bullets, kBulletRosaliRayHeavy), 7u);
+  EXPECT_EQ(Hitting(kHitAreaRosaliSweep), 7u * 2u * 4u);
   EXPECT_EQ(gPlayers[0].state, PSTATE_NEUTRAL);
   done();
 
@@ -358,11 +309,11 @@ TEST_F(RosaliScript, AimedVolleyInTheWideFormationAimsEachSatellite) {
   Frames(16, PAD_SHOT);
   ASSERT_EQ(gPlayers[0].state, ROSALI_AIMED_VOLLEY);
   Frames(9, 0);
-  EXPECT_EQ(seen_.bullets.count(kBulletRosaliFastShot), 0u);
+  EXPECT_EQ(Count(bullets, kBulletRosaliFastShot), 0u);
   Frame(0);
-  ASSERT_EQ(seen_.bullets.count(kBulletRosaliFastShot), 7u);
+  ASSERT_EQ(Count(bullets, kBulletRosaliFastShot), 7u);
   std::set<f32> angles;
-  for (const Bullet& b : seen_.newBullets) angles.insert(b.angle);
+  for (const Bullet& b : bullets) angles.insert(b.angle);
   EXPECT_GT(angles.size(), 1u);  // each at the opponent from its own place
 }
 

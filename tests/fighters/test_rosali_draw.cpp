@@ -5,55 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/battle_harness.h"
+#include "tests/fighter_draw_log.h"
 #include "battle/battle_draw.h"
 #include "core/mathutil.h"
 #include "fighters/rosali.h"
 
 namespace {
 
-using Rec = LunaDrawRecord;
-
-class RosaliDrawTest : public harness::BattleTest {
+// Her own 53 body sprites: one past them draws nothing.
+class RosaliDrawTest : public drawlog::FighterDrawLog {
  protected:
   void SetUp() override {
-    BattleTest::SetUp();
-    LunaEnableDrawLog(true);
-    gPlayers[0].charId = CHAR_ROSALI;
-    gPlayers[1].charId = CHAR_MIRELA;
-    ResetBattleState();
-    for (i32 i = 0; i < 53; ++i) {
-      LunaModel* m = LunaCreatePlaneXY(40.0f, 40.0f, 2, 2, 1.0f);
-      m->name = "body" + std::to_string(i);
-      gBodyFrames[0].sprites.push_back(m);
-    }
+    FighterDrawLog::SetUp();
+    Use(CHAR_ROSALI, RosaliDraw, 53, 0);
     gPlayers[0].x = -100.0f;  // facing right
-    gPlayers[1].x = 100.0f;
-  }
-  void TearDown() override {
-    ReleaseFighterFrames();
-    gPaused = 0;
-    BattleTest::TearDown();
-  }
-  static std::vector<Rec> Models() {
-    LunaClearDrawLog();
-    RosaliDraw(0);
-    std::vector<Rec> out;
-    for (const Rec& r : LunaGetDrawLog())
-      if (r.op == Rec::MODEL) out.push_back(r);
-    return out;
-  }
-  static std::string Drawn() {
-    const auto m = Models();
-    if (m.empty()) return "";
-    EXPECT_EQ(m.size(), 1u);
-    return m[0].picture;
-  }
-  // The drawn sprite is mirrored (turned half a turn about the vertical).
-  static bool Mirrored() {
-    const auto m = Models();
-    // A half turn about the vertical reverses the x-y plane's orientation.
-    return !m.empty() && m[0].world[0] * m[0].world[5] - m[0].world[1] * m[0].world[4] < 0.0f;
   }
 };
 
@@ -79,7 +44,7 @@ TEST_F(RosaliDrawTest, NeutralCyclesByHeldDirectionAndPause) {
     gPaused = c.paused;
     gPlayers[0].x = c.facingLeft ? 100.0f : -100.0f;
     gPlayers[1].x = c.facingLeft ? -100.0f : 100.0f;
-    EXPECT_EQ(Drawn(), c.body);
+    EXPECT_EQ(OneName(), c.body);
     EXPECT_EQ(Mirrored(), c.facingLeft);
   }
 }
@@ -124,7 +89,7 @@ TEST_F(RosaliDrawTest, StatesPickTheirBodySprite) {
     gPlayers[0].state = c.state;
     gPlayers[0].stateTimer = c.timer;
     gPlayers[0].clock = c.timer;
-    EXPECT_EQ(Drawn(), c.body);
+    EXPECT_EQ(OneName(), c.body);
   }
 }
 
@@ -149,13 +114,13 @@ TEST_F(RosaliDrawTest, DashTowardOrAwayAndTheTurns) {
     gPlayers[0].clock = c.clock;
     gPlayers[0].x = c.facingLeft ? 100.0f : -100.0f;
     gPlayers[1].x = c.facingLeft ? -100.0f : 100.0f;
-    EXPECT_EQ(Drawn(), c.body);
+    EXPECT_EQ(OneName(), c.body);
     EXPECT_EQ(Mirrored(), c.mirrored);
   }
   // The flank, cross and hyper are not rolled: only mirrored by the aim.
   gPlayers[0].state = ROSALI_CROSS;
   gPlayers[0].aim = 0.3f;
-  auto m = Models();
+  auto m = Draw();
   ASSERT_EQ(m.size(), 1u);
   EXPECT_FLOAT_EQ(m[0].world[1], 0.0f);
   EXPECT_FALSE(Mirrored());
@@ -164,10 +129,10 @@ TEST_F(RosaliDrawTest, DashTowardOrAwayAndTheTurns) {
   // Any other action is rolled along the aim.
   gPlayers[0].state = ROSALI_SHOT;
   gPlayers[0].aim = 0.3f;
-  m = Models();
+  m = Draw();
   ASSERT_EQ(m.size(), 1u);
   EXPECT_GT(std::abs(m[0].world[1]), 0.1f);
-  EXPECT_EQ(m[0].position[0], gPlayers[0].x);  // at her world position
+  EXPECT_EQ(m[0].x, gPlayers[0].x);  // at her world position
 }
 
 TEST_F(RosaliDrawTest, EveryStateAndTimerStaysWithinHerSprites) {
@@ -178,7 +143,7 @@ TEST_F(RosaliDrawTest, EveryStateAndTimerStaysWithinHerSprites) {
       gPlayers[0].clock = t * 7;
       for (f32 aim : {0.0f, 2.5f}) {
         gPlayers[0].aim = aim;
-        const std::string d = Drawn();
+        const std::string d = OneName();
         if (state == PSTATE_DOWN && t >= 180) {
           EXPECT_EQ(d, "");
           continue;

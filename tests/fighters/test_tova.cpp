@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/action_script.h"
+#include "tests/fighter_script.h"
 #include "fighters/tova.h"
 
 namespace {
 
-using script::ActionScript;
+using script::FighterScript;
 
-class TovaScript : public ActionScript {
+class TovaScript : public FighterScript {
  protected:
   void SetUp() override {
     Start(CHAR_TOVA);
@@ -32,8 +32,8 @@ TEST_F(TovaScript, EveryActionAndWhatItSpawns) {
   ASSERT_EQ(bullets.size(), 36u);
   for (size_t i = 0; i < 36; ++i) {
     EXPECT_EQ(bullets[i].t, 14);
-    EXPECT_EQ(bullets[i].r.kind, i % 2 == 0 ? kBulletTovaRing : kBulletTovaRingReversed);
-    EXPECT_EQ(bullets[i].r.angle, 0.0f + static_cast<f32>(i) * 0.17453294f) << i;
+    EXPECT_EQ(bullets[i].kind, i % 2 == 0 ? kBulletTovaRing : kBulletTovaRingReversed);
+    EXPECT_EQ(bullets[i].angle, 0.0f + static_cast<f32>(i) * 0.17453294f) << i;
   }
   done();
 
@@ -56,7 +56,7 @@ TEST_F(TovaScript, EveryActionAndWhatItSpawns) {
   Frame(0);  // t 40
   EXPECT_EQ(Me().state, PSTATE_NEUTRAL);
   ASSERT_EQ(TimersOf(heavy, kHeavyBulletTovaBoomerang), std::vector<i32>{14});
-  EXPECT_EQ(heavy[0].r.speedDelta, 0.0f);
+  EXPECT_EQ(heavy[0].speedDelta, 0.0f);
   EXPECT_EQ(Count(heavy, kHeavyBulletTovaFallingStar), 0u);
   done();
 
@@ -76,7 +76,7 @@ TEST_F(TovaScript, EveryActionAndWhatItSpawns) {
   EXPECT_EQ(Me().state, TOVA_SIDE_THROW);
   Frames(12, PAD_ALT);  // t 0 to 11
   ASSERT_EQ(TimersOf(heavy, kHeavyBulletTovaRotor), std::vector<i32>{4});
-  EXPECT_FLOAT_EQ(heavy[0].r.angle, -1.5707964f);
+  EXPECT_FLOAT_EQ(heavy[0].angle, -1.5707964f);
   Frame(PAD_ALT | PAD_SHOT);  // entered at 12: 13 is above 12
   EXPECT_EQ(Me().state, TOVA_STRIKE);
   EXPECT_EQ(Me().stateTimer, 0);
@@ -85,7 +85,7 @@ TEST_F(TovaScript, EveryActionAndWhatItSpawns) {
   Frames(30, 0);
   ASSERT_EQ(areas.size(), 1u);
   EXPECT_EQ(areas[0].t, 10);
-  EXPECT_TRUE(areas[0].r.kind == kHitAreaTovaBurst || areas[0].r.kind == kHitAreaTovaBurstRecoil);
+  EXPECT_TRUE(areas[0].kind == kHitAreaTovaBurst || areas[0].kind == kHitAreaTovaBurstRecoil);
   done();
 
   // 31 from the action select (ALT wins over DASH), at the lunge's cap.
@@ -126,7 +126,7 @@ TEST_F(TovaScript, EveryActionAndWhatItSpawns) {
         ASSERT_EQ(heavy.size(), 10u);
         for (size_t i = 0; i < 10; ++i) {
           EXPECT_EQ(heavy[i].t, 10);
-          EXPECT_EQ(heavy[i].r.kind, i % 2 == 0 ? kHeavyBulletTovaWideRotorReversed : kHeavyBulletTovaWideRotor);
+          EXPECT_EQ(heavy[i].kind, i % 2 == 0 ? kHeavyBulletTovaWideRotorReversed : kHeavyBulletTovaWideRotor);
         }
         break;
       }
@@ -134,9 +134,9 @@ TEST_F(TovaScript, EveryActionAndWhatItSpawns) {
         EXPECT_EQ(TimersOf(bullets, kBulletTovaHoverOrb), Range(8, 40, 4));
         EXPECT_EQ(TimersOf(bullets, kBulletTovaHoverOrbAlt), Range(10, 38, 4));
         for (const auto& b : bullets) {
-          EXPECT_EQ(b.r.damage, 40);
-          EXPECT_GE(b.r.age, 0);
-          EXPECT_LE(b.r.age, 150);
+          EXPECT_EQ(b.damage, 40);
+          EXPECT_GE(b.age, 0);
+          EXPECT_LE(b.age, 150);
         }
         break;
       }
@@ -146,8 +146,8 @@ TEST_F(TovaScript, EveryActionAndWhatItSpawns) {
       case TOVA_HYPER: {
         EXPECT_EQ(TimersOf(areas, kHitAreaTovaBallPicture), Range(0, 60, 1));
         EXPECT_EQ(TimersOf(areas, kHitAreaTovaNova), std::vector<i32>{60});
-        EXPECT_EQ(areas[0].r.scale, -0.5f);
-        EXPECT_EQ(areas[0].r.pos[1], Me().y);
+        EXPECT_EQ(areas[0].scale, -0.5f);
+        EXPECT_EQ(areas[0].pos[1], Me().y);
         EXPECT_EQ(TimersOf(effects, kEffectTovaHalo), Range(0, 60, 5));
         EXPECT_EQ(TimersOf(effects, kEffectTovaRingBloom), std::vector<i32>{60});
         EXPECT_EQ(TimersOf(effects, kEffectTovaBallBloom), std::vector<i32>{60});
@@ -171,7 +171,7 @@ TEST_F(TovaScript, SpecialRingsAppendNinetyBulletsWithDelays) {
   ASSERT_EQ(bullets.size(), 90u);
   for (i32 ring = 0; ring < 5; ++ring)
     for (i32 i = 0; i < 18; ++i) {
-      const Bullet& b = bullets[static_cast<size_t>(ring * 18 + i)].r;
+      const Bullet& b = bullets[static_cast<size_t>(ring * 18 + i)];
       EXPECT_EQ(b.age, -5 * ring) << ring << " " << i;
       EXPECT_EQ(b.kind, i % 2 == 0 ? kBulletTovaRing : kBulletTovaRingReversed);
       EXPECT_EQ(b.angle, (0.0f + static_cast<f32>(i) * 0.34906587f) - static_cast<f32>(ring) * 0.1f);
@@ -231,7 +231,7 @@ TEST_F(TovaScript, VortexReleaseTable) {
     ASSERT_EQ(Me().state, TOVA_SPECIAL_VORTEX);
     while (bullets.empty() && Me().stateTimer < 100) Frame(Me().stateTimer < c.holdUntil ? PAD_HYPER : 0);
     ASSERT_EQ(bullets.size(), 1u);
-    const Bullet& b = bullets[0].r;
+    const Bullet& b = bullets[0];
     EXPECT_EQ(bullets[0].t, c.release);
     EXPECT_EQ(b.kind, kBulletTovaSpinningBall);
     EXPECT_EQ(b.speed, c.speed);

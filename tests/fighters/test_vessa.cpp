@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/action_script.h"
+#include "tests/fighter_script.h"
 #include "fighters/fighter_common.h"
 #include "fighters/vessa.h"
 
 namespace {
 
-using script::ActionScript;
+using script::FighterScript;
 
-class VessaScript : public ActionScript {
+class VessaScript : public FighterScript {
  protected:
   void SetUp() override {
     Start(CHAR_VESSA);
@@ -42,7 +42,7 @@ TEST_F(VessaScript, EveryActionAndWhatItSpawns) {
   Frames(45, 0);
   ASSERT_EQ(TimersOf(bullets, kBulletVessaOrb), (std::vector<i32>{15, 15, 17, 17}));
   const f32 offs[4] = {0.8f, -0.8f, 1.2f, -1.2f};
-  for (size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(bullets[i].r.angle, offs[i]) << i;
+  for (size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(bullets[i].angle, offs[i]) << i;
   done();
 
   // 78: SHOT with DASH and ALT held: three walls at stateTimer 1, 30 ahead.
@@ -53,7 +53,7 @@ TEST_F(VessaScript, EveryActionAndWhatItSpawns) {
   Frames(35, 0);
   ASSERT_EQ(TimersOf(heavy, kHeavyBulletVessaMirror), std::vector<i32>(3, 1));
   const f32 wallY[3] = {0.0f, -30.0f, 30.0f};
-  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(heavy[i].r.pos[1], wallY[i], 1e-4) << i;
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(heavy[i].pos[1], wallY[i], 1e-4) << i;
   done();
 
   // 80: the wall closer than 140 becomes the flurry: five strikes, the last
@@ -66,7 +66,7 @@ TEST_F(VessaScript, EveryActionAndWhatItSpawns) {
   EXPECT_EQ(Count(heavy, kHeavyBulletVessaMirror), 0u);
   EXPECT_EQ(TimersOf(areas, kHitAreaVessaStrike), (std::vector<i32>{8, 12, 16, 20, 24}));
   EXPECT_EQ(TimersOf(effects, kEffectVessaWave), (std::vector<i32>{8, 12, 16, 20, 24}));
-  for (const auto& a : areas) EXPECT_EQ(a.r.knockSpeed, a.t == 24 ? 16.0f : 1.0f) << a.t;
+  for (const auto& a : areas) EXPECT_EQ(a.knockSpeed, a.t == 24 ? 16.0f : 1.0f) << a.t;
   done();
 
   // Exactly 140 away lays the walls.
@@ -134,21 +134,21 @@ TEST_F(VessaScript, EveryActionAndWhatItSpawns) {
       }
       case VESSA_MINEFIELD:
         EXPECT_EQ(TimersOf(heavy, kHeavyBulletVessaFloatingOrb), Range(12, 48, 3));
-        for (const auto& h : heavy) EXPECT_EQ(h.r.damage, 20);
+        for (const auto& h : heavy) EXPECT_EQ(h.damage, 20);
         break;
       case VESSA_WALL_RING: {
         ASSERT_EQ(TimersOf(heavy, kHeavyBulletVessaOrbitMirror), std::vector<i32>(12, 20));
-        for (size_t i = 0; i < 12; ++i) EXPECT_EQ(heavy[i].r.angle, static_cast<f32>(i) * 0.5235988f) << i;
+        for (size_t i = 0; i < 12; ++i) EXPECT_EQ(heavy[i].angle, static_cast<f32>(i) * 0.5235988f) << i;
         break;
       }
       case VESSA_RAIN: {
         std::vector<i32> orbTimers;
         for (const auto& h : heavy) {
-          EXPECT_TRUE(h.r.kind >= 630 && h.r.kind <= 632) << h.r.kind;
+          EXPECT_TRUE(h.kind >= 630 && h.kind <= 632) << h.kind;
           orbTimers.push_back(h.t);
           // Facing right, the orbs come from above on her side and fly down.
-          EXPECT_GT(h.r.pos[1], Foe().y - 200.0f);
-          EXPECT_NEAR(h.r.angle, -0.7853982f, 0.2001f);
+          EXPECT_GT(h.pos[1], Foe().y - 200.0f);
+          EXPECT_NEAR(h.angle, -0.7853982f, 0.2001f);
         }
         EXPECT_EQ(orbTimers, Range(0, 70, 2));
         EXPECT_EQ(TimersOf(effects, kEffectVessaFlare), Range(0, 70, 2));

@@ -6,9 +6,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,64 +19,11 @@
 
 #include "kit/kit_internal.h"
 #include "tests/artifact_png.h"
+#include "tests/xvfb.h"
 
 namespace {
 
 constexpr int kFrameW = 640, kFrameH = 480;
-
-std::string FindXvfb() {
-  for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
-    std::string p = std::string(dir) + "/Xvfb";
-    if (access(p.c_str(), X_OK) == 0) return p;
-  }
-  return "";
-}
-
-// An X server of its own on a display number it picks itself, so runs side by
-// side never meet.
-class OwnXServer {
- public:
-  bool Start(int w, int h) {
-    std::string xvfb = FindXvfb();
-    if (xvfb.empty()) return false;
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(fds[1], 3);
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      std::string screen = std::to_string(w) + "x" + std::to_string(h) + "x24";
-      execl(xvfb.c_str(), "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
-            "-br", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    if (pid_ < 0) {
-      close(fds[0]);
-      return false;
-    }
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) return false;
-    display_ = ":" + number;
-    return true;
-  }
-  ~OwnXServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& Display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
 
 // The root window as ARGB rows, top-down.
 std::vector<uint32_t> GrabRoot(const std::string& name, int w, int h) {
@@ -130,15 +74,16 @@ constexpr uint32_t kGrey = 0xFF404040u;
 
 TEST_P(ScreenModes, TheRootWindowHoldsTheWholeFrame) {
   const ScreenCase& c = GetParam();
-  OwnXServer server;
-  if (!server.Start(c.screenW, c.screenH)) GTEST_SKIP() << "no Xvfb here";
-  setenv("DISPLAY", server.Display().c_str(), 1);
+  // A black root, so that what the window leaves uncovered shows.
+  const xtest::OwnXServer own(std::to_string(c.screenW) + "x" + std::to_string(c.screenH) + "x24", {"-br"});
+  if (own.server.display.empty()) GTEST_SKIP() << "no Xvfb here";
+  setenv("DISPLAY", own.server.display.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   unsetenv("VELKYRA_VIDEO");
   setenv("VELKYRA_AUDIO", "null", 1);
   LunaSetWindowed(c.windowed ? 1 : 0);
   ASSERT_TRUE(LunaStartForTests());
-  ASSERT_FALSE(kit::Video().IsNull()) << "no OpenGL window on " << server.Display();
+  ASSERT_FALSE(kit::Video().IsNull()) << "no OpenGL window on " << own.server.display;
 
   // A few frames: the server maps and places the window meanwhile.
   for (int frame = 0; frame < 5; ++frame) {
@@ -155,7 +100,7 @@ TEST_P(ScreenModes, TheRootWindowHoldsTheWholeFrame) {
     LunaPresent();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  std::vector<uint32_t> root = GrabRoot(server.Display(), c.screenW, c.screenH);
+  std::vector<uint32_t> root = GrabRoot(own.server.display, c.screenW, c.screenH);
   LunaShutdownForTests();
   LunaSetWindowed(1);
   ASSERT_EQ(root.size(), size_t(c.screenW) * c.screenH);

@@ -18,29 +18,15 @@
 #include "core/transition.h"
 #include "frontend/net_select.h"
 #include "kit/kit_internal.h"
-#include "tests/standin_home.h"
+#include "tests/gl_shots.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-Rgb At(const std::vector<uint32_t>& frame, int x, int y) {
-  const uint32_t p = frame[size_t(y) * 640 + x];
-  return {int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
-}
-// Brightest (r + g + b) / 3 inside a rectangle.
-int MaxLuma(const std::vector<uint32_t>& frame, int l, int t, int r, int b) {
-  int best = 0;
-  for (int y = t; y < b; ++y)
-    for (int x = l; x < r; ++x) {
-      const Rgb c = At(frame, x, y);
-      best = std::max(best, (c.r + c.g + c.b) / 3);
-    }
-  return best;
-}
+using shots::At;
+using shots::MaxLuma;
+using shots::Rgb;
 
 // Pixels of a rectangle that pass a colour test.
 template <typename F>
@@ -59,45 +45,18 @@ int Red(const std::vector<uint32_t>& f) {
   return Count(f, 200, 225, 440, 255, [](Rgb c) { return c.r > c.g + 60 && c.r > c.b + 60; });
 }
 
-void NoUpdate() {}
-int32_t Active() { return 1; }
-int32_t NoJoystick(int32_t, LunaJoystickState* s) {
-  *s = {};
-  return 0;
-}
-int16_t NoKey(uint32_t) { return 0; }
-
-class NetSelectScreens : public ::testing::Test {
+class NetSelectScreens : public shots::GlScreens {
  protected:
   static void SetUpTestSuite() {
-    home_ = fs::temp_directory_path() / ("velkyra-netscreens-" + std::to_string(getpid()));
-    fs::create_directories(home_);
-    ASSERT_TRUE(standin_home::Provide(home_));
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    unsetenv("VELKYRA_VIDEO");
-    setenv("VELKYRA_AUDIO", "null", 1);
-    setenv("VELKYRA_HOME", home_.c_str(), 1);
     setenv("VELKYRA_NET_BIND", "127.0.0.1", 1);
-    started_ = LunaStartForTests();
-    if (!started_ || kit::Video().IsNull()) return;
-    gConfig = ConfigData{};
-    strcpy(gConfig.peerHost, "127.0.0.2");
-    gConfig.port = u16(49000 + getpid() % 1000);
-    SetupGameShell();
-    LoadSoundEffects();
-    gPadDevices = PadDevices{NoUpdate, Active, NoJoystick, NoKey};
-    fs::create_directories(VELKYRA_ARTIFACTS);
+    StartScreens("netscreens", [] {
+      strcpy(gConfig.peerHost, "127.0.0.2");
+      gConfig.port = u16(49000 + getpid() % 1000);
+    });
   }
   static void TearDownTestSuite() {
     CloseNetSession();
-    ReleaseSoundEffects();
-    ReleaseBgm();
-    LunaShutdownForTests();
-    fs::remove_all(home_);
-  }
-  void SetUp() override {
-    if (!started_ || kit::Video().IsNull()) GTEST_SKIP() << "no OpenGL context here";
-    gTransition = TransitionState{};
+    GlScreens::TearDownTestSuite();
   }
   // Draws frames of the screen as the scene would, with the logic's easing,
   // and keeps the last one.
@@ -106,15 +65,9 @@ class NetSelectScreens : public ::testing::Test {
       DrawNetSelectScene();
       AdvanceSelectAnimation();
     }
-    const std::string path = std::string(VELKYRA_ARTIFACTS) + "/" + picture;
-    LunaSaveScreenshot(path.c_str());
-    return LunaReadFrame();
+    return Keep(picture);
   }
-  static fs::path home_;
-  static bool started_;
 };
-fs::path NetSelectScreens::home_;
-bool NetSelectScreens::started_ = false;
 
 TEST_F(NetSelectScreens, ConnectingConnectedAndDropped) {
   memset(&gSystemData, 1, sizeof gSystemData);

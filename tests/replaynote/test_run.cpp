@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/replaynote_files.h"
+#include "tests/child_process.h"
 #include "tests/x_server.h"
 
 namespace fs = std::filesystem;
@@ -76,13 +77,7 @@ TEST(ReplaynoteRun, OpenTypeUpdateClose) {
   notefiles::WriteBytes((home / "b.rpl").string(), ReplayImage(1));
 
   const std::string log = (home / "out.txt").string();
-  const pid_t editor = fork();
-  if (editor == 0) {
-    freopen(log.c_str(), "w", stdout);
-    freopen(log.c_str(), "a", stderr);
-    execl((home / "replaynote").c_str(), "replaynote", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t editor = child_process::Spawn({(home / "replaynote").string()}, {}, log);
   ASSERT_GT(editor, 0);
   int status = -1;
   bool exited = false;

@@ -1,99 +1,109 @@
-// Rosali, Pim and their satellites drawn from the stand-in data through the
-// OpenGL backend (SDL's offscreen driver), kept as PNG artifacts to be looked
-// at, with pixels checked where each satellite stands.
+// Every fighter drawn from the stand-in data through the OpenGL backend
+// (SDL's offscreen driver), kept as PNG artifacts to be looked at: two
+// fighters at a time in a few poses mid-action, with their sprites checked
+// where they stand, and Rosali's and Pim's satellites checked where each
+// one stands.
 #include <gtest/gtest.h>
 
-#include "tests/artifact_png.h"
-
-#include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "tests/battle_harness.h"
-#include "battle/battle_draw.h"
-#include "core/shell.h"
+#include "core/mathutil.h"
+#include "fighters/eku.h"
+#include "fighters/mirela.h"
+#include "fighters/nyla.h"
+#include "fighters/quin.h"
 #include "fighters/satellites.h"
-#include "tests/standin_home.h"
-
-namespace fs = std::filesystem;
+#include "fighters/tova.h"
+#include "fighters/vessa.h"
+#include "tests/gl_shots.h"
 
 namespace {
 
-constexpr int kW = 640, kH = 480;
+using shots::DifferingAround;
+using shots::DrawnState;
+using shots::WriteArtifact;
 
-void WriteArtifact(const std::vector<uint32_t>& frame, const std::string& name) {
-  ASSERT_EQ(frame.size(), size_t(kW) * kH);
-  fs::create_directories(VELKYRA_ARTIFACTS);
-  ASSERT_TRUE(artifact::WriteFramePng(std::string(VELKYRA_ARTIFACTS) + "/" + name, kW, kH, frame));
-}
+// Both fighters' state, stateTimer and aim, shot as fighters_<name>.png.
+struct Poses {
+  const char* name;
+  i32 state[2], timer[2];
+  f32 aim[2];
+};
 
-uint32_t Px(const std::vector<uint32_t>& f, int x, int y) { return f[size_t(y) * kW + x] & 0xFFFFFFu; }
-
-int ChannelDiff(uint32_t a, uint32_t b) {
-  int d = 0;
-  for (int s = 0; s <= 16; s += 8) d = std::max(d, std::abs(int((a >> s) & 255) - int((b >> s) & 255)));
-  return d;
-}
-
-// Pixels of the square of half size h about (x, y) that differ by more than 24.
-int DifferingAround(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int x, int y, int h) {
-  int n = 0;
-  for (int yy = std::max(0, y - h); yy < std::min(kH, y + h); ++yy)
-    for (int xx = std::max(0, x - h); xx < std::min(kW, x + h); ++xx)
-      if (ChannelDiff(Px(a, xx, yy), Px(b, xx, yy)) > 24) ++n;
-  return n;
-}
-
-// What the drawing itself advances, so that one state can be drawn twice.
-struct DrawnState {
-  f32 a = gStagePhaseA, b = gStagePhaseB, sa = gStageScrollA, sb = gStageScrollB;
-  f64 stock[2] = {gHudStockPhase[0], gHudStockPhase[1]};
-  f32 ready[2] = {gHudReadyPhase[0], gHudReadyPhase[1]};
-  BattleCamera camera = gBattleCamera;
-  void Restore() const {
-    gStagePhaseA = a;
-    gStagePhaseB = b;
-    gStageScrollA = sa;
-    gStageScrollB = sb;
-    for (int p = 0; p < 2; ++p) {
-      gHudStockPhase[p] = stock[p];
-      gHudReadyPhase[p] = ready[p];
+class FighterShots : public shots::GlShots {
+ protected:
+  // A versus battle of c1 and c2 past its countdown, the two stood 240
+  // apart, shot in each of the poses; the first is the one the others are
+  // told apart from.
+  void ExpectPosesDrawn(i32 c1, i32 c2, const std::vector<Poses>& poses) {
+    Start(MODE_VERSUS, c1, c2, 0, 0, 1);
+    RunTo(230);
+    ASSERT_EQ(gScene, SCENE_BATTLE);
+    gPlayers[0].x = -120.0f;
+    gPlayers[1].x = 120.0f;
+    gPlayers[0].y = gPlayers[1].y = 0.0f;
+    gPlayers[0].clock = gPlayers[1].clock = 0;
+    // Gone (defeated past 180): the background alone where each one stands.
+    Pose(0, PSTATE_DOWN, 200, 0.0f);
+    Pose(1, PSTATE_DOWN, 200, kPi);
+    const std::vector<uint32_t> empty = RedrawHeld();
+    const int x0 = WorldToScreenX(-120.0f), x1 = WorldToScreenX(120.0f), y = WorldToScreenY(0.0f);
+    const int half = static_cast<int>(BattleZoom() * 20.0f);
+    std::vector<std::vector<uint32_t>> frames;
+    for (const Poses& s : poses) {
+      SCOPED_TRACE(s.name);
+      for (i32 p = 0; p < 2; ++p) Pose(p, s.state[p], s.timer[p], s.aim[p]);
+      const std::vector<uint32_t> f = RedrawHeld();
+      WriteArtifact(f, std::string("fighters_") + s.name + ".png");
+      // Each sprite covers a good part of its square, and only there.
+      EXPECT_GT(DifferingAround(f, empty, x0, y, half), half * half / 2);
+      EXPECT_GT(DifferingAround(f, empty, x1, y, half * 2), half * half / 2);
+      EXPECT_EQ(DifferingAround(f, empty, 320, 60, 20), 0);
+      frames.push_back(f);
     }
-    gBattleCamera = camera;
+    // The poses are told apart where the fighters stand.
+    for (size_t a = 1; a < frames.size(); ++a) {
+      EXPECT_GT(DifferingAround(frames[0], frames[a], x0, y, half), 20) << poses[a].name;
+      EXPECT_GT(DifferingAround(frames[0], frames[a], x1, y, half * 2), 20) << poses[a].name;
+    }
   }
 };
 
-class SatelliteShots : public harness::BattleTest {
+TEST_F(FighterShots, NylaAndQuinMidAction) {
+  ExpectPosesDrawn(CHAR_NYLA, CHAR_QUIN,
+                   {
+                       {"standing", {PSTATE_NEUTRAL, PSTATE_NEUTRAL}, {0, 0}, {0.0f, kPi}},
+                       {"nyla_storm_quin_swing", {NYLA_STORM, QUIN_STRIKE}, {40, 8}, {0.0f, kPi}},
+                       {"nyla_ring_quin_thrust", {NYLA_RING, QUIN_THRUST}, {30, 12}, {0.5f, -2.8f}},
+                       {"nyla_strike_quin_combo", {NYLA_STRIKE, QUIN_SPECIAL_COMBO}, {12, 30}, {0.0f, kPi}},
+                       {"nyla_dash_quin_dash", {PSTATE_DASH, PSTATE_DASH}, {0, 0}, {0.0f, 0.3f}},
+                   });
+}
+
+TEST_F(FighterShots, EkuAndVessaMidAction) {
+  ExpectPosesDrawn(CHAR_EKU, CHAR_VESSA,
+                   {
+                       {"eku_vessa_standing", {PSTATE_NEUTRAL, PSTATE_NEUTRAL}, {0, 0}, {0.0f, kPi}},
+                       {"eku_shot_vessa_scatter", {EKU_SHOT, VESSA_SCATTER_SHOT}, {14, 18}, {0.0f, kPi}},
+                       {"eku_spray_vessa_barrage", {EKU_WIDE_SPRAY, VESSA_BARRAGE}, {4, 47}, {0.5f, -2.8f}},
+                       {"eku_dash_vessa_dash", {PSTATE_DASH, PSTATE_DASH}, {0, 0}, {0.0f, 0.3f}},
+                   });
+}
+
+TEST_F(FighterShots, TovaAndMirelaMidAction) {
+  ExpectPosesDrawn(CHAR_TOVA, CHAR_MIRELA,
+                   {
+                       {"tova_mirela_standing", {PSTATE_NEUTRAL, PSTATE_NEUTRAL}, {0, 0}, {0.0f, kPi}},
+                       {"tova_strike_mirela_shot", {TOVA_STRIKE, MIRELA_SHOT}, {7, 15}, {0.0f, kPi}},
+                       {"tova_vortex_mirela_rush", {TOVA_SPECIAL_VORTEX, MIRELA_RUSH}, {79, 37}, {0.5f, -2.8f}},
+                       {"tova_dash_mirela_dash", {PSTATE_DASH, PSTATE_DASH}, {0, 0}, {0.0f, 0.3f}},
+                   });
+}
+
+class SatelliteShots : public shots::GlShots {
  protected:
-  static void SetUpTestSuite() {
-    char pattern[] = "/tmp/velkyra-satshots-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    home_ = new fs::path(pattern);
-    ASSERT_TRUE(standin_home::Provide(*home_));
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    unsetenv("VELKYRA_VIDEO");
-    setenv("VELKYRA_AUDIO", "null", 1);
-    setenv("VELKYRA_FAST", "1", 1);
-    setenv("VELKYRA_HOME", home_->c_str(), 1);
-    started_ = LunaStartForTests();
-    if (started_) SetupGameShell();
-  }
-  static void TearDownTestSuite() {
-    LunaShutdownForTests();
-    fs::remove_all(*home_);
-    delete home_;
-    home_ = nullptr;
-  }
-  void SetUp() override {
-    BattleTest::SetUp();
-    if (!started_ || kit::Video().IsNull()) GTEST_SKIP() << "no OpenGL context here";
-    gGameMode = MODE_VERSUS;
-  }
-  static std::vector<uint32_t> Redraw() {
-    DrawBattleScene();
-    return LunaReadFrame();
-  }
   // The frame with player p's satellites, and without them, from one state.
   static void WithAndWithout(i32 p, std::vector<uint32_t>* with, std::vector<uint32_t>* without) {
     const DrawnState s;
@@ -105,7 +115,6 @@ class SatelliteShots : public harness::BattleTest {
     gPlayers[p].satellites = kept;
     s.Restore();
   }
-  static inline bool started_ = false;
 };
 
 TEST_F(SatelliteShots, RosaliAndPimWithTheirSatellites) {
