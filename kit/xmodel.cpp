@@ -623,8 +623,8 @@ class Writer {
         return false;
     }
     Line("}");
-    // Our text as it grew, and the importer's copy with what it reads from it.
-    return memory_.Take(out_.capacity() + out_.size() * kImportPerTextByte);
+    // The importer's copy of the text, with what it reads from it.
+    return TakeText() && memory_.Take(out_.size() * kImportPerTextByte);
   }
   const std::string& Text() const { return out_; }
 
@@ -645,6 +645,12 @@ class Writer {
   void PutInt(uint32_t v, char separator) {
     out_ += std::to_string(v);
     out_ += separator;
+  }
+  // The text's room as it grew since last charged.
+  bool TakeText() {
+    const uint64_t grown = out_.capacity() - std::min<uint64_t>(out_.capacity(), textCharged_);
+    textCharged_ += grown;
+    return memory_.Take(grown);
   }
   void Remember(const Block& m) {
     if (!m.name.empty()) materials_[m.name] = &m;
@@ -828,12 +834,13 @@ class Writer {
     }
     Line("}");
     // The importer's own objects grow with its text: it gets no more than a file may hold.
-    return out_.size() <= kMaxModelBytes;
+    return out_.size() <= kMaxModelBytes && TakeText();
   }
 
   const TokenStream& ts_;
   Budget& memory_;
   std::string out_;
+  uint64_t textCharged_ = 0;
   std::map<std::string, const Block*> materials_;  // named Materials met so far
   int frames_ = 0, meshes_ = 0;
 };
