@@ -230,6 +230,9 @@ std::shared_ptr<const Converted> Convert(const std::string& pack, const std::str
     if (std::shared_ptr<const Converted> shared = it->second.lock()) return shared;
     s.converted.erase(it);
   }
+  // Sounds long released leave their keys behind until looked for again, or until there are many.
+  if (s.converted.size() >= 256)
+    for (auto k = s.converted.begin(); k != s.converted.end();) k = k->second.expired() ? s.converted.erase(k) : ++k;
   const uint64_t bytesNeeded = ConvertedBytes(sound);
   if (s.convertedBytes + bytesNeeded > kMaxAllConvertedBytes) return nullptr;
   std::shared_ptr<Converted> made;
