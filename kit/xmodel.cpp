@@ -60,14 +60,14 @@ const uint64_t kModelBudget = uint64_t(200) << 20;
 // pre-transform), measured at its peak and rounded up: per corner of a
 // triangle (up to 470 bytes when no two corners are alike), per declared
 // position, normal and texture coordinate (66 bytes for the three), per
-// mesh in its frame (12.5 KB), per material (11 KB: each one splits its
-// mesh), per frame (1.5 KB), and its own copy of the text with what it reads
-// from it.
+// material of a mesh (11 KB: each one is a mesh of its own; 12.5 KB for a
+// mesh of one material in a frame of its own), per frame (1.5 KB), and its
+// own copy of the text with what it reads from it.
 const uint64_t kImportPerCorner = 512;
 const uint64_t kImportPerPosition = 40;
 const uint64_t kImportPerNormal = 24;
 const uint64_t kImportPerUv = 16;
-const uint64_t kImportPerMesh = 16 << 10;
+const uint64_t kImportPerMesh = 2 << 10;
 const uint64_t kImportPerMaterial = 12 << 10;
 const uint64_t kImportPerFrame = 2 << 10;
 const uint64_t kImportPerTextByte = 2;
@@ -773,6 +773,7 @@ class Writer {
       if (faceMaterial.size() != faceCount) return false;
     } else {
       // assimp would lend such a mesh the file's first material.
+      if (!memory_.Take(kImportPerMaterial)) return false;
       materialTexts.push_back(kPlainMaterial);
       faceMaterial.assign(faceCount, 0);
     }
