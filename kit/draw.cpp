@@ -119,6 +119,38 @@ void AlphaBlendInto(std::vector<uint32_t>& dst, int32_t dw, int32_t dh, const Te
   }
 }
 
+// Pack pictures are bounded: no side longer than the GL backend can hold
+// (16384 on Mesa), no more than kMaxPictureBytes held by one load (its pixels
+// as decoded and as ARGB words), no more than kMaxAllPictureBytes of ARGB
+// words in all of them together. A picture past a bound is empty, as an
+// unreadable one is.
+constexpr uint32_t kMaxPictureSide = 16384;
+constexpr uint64_t kMaxPictureBytes = uint64_t(128) << 20;
+constexpr uint64_t kMaxAllPictureBytes = uint64_t(256) << 20;
+
+uint64_t LagBytesPerPixel(uint32_t format) { return uint64_t(2) << (format & 3); }
+
+// Whether a picture found at place, of w x h pixels, may be read at all.
+bool PictureFits(const LagImagePlace& place, uint32_t w, uint32_t h) {
+  uint32_t format;
+  std::memcpy(&format, place.head + 24, 4);
+  const uint64_t words = uint64_t(w) * h * 4;
+  const uint64_t decoded = (format & 3) == LAG_BGRA8 ? 0 : uint64_t(w) * h * LagBytesPerPixel(format);
+  return w <= kMaxPictureSide && h <= kMaxPictureSide && words + decoded <= kMaxPictureBytes;
+}
+
+// The ARGB words every pack picture holds, by picture; kept with the pending ones.
+uint64_t gPictureBytes = 0;
+std::unordered_map<const void*, uint64_t>& PictureCharges() {
+  static auto* charges = new std::unordered_map<const void*, uint64_t>;
+  return *charges;
+}
+
+// Takes room for a picture's ARGB words from the budget of all pictures;
+// false when there is none left.
+bool ChargePicture(const void* picture, uint32_t w, uint32_t h);
+void ReleasePicture(const void* picture);
+
 // Pictures whose texels nothing has needed yet, made while drawing was
 // unseen: a pack entry, or one colour in every texel.
 struct PendingTexels {
@@ -138,6 +170,27 @@ void SetPending(const LunaTexture* t, PendingTexels p) {
   Pending().insert_or_assign(t, std::move(p));
 }
 
+bool ChargePicture(const void* picture, uint32_t w, uint32_t h) {
+  const uint64_t bytes = uint64_t(w) * h * 4;
+  std::lock_guard<std::mutex> hold(gPendingLock);
+  if (gPictureBytes + bytes > kMaxAllPictureBytes) return false;
+  try {
+    PictureCharges()[picture] += bytes;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  gPictureBytes += bytes;
+  return true;
+}
+
+void ReleasePicture(const void* picture) {
+  std::lock_guard<std::mutex> hold(gPendingLock);
+  auto it = PictureCharges().find(picture);
+  if (it == PictureCharges().end()) return;
+  gPictureBytes -= it->second;
+  PictureCharges().erase(it);
+}
+
 // Texels the picture's size announced but that cannot be had (memory gone, a
 // pack changed since) leave it empty, as a load that failed at once would.
 void ReadPending(LunaTexture* t, const PendingTexels& p) {
@@ -151,11 +204,17 @@ void ReadPending(LunaTexture* t, const PendingTexels& p) {
     return;
   }
   LunaImageLoader loader;
+  if (!ChargePicture(t, uint32_t(t->width), uint32_t(t->height))) {
+    LunaLog("picture %s: beyond the budget of all pictures\n", t->name.c_str());
+    t->width = t->height = 0;
+    return;
+  }
   const char* error = loader.LoadLagImageAt(p.place);
   uint32_t w = 0, h = 0;
   loader.GetSize(&w, &h);
   if (error || int64_t(w) != t->width || int64_t(h) != t->height) {
     if (error) LunaLog("エラー : %s", error);
+    ReleasePicture(t);
     t->width = t->height = 0;
     return;
   }
@@ -235,9 +294,53 @@ LunaTexture::~LunaTexture() {
     std::lock_guard<std::mutex> hold(gPendingLock);
     Pending().erase(this);
   }
+  ReleasePicture(this);
   Video().ForgetTexture(this);
 }
-LunaSurface::~LunaSurface() { Video().ForgetSurface(this); }
+LunaSurface::~LunaSurface() {
+  ReleasePicture(this);
+  Video().ForgetSurface(this);
+}
+
+namespace {
+
+// The head of a pack picture, its size, and whether it is within the bounds
+// of one picture; an error is logged as a failed load's.
+bool FindPicture(LunaImageLoader& loader, const std::string& path, const char* entry, LagImagePlace* place, uint32_t* w,
+                 uint32_t* h) {
+  if (const char* error = loader.FindLagImage(path.c_str(), entry ? entry : "", place)) {
+    LunaLog("エラー : %s", error);
+    return false;
+  }
+  loader.GetSize(w, h);
+  if (!PictureFits(*place, *w, *h)) {
+    LunaLog("picture %s: %u x %u is beyond the bounds of a picture\n", entry ? entry : "", *w, *h);
+    return false;
+  }
+  return true;
+}
+
+// Reads a picture found before into the loader, its room taken from the
+// budget of all pictures for picture; false leaves nothing charged.
+bool LoadPicture(LunaImageLoader& loader, const void* picture, const std::string& path, const char* entry,
+                 LunaProgress progress, uint32_t w, uint32_t h) {
+  if (!ChargePicture(picture, w, h)) {
+    LunaLog("picture %s: beyond the budget of all pictures\n", entry ? entry : "");
+    return false;
+  }
+  const char* error = loader.LoadLagImage(path.c_str(), entry ? entry : "", progress);
+  uint32_t lw = 0, lh = 0;
+  loader.GetSize(&lw, &lh);
+  // A pack changed since its head was read gives what it holds now only within the same room.
+  if (error || lw != w || lh != h) {
+    if (error) LunaLog("エラー : %s", error);
+    ReleasePicture(picture);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 LunaTexture* LunaCreateTextureFromPack(const char* pack, const char* entry, int32_t alpha, LunaProgress progress) {
   auto* t = new LunaTexture;
@@ -250,14 +353,9 @@ LunaTexture* LunaCreateTextureFromPack(const char* pack, const char* entry, int3
   const bool deferred = DrawsUnseen() && !progress;
   PendingTexels p;
   p.fromPack = true;
-  const char* error = deferred ? loader.FindLagImage(path.c_str(), entry ? entry : "", &p.place)
-                               : loader.LoadLagImage(path.c_str(), entry ? entry : "", progress);
-  if (error) {
-    LunaLog("エラー : %s", error);
-    return t;
-  }
   uint32_t w = 0, h = 0;
-  loader.GetSize(&w, &h);
+  if (!FindPicture(loader, path, entry, &p.place, &w, &h)) return t;
+  if (!deferred && !LoadPicture(loader, t, path, entry, progress, w, h)) return t;
   t->width = int32_t(w);
   t->height = int32_t(h);
   t->dirty = true;
@@ -275,17 +373,15 @@ LunaSurface* LunaCreateSurfaceFromPack(const char* pack, const char* entry, int3
   auto* s = new LunaSurface;
   s->name = entry ? entry : "";
   LunaImageLoader loader;
-  if (loader.LoadLagImage(LunaResolvePath(pack).c_str(), entry ? entry : "", progress)) return s;
+  const std::string path = LunaResolvePath(pack);
+  LagImagePlace place;
   uint32_t w = 0, h = 0;
-  loader.GetSize(&w, &h);
-  try {
-    s->texels.resize(size_t(w) * h);
-  } catch (const std::bad_alloc&) {
+  if (!FindPicture(loader, path, entry, &place, &w, &h) || !LoadPicture(loader, s, path, entry, progress, w, h))
     return s;
-  }
   s->width = int32_t(w);
   s->height = int32_t(h);
-  loader.CopyToSurface(reinterpret_cast<uint8_t*>(s->texels.data()), w * 4);
+  // The loader's rows have the surface's pitch already.
+  s->texels = loader.TakePixels();
   // The back buffer has no alpha: such a surface copies opaque.
   if (format == LUNA_SURFACE_BACKBUFFER)
     for (uint32_t& px : s->texels) px |= 0xFF000000u;

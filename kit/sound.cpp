@@ -1,7 +1,8 @@
 // The sound thread: one thread owns the audio device and serves the commands
 // the main thread posts, strictly in order. Sounds behave as DirectSound
 // buffers: samples converted once at load, volume in hundredths of a
-// decibel, pan centre, optional loop.
+// decibel, pan centre, optional loop. Voices loaded from the same samples
+// share one converted copy.
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -11,9 +12,13 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <string>
 #include <thread>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -26,13 +31,21 @@ namespace {
 constexpr int kQueueSize = 64;
 constexpr int kDeviceRate = 44100;
 
+// A sound as the device plays it: stereo, device rate. What it holds counts
+// against the budget of all converted sounds until its last voice lets go.
+struct Converted {
+  std::vector<int16_t> frames;
+  uint64_t charged = 0;
+  ~Converted();
+};
+
 struct Voice {
   // Written by the sound thread, read by the main thread (is-playing).
   std::atomic<bool> loaded{false};
   std::atomic<bool> playing{false};
   // Touched by the sound thread, and by the mixer under the device lock.
-  std::vector<int16_t> frames;  // stereo, device rate
-  size_t position = 0;          // in frames
+  std::shared_ptr<const Converted> sound;
+  size_t position = 0;  // in frames
   bool loop = false;
   float gain = 1.0f;
 };
@@ -64,12 +77,20 @@ struct SoundState {
 
   std::mutex logMutex;
   std::vector<LunaSoundRecord> log;
+
+  // Converted sounds by where they came from and what they hold, and the
+  // bytes they hold together; touched only where commands are served.
+  using SoundKey = std::tuple<std::string, std::string, std::string, size_t>;  // pack, entry, format, samples' hash
+  std::map<SoundKey, std::weak_ptr<const Converted>> converted;
+  uint64_t convertedBytes = 0;
 };
 
 SoundState& S() {
   static SoundState s;
   return s;
 }
+
+Converted::~Converted() { S().convertedBytes -= charged; }
 
 // DirectSound volume: (100 - percent)^2 hundredths of a decibel down.
 float GainForPercent(int32_t percent) {
@@ -85,12 +106,13 @@ void Mix(void*, Uint8* stream, int bytes) {
   std::fill(out, out + frames * 2, 0.0f);
   for (size_t i = 0; i < s.active.size();) {
     Voice* v = s.active[i];
-    const size_t total = v->frames.size() / 2;
+    const std::vector<int16_t>& samples = v->sound->frames;
+    const size_t total = samples.size() / 2;
     const float scale = v->gain / 32768.0f;
     bool ended = total == 0;
     for (size_t done = 0; done < frames && !ended;) {
       const size_t n = std::min(frames - done, total - v->position);
-      const int16_t* src = v->frames.data() + v->position * 2;
+      const int16_t* src = samples.data() + v->position * 2;
       float* dst = out + done * 2;
       for (size_t k = 0; k < n * 2; ++k) dst[k] += float(src[k]) * scale;
       done += n;
@@ -137,6 +159,9 @@ bool PlayableFormat(const LsdWaveFormat& f) {
 // more than this (about six minutes) is refused, whether or not a device
 // mixes it.
 constexpr uint64_t kMaxConvertedBytes = uint64_t(64) << 20;
+// All converted sounds together hold at most this; a sound that would take
+// them past it stays silent.
+constexpr uint64_t kMaxAllConvertedBytes = uint64_t(256) << 20;
 
 uint64_t ConvertedBytes(const LsdSound& in) {
   const LsdWaveFormat& f = in.format;
@@ -170,6 +195,9 @@ bool ConvertToDevice(const LsdSound& in, std::vector<int16_t>* out) {
     }
   };
   try {
+    // Room for all of it at once: growing by doubling would hold up to twice the sound.
+    const uint64_t silenceOut = uint64_t(silence.size() / f.blockAlign) * kDeviceRate / f.samplesPerSec;
+    out->reserve(size_t((wanted + silenceOut + 4096) * 2));
     // Pieces keep every length inside SDL's int sizes.
     for (size_t at = 0; ok && at < inFrames * f.blockAlign; at += piece) {
       const size_t n = std::min(piece, inFrames * f.blockAlign - at);
@@ -187,6 +215,41 @@ bool ConvertToDevice(const LsdSound& in, std::vector<int16_t>* out) {
   out->resize(out->size() / 2 * 2);
   if (!ok) std::vector<int16_t>().swap(*out);
   return ok;
+}
+
+// The sound converted for the device, shared with every voice loaded from
+// the same samples before; null when it cannot be converted or all converted
+// sounds together would hold too much.
+std::shared_ptr<const Converted> Convert(const std::string& pack, const std::string& entry, const LsdSound& sound) {
+  SoundState& s = S();
+  const std::string_view bytes(reinterpret_cast<const char*>(sound.samples.data()), sound.samples.size());
+  SoundState::SoundKey key{pack, entry, std::string(reinterpret_cast<const char*>(&sound.format), sizeof sound.format),
+                           std::hash<std::string_view>()(bytes)};
+  auto it = s.converted.find(key);
+  if (it != s.converted.end()) {
+    if (std::shared_ptr<const Converted> shared = it->second.lock()) return shared;
+    s.converted.erase(it);
+  }
+  // Sounds long released leave their keys behind until looked for again, or until there are many.
+  if (s.converted.size() >= 256)
+    for (auto k = s.converted.begin(); k != s.converted.end();) k = k->second.expired() ? s.converted.erase(k) : ++k;
+  const uint64_t bytesNeeded = ConvertedBytes(sound);
+  if (s.convertedBytes + bytesNeeded > kMaxAllConvertedBytes) return nullptr;
+  std::shared_ptr<Converted> made;
+  try {
+    made = std::make_shared<Converted>();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  if (!ConvertToDevice(sound, &made->frames)) return nullptr;
+  made->charged = bytesNeeded;
+  s.convertedBytes += bytesNeeded;
+  try {
+    s.converted[key] = made;
+  } catch (const std::bad_alloc&) {
+    // Not shared, but still good for this voice.
+  }
+  return made;
 }
 
 void StopVoice(Voice* v) {
@@ -207,15 +270,18 @@ void Serve(Command& c) {
       LsdSound sound;
       bool ok = LoadLsdSound(c.path.c_str(), c.entry.c_str(), &sound) == 1 && PlayableFormat(sound.format) &&
                 ConvertedBytes(sound) <= kMaxConvertedBytes;
+      std::shared_ptr<const Converted> converted;
       // Without a device nothing is mixed, so the samples are not kept.
-      if (ok && s.device) ok = ConvertToDevice(sound, &v->frames);
-      if (ok) {
+      if (ok && s.device) {
+        converted = Convert(c.path, c.entry, sound);
+        ok = converted != nullptr;
+      }
+      {
         DeviceLock lock;
+        v->sound = std::move(converted);
         v->position = 0;
         v->loop = false;
         v->gain = 1.0f;
-      } else {
-        v->frames.clear();
       }
       v->loaded.store(ok);
       loaded = ok;
@@ -394,7 +460,7 @@ void StopSound() {
     v->playing.store(false);
     v->loaded.store(false);
     v->position = 0;
-    std::vector<int16_t>().swap(v->frames);
+    v->sound.reset();
   }
 }
 

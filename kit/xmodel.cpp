@@ -17,6 +17,11 @@
 //   coordinates that do not fit their mesh are left out.
 // Faces of fewer than three corners are dropped. Skin weights, vertex
 // colours and objects the game does not draw are left out too.
+//
+// A small file can declare a huge mesh, so every load has a budget for what
+// it builds: the file as read and unpacked, our copy of its objects, the text
+// for assimp and what assimp makes of it, projected from the counts before
+// anything is built. A model past the budget loads empty, as a damaged one.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -45,6 +50,46 @@ namespace {
 // below both; a bomb of repeated bytes stops there instead of filling memory.
 const size_t kMaxModelBytes = size_t(64) << 20;
 const size_t kMaxPackRatio = 64;
+
+// Everything a load holds may add up to this, which keeps a process that
+// loads a model below 256 MB.
+const uint64_t kModelBudget = uint64_t(200) << 20;
+
+// What assimp 5.2 builds, importing with our flags (its parse, the corners
+// it gives their own vertices, triangulation, the joining of vertices and the
+// pre-transform), measured at its peak and rounded up: per corner of a
+// triangle (up to 470 bytes when no two corners are alike), per declared
+// position, normal and texture coordinate (66 bytes for the three), per
+// material of a mesh (11 KB: each one is a mesh of its own; 12.5 KB for a
+// mesh of one material in a frame of its own), per frame (1.5 KB), and its
+// own copy of the text with what it reads from it.
+const uint64_t kImportPerCorner = 512;
+const uint64_t kImportPerPosition = 40;
+const uint64_t kImportPerNormal = 24;
+const uint64_t kImportPerUv = 16;
+const uint64_t kImportPerMesh = 2 << 10;
+const uint64_t kImportPerMaterial = 12 << 10;
+const uint64_t kImportPerFrame = 2 << 10;
+const uint64_t kImportPerTextByte = 2;
+
+// What is left of a load's budget; charged before the memory is taken.
+class Budget {
+ public:
+  bool Take(uint64_t bytes) {
+    if (bytes > left_) {
+      left_ = 0;
+      exhausted_ = true;
+      return false;
+    }
+    left_ -= bytes;
+    return true;
+  }
+  bool Exhausted() const { return exhausted_; }
+
+ private:
+  uint64_t left_ = kModelBudget;
+  bool exhausted_ = false;
+};
 
 // Whole file, or empty when it cannot be read (or is beyond any model's size).
 std::vector<char> ReadWholeFile(const char* path) {
@@ -100,7 +145,7 @@ uint32_t Get32(const char* p) {
 // block, and one raw deflate stream that may refer back into the previous
 // block's output. Returns the file with a plain header, or empty on damage
 // or when the blocks claim more than the budget.
-std::vector<char> Inflate(const std::vector<char>& file, const Header& h) {
+std::vector<char> Inflate(const std::vector<char>& file, const Header& h, Budget& memory) {
   const size_t headSize = h.binary ? 16 : 17;
   size_t at = 20;
   if (file.size() < at) return {};
@@ -113,7 +158,7 @@ std::vector<char> Inflate(const std::vector<char>& file, const Header& h) {
     b += 6 + size_t(stored) - 2;
   }
   const size_t budget = std::min(kMaxModelBytes, std::max<size_t>(file.size(), 65536) * kMaxPackRatio);
-  if (total == 0 || total > budget) return {};
+  if (total == 0 || total > budget || !memory.Take(headSize + total)) return {};
 
   std::vector<char> out(file.begin(), file.begin() + 16);
   memcpy(out.data() + 8, h.binary ? "bin " : "txt ", 4);
@@ -398,28 +443,39 @@ std::string NameOf(const Token& t, const TokenStream& ts) {
   return std::string(ts.bytes + t.begin, ts.bytes + t.end);
 }
 
+// At most what the text of a word or string costs as a string of its own.
+uint64_t TextBytes(const Token& t) { return uint64_t(t.end - t.begin) + 1; }
+
 // Deeper nesting than any model needs is refused (the tree and assimp's
 // reader both recurse).
 const size_t kMaxDepth = 64;
 
 // The object tree; false when an object is never closed (a cut file), nests
 // too deep or the file has too many objects.
-bool ReadObjects(const TokenStream& ts, Block* root) {
+bool ReadObjects(const TokenStream& ts, Block* root, Budget& memory) {
   std::vector<Block*> stack{root};
   const std::vector<Token>& t = ts.tokens;
   size_t objects = 0;
   for (size_t i = 0; i < t.size(); ++i) {
     Block& top = *stack.back();
     switch (t[i].kind) {
-      case Token::NUMBERS: top.runs.push_back(uint32_t(i)); break;
-      case Token::STRING: top.strings.push_back(TextOf(t[i], ts)); break;
+      case Token::NUMBERS:
+        if (!memory.Take(sizeof(uint32_t) * 2)) return false;
+        top.runs.push_back(uint32_t(i));
+        break;
+      case Token::STRING:
+        if (!memory.Take(sizeof(std::string) + TextBytes(t[i]))) return false;
+        top.strings.push_back(TextOf(t[i], ts));
+        break;
       case Token::OPEN: {
-        if (++objects > kMaxObjects) return false;
+        // A block may move once as its parent's children grow.
+        if (++objects > kMaxObjects || !memory.Take(sizeof(Block) * 2)) return false;
         size_t j = i + 1;
         if (j < t.size() && IsName(t[j])) {
           size_t k = j + 1;
           if (k < t.size() && t[k].kind == Token::GUID) ++k;
           if (k < t.size() && t[k].kind == Token::CLOSE) {
+            if (!memory.Take(TextBytes(t[j]))) return false;
             top.children.push_back(Block{"{}", NameOf(t[j], ts), {}, {}, {}});
             i = k;
             break;
@@ -431,10 +487,12 @@ bool ReadObjects(const TokenStream& ts, Block* root) {
         if (h > 0 && t[h - 1].kind == Token::GUID) --h;
         Block b;
         if (h >= 2 && t[h - 2].kind == Token::WORD && IsName(t[h - 1])) {
+          if (!memory.Take(TextBytes(t[h - 2]) + TextBytes(t[h - 1]))) return false;
           b.kind = TextOf(t[h - 2], ts);
           b.name = NameOf(t[h - 1], ts);
           if (t[h - 1].kind == Token::NUMBERS) top.runs.pop_back();
         } else if (h >= 1 && t[h - 1].kind == Token::WORD) {
+          if (!memory.Take(TextBytes(t[h - 1]))) return false;
           b.kind = TextOf(t[h - 1], ts);
         }
         if (stack.size() > kMaxDepth) return false;
@@ -450,6 +508,15 @@ bool ReadObjects(const TokenStream& ts, Block* root) {
   }
   return stack.size() == 1;
 }
+
+// Faces as one list of corners: face f is index[start[f]] to index[start[f + 1]].
+struct FaceList {
+  std::vector<uint32_t> start{0};
+  std::vector<uint32_t> index;
+  size_t Count() const { return start.size() - 1; }
+  uint32_t Corners(size_t f) const { return start[f + 1] - start[f]; }
+  uint32_t At(size_t f, size_t k) const { return index[start[f] + k]; }
+};
 
 // Reads one object's own numbers in order, from the file's bytes.
 class Cursor {
@@ -475,16 +542,23 @@ class Cursor {
     }
     return true;
   }
-  // count faces of index lists, every index below limit.
-  bool Faces(uint32_t count, uint32_t limit, std::vector<std::vector<uint32_t>>* out) {
-    if (count > Left()) return false;
+  // count faces of index lists, every index below limit; each corner of
+  // the triangles a face makes charged perCorner as well.
+  bool Faces(uint32_t count, uint32_t limit, uint64_t perCorner, Budget& memory, FaceList* out) {
+    if (count > Left() || !memory.Take(uint64_t(count + 1) * sizeof(uint32_t))) return false;
+    out->start.reserve(size_t(count) + 1);
     for (uint32_t f = 0; f < count; ++f) {
       uint32_t n;
       if (!Int(&n) || n > Left()) return false;
-      std::vector<uint32_t> face(n);
-      for (uint32_t& index : face)
+      // The indices grow by doubling: twice their size.
+      if (!memory.Take(uint64_t(n) * 2 * sizeof(uint32_t) + (n >= 3 ? uint64_t(n - 2) * 3 * perCorner : 0)))
+        return false;
+      for (uint32_t k = 0; k < n; ++k) {
+        uint32_t index;
         if (!Int(&index) || index >= limit) return false;
-      out->push_back(std::move(face));
+        out->index.push_back(index);
+      }
+      out->start.push_back(uint32_t(out->index.size()));
     }
     return true;
   }
@@ -534,9 +608,9 @@ const char kPlainMaterial[] = "Material {\n1;1;1;1;;\n0;\n0;0;0;;\n0;0;0;;\n}\n"
 // Writes the plain text file assimp reads.
 class Writer {
  public:
-  explicit Writer(const TokenStream& ts) : ts_(ts) {}
+  Writer(const TokenStream& ts, Budget& memory) : ts_(ts), memory_(memory) {}
 
-  // False when a mesh is inconsistent.
+  // False when a mesh is inconsistent or the model is over its budget.
   bool Write(const Block& root) {
     out_ = "xof 0303txt 0032\n";
     Line("Frame kit_root {");
@@ -549,7 +623,8 @@ class Writer {
         return false;
     }
     Line("}");
-    return true;
+    // The importer's copy of the text, with what it reads from it.
+    return TakeText() && memory_.Take(out_.size() * kImportPerTextByte);
   }
   const std::string& Text() const { return out_; }
 
@@ -571,11 +646,18 @@ class Writer {
     out_ += std::to_string(v);
     out_ += separator;
   }
+  // The text's room as it grew since last charged.
+  bool TakeText() {
+    const uint64_t grown = out_.capacity() - std::min<uint64_t>(out_.capacity(), textCharged_);
+    textCharged_ += grown;
+    return memory_.Take(grown);
+  }
   void Remember(const Block& m) {
     if (!m.name.empty()) materials_[m.name] = &m;
   }
 
   bool Frame(const Block& f) {
+    if (!memory_.Take(kImportPerFrame)) return false;
     Line("Frame kit_frame" + std::to_string(frames_++) + " {");
     if (const Block* m = Child(f, "FrameTransformMatrix")) {
       Cursor c(*m, ts_);
@@ -623,31 +705,40 @@ class Writer {
   }
 
   bool Mesh(const Block& mesh) {
+    if (!memory_.Take(kImportPerMesh)) return false;
     Cursor c(mesh, ts_);
     uint32_t vertexCount, faceCount;
     std::vector<double> positions;
-    std::vector<std::vector<uint32_t>> faces;
-    if (!c.Int(&vertexCount) || !c.Reals(uint64_t(vertexCount) * 3, &positions) || !c.Int(&faceCount) ||
-        !c.Faces(faceCount, vertexCount, &faces))
+    FaceList faces;
+    if (!c.Int(&vertexCount) || uint64_t(vertexCount) * 3 > c.Left() ||
+        !memory_.Take(uint64_t(vertexCount) * (3 * sizeof(double) + kImportPerPosition)) ||
+        !c.Reals(uint64_t(vertexCount) * 3, &positions) || !c.Int(&faceCount) ||
+        !memory_.Take(uint64_t(faceCount) * (sizeof(uint32_t) + sizeof(size_t))) ||  // materials, kept faces
+        !c.Faces(faceCount, vertexCount, kImportPerCorner, memory_, &faces))
       return false;
 
     // Normals, when they match the faces corner for corner.
     std::vector<double> normals;
-    std::vector<std::vector<uint32_t>> normalFaces;
+    FaceList normalFaces;
     if (const Block* n = Child(mesh, "MeshNormals")) {
       Cursor d(*n, ts_);
-      uint32_t count, nf;
-      bool ok = d.Int(&count) && d.Reals(uint64_t(count) * 3, &normals) && d.Int(&nf) &&
-                d.Faces(nf, count, &normalFaces) && nf == faceCount;
-      for (size_t f = 0; ok && f < faces.size(); ++f) ok = normalFaces[f].size() == faces[f].size();
-      if (!ok) normals.clear(), normalFaces.clear();
+      uint32_t count = 0, nf = 0;
+      bool ok = d.Int(&count) && uint64_t(count) * 3 <= d.Left();
+      if (ok && !memory_.Take(uint64_t(count) * (3 * sizeof(double) + kImportPerNormal))) return false;
+      ok = ok && d.Reals(uint64_t(count) * 3, &normals) && d.Int(&nf) && d.Faces(nf, count, 0, memory_, &normalFaces) &&
+           nf == faceCount;
+      if (memory_.Exhausted()) return false;
+      for (size_t f = 0; ok && f < faces.Count(); ++f) ok = normalFaces.Corners(f) == faces.Corners(f);
+      if (!ok) normals.clear(), normalFaces = FaceList();
     }
 
     std::vector<double> uv;
     if (const Block* t = Child(mesh, "MeshTextureCoords")) {
       Cursor d(*t, ts_);
       uint32_t count;
-      if (!d.Int(&count) || count != vertexCount || !d.Reals(uint64_t(count) * 2, &uv)) uv.clear();
+      bool ok = d.Int(&count) && count == vertexCount && uint64_t(count) * 2 <= d.Left();
+      if (ok && !memory_.Take(uint64_t(count) * (2 * sizeof(double) + kImportPerUv))) return false;
+      if (!ok || !d.Reals(uint64_t(count) * 2, &uv)) uv.clear();
     }
 
     // The material of each face, from its list of Materials and references.
@@ -665,11 +756,15 @@ class Writer {
         } else {
           continue;
         }
+        // Its text twice, in the list and in the file written.
+        if (!memory_.Take(2 * (sizeof(std::string) + text.size()) + kImportPerMaterial)) return false;
         materialTexts.push_back(text);
       }
       Cursor d(*list, ts_);
       uint32_t declared, count;
       if (!d.Int(&declared) || !d.Int(&count) || count > d.Left()) return false;
+      // One index for every face, or one each.
+      if (count != 1 && count != faceCount) return false;
       faceMaterial.resize(count);
       for (uint32_t& m : faceMaterial)
         if (!d.Int(&m) || m >= materialTexts.size()) return false;
@@ -678,13 +773,14 @@ class Writer {
       if (faceMaterial.size() != faceCount) return false;
     } else {
       // assimp would lend such a mesh the file's first material.
+      if (!memory_.Take(kImportPerMaterial)) return false;
       materialTexts.push_back(kPlainMaterial);
       faceMaterial.assign(faceCount, 0);
     }
 
     std::vector<size_t> kept;
-    for (size_t f = 0; f < faces.size(); ++f)
-      if (faces[f].size() >= 3) kept.push_back(f);
+    for (size_t f = 0; f < faces.Count(); ++f)
+      if (faces.Corners(f) >= 3) kept.push_back(f);
     if (kept.empty()) return true;
 
     Line("Mesh kit_mesh" + std::to_string(meshes_++) + " {");
@@ -694,17 +790,18 @@ class Writer {
       for (int k = 0; k < 3; ++k) Put(positions[i * 3 + k]);
       out_ += ",\n";
     }
-    auto putFaces = [&](const std::vector<std::vector<uint32_t>>& list) {
+    auto putFaces = [&](const FaceList& list) {
       PutInt(uint32_t(kept.size()), ';');
       out_ += '\n';
       for (size_t f : kept) {
-        PutInt(uint32_t(list[f].size()), ';');
-        for (size_t k = 0; k < list[f].size(); ++k) PutInt(list[f][k], k + 1 < list[f].size() ? ',' : ';');
+        const uint32_t n = list.Corners(f);
+        PutInt(n, ';');
+        for (size_t k = 0; k < n; ++k) PutInt(list.At(f, k), k + 1 < n ? ',' : ';');
         out_ += ",\n";
       }
     };
     putFaces(faces);
-    if (!normalFaces.empty()) {
+    if (normalFaces.Count() > 0) {
       Line("MeshNormals {");
       PutInt(uint32_t(normals.size() / 3), ';');
       out_ += '\n';
@@ -738,11 +835,13 @@ class Writer {
     }
     Line("}");
     // The importer's own objects grow with its text: it gets no more than a file may hold.
-    return out_.size() <= kMaxModelBytes;
+    return out_.size() <= kMaxModelBytes && TakeText();
   }
 
   const TokenStream& ts_;
+  Budget& memory_;
   std::string out_;
+  uint64_t textCharged_ = 0;
   std::map<std::string, const Block*> materials_;  // named Materials met so far
   int frames_ = 0, meshes_ = 0;
 };
@@ -751,18 +850,21 @@ class Writer {
 // unreadable or over its budget.
 std::string PrepareForImport(const std::vector<char>& raw) {
   Header h;
-  if (!ReadHeader(raw, &h)) return {};
+  Budget memory;
+  if (!ReadHeader(raw, &h) || !memory.Take(raw.size())) return {};
   std::vector<char> inflated;
-  if (h.compressed) inflated = Inflate(raw, h);
+  if (h.compressed) inflated = Inflate(raw, h, memory);
   const std::vector<char>& file = h.compressed ? inflated : raw;
   if (file.empty()) return {};
   TokenStream ts;
   ts.bytes = file.data();
   ts.size = file.size();
+  // The tokens are bounded in number, and charged as they came.
   if (h.binary ? !TokeniseBinary(file, h.floatSize, &ts) : !TokeniseText(file, &ts)) return {};
+  if (!memory.Take(ts.tokens.capacity() * sizeof(Token))) return {};
   Block root;
-  if (!ReadObjects(ts, &root)) return {};
-  Writer w(ts);
+  if (!ReadObjects(ts, &root, memory)) return {};
+  Writer w(ts, memory);
   if (!w.Write(root)) return {};
   return w.Text();
 }

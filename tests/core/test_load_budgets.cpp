@@ -337,6 +337,45 @@ TEST(LoadBudgets, SoundsThatWouldGrowPastTheCapStaySilent) {
   fs::remove(pack);
 }
 
+// All converted sounds together stay within their budget: with four sounds
+// of 64 MB converted a fifth is silent, a further voice of one of the four
+// shares its samples and plays, and once one is released there is room again.
+TEST(LoadBudgets, SoundsPastTheBudgetOfAllSoundsStaySilentUntilRoomIsMade) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  kit::StartSound(WithDevice());
+  LsdWaveFormat f{1, 1, 22050, 22050, 1, 8, 0};
+  // Eight bytes a stored byte: just under 64 MB each once converted.
+  const size_t length = (size_t(64) << 20) / 8 - 4096;
+  std::vector<LsdWriteEntry> entries;
+  for (int i = 0; i < 5; ++i)
+    entries.push_back({"big" + std::to_string(i), f, std::vector<uint8_t>(length, uint8_t(i))});
+  const std::string pack = Artifact("all_se.dat");
+  ASSERT_TRUE(WriteLsdPack(pack, entries));
+  entries.clear();
+  auto plays = [](LunaSound* s) {
+    LunaPlaySound(s, 1);
+    LunaWaitSound();
+    const bool playing = LunaIsSoundPlaying(s) == 1;
+    LunaStopSound(s);
+    LunaWaitSound();
+    return playing;
+  };
+  std::vector<LunaSound*> sounds;
+  for (int i = 0; i < 5; ++i)
+    sounds.push_back(LunaCreateSoundFromPack(pack.c_str(), ("big" + std::to_string(i)).c_str()));
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(plays(sounds[i])) << i;
+  EXPECT_FALSE(plays(sounds[4]));
+  LunaSound* voice = LunaCreateSoundFromPack(pack.c_str(), "big1");
+  EXPECT_TRUE(plays(voice));
+  LunaReleaseSound(sounds[0]);
+  LunaSound* again = LunaCreateSoundFromPack(pack.c_str(), "big4");
+  EXPECT_TRUE(plays(again));
+  for (LunaSound* s : {sounds[1], sounds[2], sounds[3], sounds[4], voice, again}) LunaReleaseSound(s);
+  LunaWaitSound();
+  kit::StopSound();
+  fs::remove(pack);
+}
+
 TEST(LoadBudgets, OversizedReplayIsRefused) {
   const std::string path = Artifact("huge.rpl");
   {
