@@ -5,6 +5,7 @@
 #pragma once
 
 #include "battle/player.h"
+#include "core/game.h"
 #include "core/types.h"
 
 // The shared control states' values of a fighter (fighters/skeleton.h); the
@@ -12,7 +13,7 @@
 struct FighterSkeleton;
 
 struct FighterDescriptor {
-  i32 id = 0;  // Character 1..8
+  i32 id = 0;  // Character 1..kFighterCount
   FighterParams params = {};
   const FighterSkeleton* skeleton = nullptr;
   void (*control)(i32 p) = nullptr;  // one battle frame of player p
@@ -25,11 +26,18 @@ struct FighterDescriptor {
   void (*drawSatellites)(i32 p) = nullptr;
 };
 
-// The row of fighter id; for an id outside 1..8, or before a roster is
+// The row of fighter id; for an id outside 1..kFighterCount, or before a roster is
 // installed, a row with zero parameters whose operations do nothing.
 const FighterDescriptor& FighterOf(i32 id);
 // The row of player p's fighter.
 inline const FighterDescriptor& FighterOfPlayer(i32 p) { return FighterOf(gPlayers[p == 0 ? 0 : 1].charId); }
 
 // rows[i] is fighter i + 1; every row must be given.
-void InstallRoster(const FighterDescriptor* const rows[8]);
+void InstallRoster(const FighterDescriptor* const rows[kFighterCount]);
+
+// Element e (0 primary, 1 secondary) of the spark colour pair of pl's fighter
+// in its colour; 0 for a fighter or colour outside the table.
+inline i32 SparkColourOf(const PlayerRecord& pl, i32 e) {
+  if (pl.charId < 1 || pl.charId > kFighterCount || pl.colour < 0 || pl.colour > 9) return 0;
+  return FighterOf(pl.charId).params.sparkColours[pl.colour][e];
+}

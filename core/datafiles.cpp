@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/game.h"
 #include "kit/luna.h"
 
 // The files are the records' raw images, little-endian.
@@ -36,7 +37,7 @@ void SanitiseConfig(ConfigData* config) {
 }
 
 bool RankingRowValid(const RankingEntry& row) {
-  if (row.character < 1 || row.character > 8) return false;
+  if (row.character < 1 || row.character > kFighterCount) return false;
   for (i32 letter : row.name)
     if (letter < 0 || letter >= RANKING_NAME_SYMBOLS) return false;
   return true;

@@ -42,6 +42,8 @@ enum Character : i32 {
   CHAR_NYLA = 7,
   CHAR_QUIN = 8,
 };
+// Fighter ids run from 1 to the roster's size.
+constexpr i32 kFighterCount = CHAR_QUIN;
 
 enum Stage : i32 {
   STAGE_SKY = 0,

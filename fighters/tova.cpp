@@ -21,11 +21,7 @@ namespace {
 
 constexpr f32 kThirtieth = 0.033333335f;
 
-i32 SecondarySpark(i32 p) {
-  const PlayerRecord& r = Me(p);
-  if (r.charId < 1 || r.charId > 8 || r.colour < 0 || r.colour > 9) return 0;
-  return FighterOf(r.charId).params.sparkColours[r.colour][1];
-}
+i32 SecondarySpark(i32 p) { return SparkColourOf(Me(p), 1); }
 
 void SpecialStart(i32 p, i32 invincible) {
   SpawnOwnEffect(kEffectSharedAura, 0.0f, p);

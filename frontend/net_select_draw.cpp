@@ -6,6 +6,7 @@
 
 #include "core/datafiles.h"
 #include "core/draw_cells.h"
+#include "core/game.h"
 #include "core/mathutil.h"
 #include "core/net.h"
 #include "core/transition.h"
@@ -34,7 +35,7 @@ i32 Capped(f32 scale, f32 value, i32 cap) {
 }
 
 void DrawPortrait(i32 id, i32 l, i32 t, i32 r, i32 b, u32 colour) {
-  i32 c = id > 8 ? 8 : id;
+  i32 c = id > kFighterCount ? kFighterCount : id;
   if (c < 0) c = 0;
   const size_t group = size_t(c / 3);
   if (group >= gSelect.standTextures.size()) return;

@@ -150,7 +150,7 @@ void UpdateStage() {
 
 void FillSelectRosters() {
   std::vector<i32>().swap(gSelect.characterRoster);
-  for (i32 c = CHAR_MIRELA; c <= CHAR_QUIN; ++c) gSelect.characterRoster.push_back(c);
+  for (i32 c = 1; c <= kFighterCount; ++c) gSelect.characterRoster.push_back(c);
   gSelect.stageRoster.clear();
   for (i32 twice = 0; twice < 2; ++twice)
     for (i32 s = STAGE_SKY; s <= STAGE_SEAL; ++s) gSelect.stageRoster.push_back(s);

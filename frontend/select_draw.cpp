@@ -5,6 +5,7 @@
 
 #include "battle/arcade_rules.h"
 #include "core/draw_cells.h"
+#include "core/game.h"
 #include "core/mathutil.h"
 #include "core/transition.h"
 #include "frontend/select.h"
@@ -27,7 +28,7 @@ i32 ShownCharacter(i32 p) {
 }
 
 void DrawPortrait(i32 k, i32 l, i32 t, i32 r, i32 b, u32 colour) {
-  if (k > 8) k = 8;
+  if (k > kFighterCount) k = kFighterCount;
   if (k < 0) k = 0;
   const size_t group = size_t(k / 3);
   if (group >= gSelect.standTextures.size()) return;
