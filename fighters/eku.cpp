@@ -11,7 +11,6 @@
 #include "core/audio.h"
 #include "core/game.h"
 #include "core/mathutil.h"
-#include "fighters/mirela.h"
 #include "fighters/skeleton.h"
 
 namespace {
@@ -295,9 +294,9 @@ const FighterSkeleton kSkeleton = {
     .halfSpecialInvincible = 40,
     .counterStops = false,
     .hitDash = EkuStartDash,
-    .shieldDash = MirelaStartDash,
+    .shieldDash = StartSharedDash,
     .blownDash = EkuStartDash,
-    .halfSpecialDash = MirelaStartDash,
+    .halfSpecialDash = StartSharedDash,
     .selectAction = EkuSelectAction,
     .actionHandler = EkuActions,
 };

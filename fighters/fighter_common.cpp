@@ -42,6 +42,8 @@ void StartDashOf(i32 p, f32 facing, i32 charId) {
   PlaySoundEffect(SE_AIR);
 }
 
+void StartSharedDash(i32 p, f32 facing) { StartDashOf(p, facing, CHAR_MIRELA); }
+
 i32 PrimarySpark(i32 p) { return SparkColourOf(Me(p), 0); }
 
 void Position(i32 p, f32 out[2]) {

@@ -15,7 +15,6 @@
 #include "core/audio.h"
 #include "core/game.h"
 #include "core/mathutil.h"
-#include "fighters/mirela.h"
 #include "fighters/skeleton.h"
 
 namespace {
@@ -455,7 +454,7 @@ const FighterSkeleton kSkeleton = {
     .hitDash = NylaStartDash,
     .shieldDash = NylaStartDash,
     .blownDash = NylaStartDash,
-    .halfSpecialDash = MirelaStartDash,
+    .halfSpecialDash = StartSharedDash,
     .selectAction = NylaSelectAction,
     .actionHandler = NylaActions,
 };

@@ -13,7 +13,6 @@
 #include "core/audio.h"
 #include "core/game.h"
 #include "core/mathutil.h"
-#include "fighters/mirela.h"
 #include "fighters/pim.h"
 #include "fighters/satellites.h"
 #include "fighters/skeleton.h"
@@ -598,9 +597,9 @@ constexpr FighterSkeleton kSkeleton = {
     .halfSpecialInvincible = 40,
     .counterStops = false,
     .hitDash = PimStartDash,
-    .shieldDash = MirelaStartDash,
+    .shieldDash = StartSharedDash,
     .blownDash = PimStartDash,
-    .halfSpecialDash = MirelaStartDash,
+    .halfSpecialDash = StartSharedDash,
     .selectAction = PimSelectAction,
     .actionHandler = PimActions,
 };

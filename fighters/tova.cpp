@@ -14,7 +14,6 @@
 #include "core/audio.h"
 #include "core/game.h"
 #include "core/mathutil.h"
-#include "fighters/mirela.h"
 #include "fighters/skeleton.h"
 
 namespace {
@@ -362,7 +361,7 @@ const FighterSkeleton kSkeleton = {
     .hitDash = TovaStartDash,
     .shieldDash = TovaStartDash,
     .blownDash = TovaStartDash,
-    .halfSpecialDash = MirelaStartDash,
+    .halfSpecialDash = StartSharedDash,
     .selectAction = TovaSelectAction,
     .actionHandler = TovaActions,
     .halfSpecialSelectsFirst = true,

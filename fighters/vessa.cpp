@@ -14,7 +14,6 @@
 #include "core/audio.h"
 #include "core/game.h"
 #include "core/mathutil.h"
-#include "fighters/mirela.h"
 #include "fighters/skeleton.h"
 
 namespace {
@@ -336,9 +335,9 @@ const FighterSkeleton kSkeleton = {
     .halfSpecialInvincible = 50,
     .counterStops = false,
     .hitDash = VessaStartDash,
-    .shieldDash = MirelaStartDash,
+    .shieldDash = StartSharedDash,
     .blownDash = VessaStartDash,
-    .halfSpecialDash = MirelaStartDash,
+    .halfSpecialDash = StartSharedDash,
     .selectAction = VessaSelectAction,
     .actionHandler = VessaActions,
 };
