@@ -149,6 +149,17 @@ void InitBattleScene() {
   if (gGameMode == MODE_NETWORK && gLinkUp) RunReadyHandshake();
 }
 
+void ReleaseBattleAssets() {
+  for (LunaTexture*& t : gBattleTextures) {
+    if (t) t->Release();
+    t = nullptr;
+  }
+  if (gBattleTarget) gBattleTarget->Release();
+  gBattleTarget = nullptr;
+  ReleaseFighterFrames();
+  ReleaseStage();
+}
+
 void BattleSceneFrame() {
   ResetSoundEffectFlags();
   UpdateBgm();

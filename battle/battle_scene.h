@@ -54,6 +54,11 @@ void ResetBattleState();
 void InitBattleScene();
 void BattleSceneFrame();
 
+// Frees what a battle start made (the battle's pictures and target, the
+// fighters' frames, the stage): the battle's end, and whoever leaves a
+// battle unfinished.
+void ReleaseBattleAssets();
+
 // True from the first battle start of the run on (the trace reports the
 // battle's frame and state hash from then on).
 extern bool gBattleStarted;

@@ -1,7 +1,6 @@
 // Replay files: read as the game reads them, and what it accepts played back
 // for up to 300 battle frames, as the replay tool plays it.
 #include "app/game.h"
-#include "battle/battle_draw.h"
 #include "battle/battle_scene.h"
 #include "battle/player.h"
 #include "core/datafiles.h"
@@ -47,17 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RunSceneFrame();
     ended = gScene != SCENE_BATTLE || gSceneInit;
   }
-  if (!ended) {
-    // What the battle's end would have freed.
-    for (LunaTexture*& t : gBattleTextures) {
-      if (t) t->Release();
-      t = nullptr;
-    }
-    if (gBattleTarget) gBattleTarget->Release();
-    gBattleTarget = nullptr;
-    ReleaseFighterFrames();
-    ReleaseStage();
-  }
+  if (!ended) ReleaseBattleAssets();
   LunaClearDrawLog();
   return 0;
 }
