@@ -489,17 +489,8 @@ void ExitTitleScene() {
     case TITLE_ACTION_PLAYBACK: {
       // gReplay was read when the replay was chosen.
       gReplayIndex = gTitle.replayPage * 5 + gTitle.cursor;
-      gPlayback = 1;
       gReturnToReplays = 1;
-      const ReplayHeader& header = gReplay.header;
-      gGameMode = header.mode == MODE_NETWORK ? MODE_VERSUS : header.mode;
-      gDifficulty = header.difficulty;
-      for (i32 p = 0; p < 2; ++p) {
-        gPlayers[p].charId = header.character[p];
-        gPlayers[p].colour = header.colour[p];
-      }
-      gStage = header.stage;
-      gScene = SCENE_BATTLE;
+      StartPlayback(gReplay.header);
       break;
     }
     case TITLE_ACTION_EXTRA:

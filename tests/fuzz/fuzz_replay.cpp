@@ -30,17 +30,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteFile("input.rpl", data, size);
   if (ReadReplayFile("input.rpl") != 0) return 0;
-  const ReplayHeader& h = gReplay.header;
-  gPlayback = 1;
-  gGameMode = h.mode == MODE_NETWORK ? MODE_VERSUS : h.mode;
-  gDifficulty = h.difficulty;
-  gStage = h.stage;
-  for (i32 p = 0; p < 2; ++p) {
-    gPlayers[p].charId = h.character[p];
-    gPlayers[p].colour = h.colour[p];
-  }
-  gScene = SCENE_BATTLE;
-  gSceneInit = 1;
+  StartPlayback(gReplay.header);
   bool ended = false;
   for (int frame = 0; frame < 300 && !ended; ++frame) {
     RunSceneFrame();
