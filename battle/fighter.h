@@ -12,6 +12,20 @@
 // battle only carries the pointer.
 struct FighterSkeleton;
 
+// What the screens show of a fighter; the battle reads none of it.
+struct FighterPresentation {
+  const char* name = nullptr;          // lower case; the story pictures are named by it
+  const char* standPicture = nullptr;  // in the system pack
+  i32 plateCell[2] = {};               // left and top of its cell in the name plates
+  i32 upperPlateY = 50;                // the versus intro's plate in the upper band
+  const char* winQuotes[4] = {};       // the result screen's lines by variant, UTF-8
+  i32 storyLastPage = -1;              // -1: no story pages
+  i32 storyRaisedPage = -1;            // the one page drawn 20 pixels higher
+  // The fighter's story is the picture animation: its extra menu entry plays
+  // it, and its arcade run does not play it before the last stage.
+  bool storyIsAnimation = false;
+};
+
 struct FighterDescriptor {
   i32 id = 0;  // Character 1..kFighterCount
   FighterParams params = {};
@@ -24,6 +38,7 @@ struct FighterDescriptor {
   void (*startSatellites)(i32 p) = nullptr;
   void (*updateSatellites)(i32 p) = nullptr;
   void (*drawSatellites)(i32 p) = nullptr;
+  FighterPresentation presentation = {};
 };
 
 // The row of fighter id; for an id outside 1..kFighterCount, or before a roster is
