@@ -535,4 +535,13 @@ const FighterDescriptor kMirelaFighter = {
     .control = MirelaControl,
     .draw = MirelaDraw,
     .cpuInput = MirelaCpuInput,
+    .presentation =
+        {
+            .name = "mirela",
+            .standPicture = "stand_mirela",
+            .plateCell = {128, 0},
+            .winQuotes = {"まだまだ、こんなものじゃないわよ。", "空の上では負けられないの。\nまた遊びましょう。",
+                          "速さなら誰にも譲らない。", "ふう……いい勝負だったわ。"},
+            .storyLastPage = 27,
+        },
 };
