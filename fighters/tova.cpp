@@ -375,4 +375,13 @@ const FighterDescriptor kTovaFighter = {
     .control = SkeletonControl,
     .draw = TovaDraw,
     .cpuInput = TovaCpuInput,
+    .presentation =
+        {
+            .name = "tova",
+            .standPicture = "stand_tova",
+            .plateCell = {0, 40},
+            .winQuotes = {"力任せも悪くないでしょう？", "もう少し粘ってほしかったな。", "次はもっと本気で来なさい。",
+                          "これが私の全力よ。\n覚えておいて。"},
+            .storyLastPage = 25,
+        },
 };
