@@ -309,4 +309,14 @@ const FighterDescriptor kEkuFighter = {
     .control = SkeletonControl,
     .draw = EkuDraw,
     .cpuInput = EkuCpuInput,
+    .presentation =
+        {
+            .name = "eku",
+            .standPicture = "stand_eku",
+            .plateCell = {128, 40},
+            .winQuotes = {"計算通り、ですね。", "手加減はしませんでしたよ。", "勝ちは勝ち、です。",
+                          "あなたの癖、\nもう見えていましたから。"},
+            .storyLastPage = 25,
+            .storyRaisedPage = 2,
+        },
 };
