@@ -284,4 +284,13 @@ const FighterDescriptor kRosaliFighter = {
     .startSatellites = RosaliStartSatellites,
     .updateSatellites = UpdateSatellites,
     .drawSatellites = DrawSatellites,
+    .presentation =
+        {
+            .name = "rosali",
+            .standPicture = "stand_rosali",
+            .plateCell = {0, 80},
+            .winQuotes = {"みんな、よくやったわね。", "陣形の勝利よ。", "一人で戦っているつもり？",
+                          "星の数だけ、\n私の手はあるの。"},
+            .storyLastPage = 18,
+        },
 };
