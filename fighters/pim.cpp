@@ -658,4 +658,13 @@ const FighterDescriptor kPimFighter = {
     .cpuInput = PimCpuInput,
     .updateSatellites = UpdateSatellites,
     .drawSatellites = DrawSatellites,
+    .presentation =
+        {
+            .name = "pim",
+            .standPicture = "stand_pim",
+            .plateCell = {128, 80},
+            .winQuotes = {"えへへ、勝っちゃった！", "ふわふわ浮かんで、ぱーん！", "もう一回やる？",
+                          "まだまだ遊び足りないなあ。"},
+            .storyLastPage = 21,
+        },
 };
