@@ -350,4 +350,14 @@ const FighterDescriptor kVessaFighter = {
     .control = SkeletonControl,
     .draw = VessaDraw,
     .cpuInput = VessaCpuInput,
+    .presentation =
+        {
+            .name = "vessa",
+            .standPicture = "stand_vessa",
+            .plateCell = {0, 120},
+            .upperPlateY = 30,
+            .winQuotes = {"退屈しのぎにはなったわ。", "跪きなさい。", "あら、もうおしまい？",
+                          "私に挑むには\n百年早いわね。"},
+            .storyLastPage = 15,
+        },
 };
