@@ -473,4 +473,13 @@ const FighterDescriptor kNylaFighter = {
     .control = NylaControl,
     .draw = NylaDraw,
     .cpuInput = NylaCpuInput,
+    .presentation =
+        {
+            .name = "nyla",
+            .standPicture = "stand_nyla",
+            .plateCell = {128, 120},
+            .winQuotes = {"静かに……終わりました。", "輪は、もう閉じています。", "月が見ていましたよ。",
+                          "また、どこかで。"},
+            .storyLastPage = 21,
+        },
 };
