@@ -559,4 +559,12 @@ const FighterDescriptor kQuinFighter = {
     .control = QuinControl,
     .draw = QuinDraw,
     .cpuInput = QuinCpuInput,
+    .presentation =
+        {
+            .name = "quin",
+            .standPicture = "stand_quin",
+            .plateCell = {0, 160},
+            .winQuotes = {"……。", "……。", "……。", "……。"},
+            .storyIsAnimation = true,
+        },
 };
