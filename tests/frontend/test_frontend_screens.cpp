@@ -59,6 +59,7 @@ class Screens : public ::testing::Test {
     if (!started_ || kit::Video().IsNull()) return;
     gConfig = ConfigData{};
     SetupGameShell();
+    WireGame();
     LoadSoundEffects();
     gPadDevices = PadDevices{NoUpdate, Active, NoJoystick, NoKey};
     fs::create_directories(VELKYRA_ARTIFACTS);

@@ -60,6 +60,7 @@ class ExtraScreens : public ::testing::Test {
     if (!started_ || kit::Video().IsNull()) return;
     gConfig = ConfigData{};
     SetupGameShell();
+    WireGame();
     LoadSoundEffects();
     saved_ = gPadDevices;
     gPadDevices = PadDevices{NoUpdate, Active, NoJoystick, NoKey};

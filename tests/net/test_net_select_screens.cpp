@@ -84,6 +84,7 @@ class NetSelectScreens : public ::testing::Test {
     strcpy(gConfig.peerHost, "127.0.0.2");
     gConfig.port = u16(49000 + getpid() % 1000);
     SetupGameShell();
+    WireGame();
     LoadSoundEffects();
     gPadDevices = PadDevices{NoUpdate, Active, NoJoystick, NoKey};
     fs::create_directories(VELKYRA_ARTIFACTS);
