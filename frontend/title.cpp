@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "battle/battle_scene.h"
+#include "battle/fighter.h"
 #include "battle/player.h"
 #include "core/audio.h"
 #include "core/datafiles.h"
@@ -495,7 +496,7 @@ void ExitTitleScene() {
     }
     case TITLE_ACTION_EXTRA:
       gTitleEntry = 6;
-      if (gGalleryCharacter == CHAR_QUIN) {
+      if (FighterOf(gGalleryCharacter).presentation.storyIsAnimation) {
         gScene = SCENE_ANIMATION;
         gAnimation.nextScene = SCENE_TITLE;
       } else {
