@@ -57,9 +57,6 @@ enum Stage : i32 {
   STAGE_SEAL = 8,
 };
 
-// Lower-case fighter names, index = Character (0 unused).
-extern const char* const kCharacterNames[9];
-
 extern i32 gScene;
 extern u8 gSceneInit;
 extern i32 gGameMode;
