@@ -173,24 +173,7 @@ void DrawLayers() {
     DrawCount(gWinCount[1], 562, 373, Alpha(i32(255.0f * w1)));
   }
 
-  const i32 m = i32(s.stageRoster.size());
-  if (s.state == SELECT_STATE_STAGE && m > 0) {
-    for (i32 k = -2; k <= 2; ++k) {
-      const i32 index = s.stageCursor + k;
-      if (index < 0 || index >= m) continue;
-      const i32 id = s.stageRoster[index];
-      const i32 x = 320 + 130 * k + i32(130.0f * s.stageTurn);
-      const i32 sl = 128 * (id % 4), st = 128 * (id / 4);
-      DrawCell(s.stageTexture, x - 64, 176, x + 64, 304, sl, st, sl + 127, st + 127,
-               Alpha(255 - 100 * std::abs(k), StageOpen(id) ? 0xFFFFFF : 0), LUNA_BLEND_ALPHA);
-    }
-    if (s.stageCursor >= 0 && s.stageCursor < m && StageOpen(s.stageRoster[s.stageCursor])) {
-      const i32 id = s.stageRoster[s.stageCursor];
-      const i32 sl = 256 * (id / 12), st = 40 * (id % 12);
-      DrawCell(s.stageNameTexture, 192, 280, 448, 320, sl, st, sl + 255, st + 39,
-               Alpha(255 - i32(255.0f * std::fabs(s.stageTurn))), LUNA_BLEND_ALPHA);
-    }
-  }
+  DrawStageWheel(StageOpen);
   DrawCell(black, 0, 0, 640, 480, 32, 0, 42, 10, Alpha(i32(255.0f * s.introFade)), LUNA_BLEND_ADD);
 
   if (s.state == SELECT_STATE_CONNECTING) DrawConnectingNotice();
@@ -202,19 +185,7 @@ void DrawLayers() {
 
 void DrawNetSelectScene() {
   if (LunaBeginScene()) {
-    LunaClearScreen(0xFF111111);
-    LunaClearDepth(1.0f);
-    LunaSetBlendMode(LUNA_BLEND_ALPHA);
-    LunaSetRenderState(D3DRS_ZWRITEENABLE, 1);
-    LunaSetRenderState(D3DRS_FOGENABLE, 1);
-    DrawSelectSky(&gSkyScroll);
-    LunaSetBlendMode(LUNA_BLEND_ALPHA);
-    LunaSetRenderState(D3DRS_ZWRITEENABLE, 0);
-    LunaSetRenderState(D3DRS_FOGENABLE, 0);
-
-    gSpin += 0.002f;
-    if (gSpin > kTwoPi) gSpin -= kTwoPi;
-
+    BeginSelectFrame(&gSkyScroll, &gSpin, false);
     DrawLayers();
     DrawTransition();
     // Stays on top of the fade-out while the accepted choice goes to battle.

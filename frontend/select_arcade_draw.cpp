@@ -76,19 +76,7 @@ void DrawLayers() {
 
 void DrawArcadeSelectScene() {
   if (LunaBeginScene()) {
-    LunaClearScreen(0xFF111111);
-    LunaClearDepth(1.0f);
-    LunaSetBlendMode(LUNA_BLEND_ALPHA);
-    LunaSetRenderState(D3DRS_ZENABLE, 1);
-    LunaSetRenderState(D3DRS_ZWRITEENABLE, 1);
-    LunaSetRenderState(D3DRS_FOGENABLE, 1);
-    DrawSelectSky(&gSkyScroll);
-    LunaSetBlendMode(LUNA_BLEND_ALPHA);
-    LunaSetRenderState(D3DRS_ZWRITEENABLE, 0);
-    LunaSetRenderState(D3DRS_FOGENABLE, 0);
-
-    gWheelAngle += 0.002f;
-    if (gWheelAngle > kTwoPi) gWheelAngle -= kTwoPi;
+    BeginSelectFrame(&gSkyScroll, &gWheelAngle, true);
     DrawLayers();
     DrawTransition();
     LunaEndScene();

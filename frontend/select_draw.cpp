@@ -175,68 +175,17 @@ void DrawLayers(bool versus, f32 spin) {
   else
     secondFlash();
 
-  const i32 m = i32(s.stageRoster.size());
-  if (s.state == SELECT_STATE_STAGE && m > 0) {
-    for (i32 k = -2; k <= 2; ++k) {
-      const i32 index = s.stageCursor + k;
-      if (index < 0 || index >= m) continue;
-      const i32 id = s.stageRoster[index];
-      const i32 x = 320 + 130 * k + i32(130.0f * s.stageTurn);
-      const i32 sl = 128 * (id % 4), st = 128 * (id / 4);
-      DrawCell(s.stageTexture, x - 64, 176, x + 64, 304, sl, st, sl + 127, st + 127, Alpha(255 - 100 * std::abs(k)),
-               LUNA_BLEND_ALPHA);
-    }
-    if (s.stageCursor >= 0 && s.stageCursor < m) {
-      const i32 id = s.stageRoster[s.stageCursor];
-      const i32 sl = 256 * (id / 12), st = 40 * (id % 12);
-      DrawCell(s.stageNameTexture, 192, 280, 448, 320, sl, st, sl + 255, st + 39,
-               Alpha(255 - i32(255.0f * std::fabs(s.stageTurn))), LUNA_BLEND_ALPHA);
-    }
-  }
+  DrawStageWheel(nullptr);
   DrawCell(black, 0, 0, 640, 480, 32, 0, 42, 10, Alpha(i32(255.0f * s.introFade)), LUNA_BLEND_ADD);  // 21
 }
 
 }  // namespace
 
-void DrawSelectSky(f32* scroll) {
-  if (gCamera3D) {
-    gCamera3D->SetPerspective(30.0f, 1.0f, 2000.0f, 0.0f);
-    gCamera3D->ResetTransform();
-    const LunaVector3 eye{0.0f, 250.0f, 0.0f};
-    const LunaVector3 target{0.0f, -100.0f, 0.0f};
-    gCamera3D->LookAt(&eye, &target, nullptr);
-    gCamera3D->UpdateView();
-    gCamera3D->Apply();
-  }
-  *scroll -= 0.002f;
-  if (*scroll < 0.0f) *scroll += 1.0f;
-  if (gSelect.skySphere) {
-    gSelect.skySphere->ResetTransform();
-    gSelect.skySphere->SetTextureOffsetV(*scroll, -1);
-    gSelect.skySphere->UpdateTransform();
-    gSelect.skySphere->Render();
-  }
-}
-
 namespace {
 
 void DrawSelectFrame(bool versus, SelectDrawPhases* phases) {
   if (LunaBeginScene()) {
-    LunaClearScreen(0xFF111111);
-    LunaClearDepth(1.0f);
-    LunaSetBlendMode(LUNA_BLEND_ALPHA);
-    LunaSetRenderState(D3DRS_ZWRITEENABLE, 1);
-    LunaSetRenderState(D3DRS_FOGENABLE, 1);
-    if (!versus) LunaSetRenderState(D3DRS_ZENABLE, 1);
-
-    DrawSelectSky(&phases->skyScroll);
-    LunaSetBlendMode(LUNA_BLEND_ALPHA);
-    LunaSetRenderState(D3DRS_ZWRITEENABLE, 0);
-    LunaSetRenderState(D3DRS_FOGENABLE, 0);
-
-    phases->spin += 0.002f;
-    if (phases->spin > kTwoPi) phases->spin -= kTwoPi;
-
+    BeginSelectFrame(&phases->skyScroll, &phases->spin, !versus);
     DrawLayers(versus, phases->spin);
     DrawTransition();
     LunaEndScene();
