@@ -12,6 +12,17 @@
 // battle only carries the pointer.
 struct FighterSkeleton;
 
+// The fighter's frames in its picture pack (gf\mdl_<id><colour>.dat): the
+// body's "mdl00".., and the action's by two name formats (below ten and from
+// ten on) when it has action frames.
+struct FighterPictures {
+  i32 bodyCount = 0;
+  const char* actionShort = nullptr;  // as "act_sw0%d"
+  const char* actionLong = nullptr;   // as "act_sw%d"
+  i32 actionCount = 0;
+  f32 actionSize = 0.0f;
+};
+
 // What the screens show of a fighter; the battle reads none of it.
 struct FighterPresentation {
   const char* name = nullptr;          // lower case; the story pictures are named by it
@@ -38,6 +49,7 @@ struct FighterDescriptor {
   void (*startSatellites)(i32 p) = nullptr;
   void (*updateSatellites)(i32 p) = nullptr;
   void (*drawSatellites)(i32 p) = nullptr;
+  FighterPictures pictures = {};
   FighterPresentation presentation = {};
 };
 
