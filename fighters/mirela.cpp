@@ -535,6 +535,11 @@ const FighterDescriptor kMirelaFighter = {
     .control = MirelaControl,
     .draw = MirelaDraw,
     .cpuInput = MirelaCpuInput,
+    .pictures = {.bodyCount = 59,
+                 .actionShort = "act_sw0%d",
+                 .actionLong = "act_sw%d",
+                 .actionCount = 21,
+                 .actionSize = 100.0f},
     .presentation =
         {
             .name = "mirela",
