@@ -309,6 +309,8 @@ const FighterDescriptor kEkuFighter = {
     .control = SkeletonControl,
     .draw = EkuDraw,
     .cpuInput = EkuCpuInput,
+    .pictures =
+        {.bodyCount = 40, .actionShort = "act_wp0%d", .actionLong = "act_wp%d", .actionCount = 8, .actionSize = 80.0f},
     .presentation =
         {
             .name = "eku",
