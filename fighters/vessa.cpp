@@ -350,6 +350,7 @@ const FighterDescriptor kVessaFighter = {
     .control = SkeletonControl,
     .draw = VessaDraw,
     .cpuInput = VessaCpuInput,
+    .pictures = {.bodyCount = 45},
     .presentation =
         {
             .name = "vessa",
