@@ -473,6 +473,7 @@ const FighterDescriptor kNylaFighter = {
     .control = NylaControl,
     .draw = NylaDraw,
     .cpuInput = NylaCpuInput,
+    .pictures = {.bodyCount = 74},
     .presentation =
         {
             .name = "nyla",
