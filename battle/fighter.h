@@ -28,10 +28,13 @@ struct FighterPresentation {
   const char* name = nullptr;          // lower case; the story pictures are named by it
   const char* standPicture = nullptr;  // in the system pack
   i32 plateCell[2] = {};               // left and top of its cell in the name plates
+  i32 faceCell[2] = {};                // left and top of its cell in the select faces
+  i32 portrait[2] = {};                // the select portrait: which of the three sheets, its top
   i32 upperPlateY = 50;                // the versus intro's plate in the upper band
   const char* winQuotes[4] = {};       // the result screen's lines by variant, UTF-8
   i32 storyLastPage = -1;              // -1: no story pages
   i32 storyRaisedPage = -1;            // the one page drawn 20 pixels higher
+  bool storyOffered = true;            // the extra menu has an entry for its story
   // The fighter's story is the picture animation: its extra menu entry plays
   // it, and its arcade run does not play it before the last stage.
   bool storyIsAnimation = false;
