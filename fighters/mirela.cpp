@@ -545,6 +545,8 @@ const FighterDescriptor kMirelaFighter = {
             .name = "mirela",
             .standPicture = "stand_mirela",
             .plateCell = {128, 0},
+            .faceCell = {128, 0},
+            .portrait = {0, 150},
             .winQuotes = {"まだまだ、こんなものじゃないわよ。", "空の上では負けられないの。\nまた遊びましょう。",
                           "速さなら誰にも譲らない。", "ふう……いい勝負だったわ。"},
             .storyLastPage = 27,
