@@ -382,6 +382,8 @@ const FighterDescriptor kTovaFighter = {
             .name = "tova",
             .standPicture = "stand_tova",
             .plateCell = {0, 40},
+            .faceCell = {256, 0},
+            .portrait = {0, 300},
             .winQuotes = {"力任せも悪くないでしょう？", "もう少し粘ってほしかったな。", "次はもっと本気で来なさい。",
                           "これが私の全力よ。\n覚えておいて。"},
             .storyLastPage = 25,
