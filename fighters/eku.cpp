@@ -316,6 +316,8 @@ const FighterDescriptor kEkuFighter = {
             .name = "eku",
             .standPicture = "stand_eku",
             .plateCell = {128, 40},
+            .faceCell = {384, 0},
+            .portrait = {1, 0},
             .winQuotes = {"計算通り、ですね。", "手加減はしませんでしたよ。", "勝ちは勝ち、です。",
                           "あなたの癖、\nもう見えていましたから。"},
             .storyLastPage = 25,
