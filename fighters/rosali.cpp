@@ -290,6 +290,8 @@ const FighterDescriptor kRosaliFighter = {
             .name = "rosali",
             .standPicture = "stand_rosali",
             .plateCell = {0, 80},
+            .faceCell = {0, 128},
+            .portrait = {1, 150},
             .winQuotes = {"みんな、よくやったわね。", "陣形の勝利よ。", "一人で戦っているつもり？",
                           "星の数だけ、\n私の手はあるの。"},
             .storyLastPage = 18,
