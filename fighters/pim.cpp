@@ -664,6 +664,8 @@ const FighterDescriptor kPimFighter = {
             .name = "pim",
             .standPicture = "stand_pim",
             .plateCell = {128, 80},
+            .faceCell = {128, 128},
+            .portrait = {1, 300},
             .winQuotes = {"えへへ、勝っちゃった！", "ふわふわ浮かんで、ぱーん！", "もう一回やる？",
                           "まだまだ遊び足りないなあ。"},
             .storyLastPage = 21,
