@@ -356,6 +356,8 @@ const FighterDescriptor kVessaFighter = {
             .name = "vessa",
             .standPicture = "stand_vessa",
             .plateCell = {0, 120},
+            .faceCell = {256, 128},
+            .portrait = {2, 0},
             .upperPlateY = 30,
             .winQuotes = {"退屈しのぎにはなったわ。", "跪きなさい。", "あら、もうおしまい？",
                           "私に挑むには\n百年早いわね。"},
