@@ -479,8 +479,11 @@ const FighterDescriptor kNylaFighter = {
             .name = "nyla",
             .standPicture = "stand_nyla",
             .plateCell = {128, 120},
+            .faceCell = {384, 128},
+            .portrait = {2, 150},
             .winQuotes = {"静かに……終わりました。", "輪は、もう閉じています。", "月が見ていましたよ。",
                           "また、どこかで。"},
             .storyLastPage = 21,
+            .storyOffered = false,
         },
 };
