@@ -566,6 +566,8 @@ const FighterDescriptor kQuinFighter = {
             .name = "quin",
             .standPicture = "stand_quin",
             .plateCell = {0, 160},
+            .faceCell = {0, 256},
+            .portrait = {2, 300},
             .winQuotes = {"……。", "……。", "……。", "……。"},
             .storyIsAnimation = true,
         },
