@@ -11,6 +11,7 @@
 #include "core/net.h"
 #include "core/transition.h"
 #include "battle/arcade_rules.h"
+#include "battle/fighter.h"
 #include "frontend/net_select.h"
 #include "frontend/select.h"
 
@@ -32,15 +33,6 @@ bool StageOpen(i32 id) { return id >= 0 && id < 20 && gSystemData.stageOpen[id] 
 i32 Capped(f32 scale, f32 value, i32 cap) {
   const i32 v = i32(scale * value);
   return v > cap ? cap : v;
-}
-
-void DrawPortrait(i32 id, i32 l, i32 t, i32 r, i32 b, u32 colour) {
-  i32 c = id > kFighterCount ? kFighterCount : id;
-  if (c < 0) c = 0;
-  const size_t group = size_t(c / 3);
-  if (group >= gSelect.standTextures.size()) return;
-  const i32 top = 150 * (c % 3);
-  DrawCell(gSelect.standTextures[group], l, t, r, b, 0, top, 512, top + 149, colour, LUNA_BLEND_ALPHA);
 }
 
 u32 PortraitColour(i32 p, i32 id, i32 a) {
@@ -79,7 +71,8 @@ void DrawFaces(i32 p, f32 show) {
       rgb = 0;
     else if (j == 0 && gSelect.state == SELECT_STATE_FIGHTERS)
       rgb = 0xFFFFFF;
-    const i32 fl = 128 * (id % 4), ft = 128 * (id / 4);
+    const i32* face = FighterOf(id).presentation.faceCell;
+    const i32 fl = face[0], ft = face[1];
     DrawCellTurned(gSelect.faceTexture, i32(cx - f32(half)), i32(cy - f32(half)), i32(cx + f32(half)),
                    i32(cy + f32(half)), fl, ft, fl + 127, ft + 127, LunaRadianToAngle(theta), Alpha(a, rgb),
                    LUNA_BLEND_ALPHA);
@@ -88,7 +81,7 @@ void DrawFaces(i32 p, f32 show) {
 
 void DrawNamePlate(i32 id, i32 shadowL, i32 shadowT, i32 l, i32 t, i32 a) {
   if (!CharacterOpen(id)) return;
-  const i32 sl = 128 * (id % 2), st = 40 * (id / 2);
+  const i32 sl = FighterOf(id).presentation.plateCell[0], st = FighterOf(id).presentation.plateCell[1];
   DrawCell(gSelect.namePlateTexture, shadowL, shadowT, shadowL + 140, shadowT + 40, sl, st, sl + 127, st + 39,
            Alpha(a / 4, 0), LUNA_BLEND_ALPHA);
   DrawCell(gSelect.namePlateTexture, l, t, l + 140, t + 40, sl, st, sl + 127, st + 39, Alpha(a), LUNA_BLEND_ALPHA);
@@ -132,9 +125,9 @@ void DrawLayers() {
   // Player 1 at the top.
   {
     const i32 x = 640 - i32(200.0f * s0);
-    DrawPortrait(c0, x - 256, y0 - 75, x + 256, y0 + 75, Alpha(Capped(100.0f, s0, 100), 0));
+    DrawSelectPortrait(c0, x - 256, y0 - 75, x + 256, y0 + 75, Alpha(Capped(100.0f, s0, 100), 0));
     const i32 xs = x < 440 ? 440 : x;
-    DrawPortrait(c0, xs - 256, y0 - 75, xs + 256, y0 + 75, PortraitColour(0, c0, a0));
+    DrawSelectPortrait(c0, xs - 256, y0 - 75, xs + 256, y0 + 75, PortraitColour(0, c0, a0));
   }
   DrawRings(0, 0, w0);
   DrawFaces(0, w0);
@@ -149,9 +142,9 @@ void DrawLayers() {
   // Player 2 at the bottom, mirrored.
   {
     const i32 x = i32(200.0f * s1);
-    DrawPortrait(c1, x + 256, y1 - 75, x - 256, y1 + 75, Alpha(Capped(100.0f, s1, 100), 0));
+    DrawSelectPortrait(c1, x + 256, y1 - 75, x - 256, y1 + 75, Alpha(Capped(100.0f, s1, 100), 0));
     const i32 xs = x > 200 ? 200 : x;
-    DrawPortrait(c1, xs + 256, y1 - 75, xs - 256, y1 + 75, PortraitColour(1, c1, a1));
+    DrawSelectPortrait(c1, xs + 256, y1 - 75, xs - 256, y1 + 75, PortraitColour(1, c1, a1));
   }
   DrawRings(640, 480, w1);
   DrawFaces(1, w1);

@@ -215,9 +215,8 @@ void LoadSelectPictures() {
   gSelect.wheelTexture = LunaCreateTextureFromPack(kSystemPack, "select_wheel", 1, nullptr);
   gSelect.wheel2Texture = LunaCreateTextureFromPack(kSystemPack, "select_wheel2", 1, nullptr);
   gSelect.namePlateTexture = LunaCreateTextureFromPack(kSystemPack, "name_plate", 1, nullptr);
-  gSelect.standTextures.push_back(LunaCreateTextureFromPack(kSystemPack, "select_stand", 1, nullptr));
-  gSelect.standTextures.push_back(LunaCreateTextureFromPack(kSystemPack, "select_stand2", 1, nullptr));
-  gSelect.standTextures.push_back(LunaCreateTextureFromPack(kSystemPack, "select_stand3", 1, nullptr));
+  for (const char* sheet : kSelectStandSheets)
+    gSelect.standTextures.push_back(LunaCreateTextureFromPack(kSystemPack, sheet, 1, nullptr));
 }
 
 void ReleaseSelectPictures() {

@@ -3,12 +3,15 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "battle/fighter.h"
 #include "core/audio.h"
 #include "core/draw_cells.h"
 #include "core/game.h"
 #include "core/mathutil.h"
 #include "core/transition.h"
 #include "frontend/select.h"
+
+const char* const kSelectStandSheets[3] = {"select_stand", "select_stand2", "select_stand3"};
 
 i32 FirstIndexOf(const std::vector<i32>& roster, i32 value) {
   for (size_t i = 0; i < roster.size(); ++i)
@@ -48,6 +51,14 @@ void AcceptSelection() {
   StartTransition(TRANSITION_FADE_OUT);
   RequestBgm(BGM_MENU);
   PlaySoundEffect(SE_DECIDE);
+}
+
+void DrawSelectPortrait(i32 id, i32 l, i32 t, i32 r, i32 b, u32 colour) {
+  const i32* portrait = FighterOf(id > kFighterCount ? kFighterCount : id).presentation.portrait;
+  const size_t sheet = size_t(portrait[0]);
+  if (sheet >= gSelect.standTextures.size()) return;
+  const i32 top = portrait[1];
+  DrawCell(gSelect.standTextures[sheet], l, t, r, b, 0, top, 512, top + 149, colour, LUNA_BLEND_ALPHA);
 }
 
 void DrawStageWheel(bool (*open)(i32 stage)) {

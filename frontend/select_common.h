@@ -21,6 +21,14 @@ void AcceptRandomStage();
 // The choice made: the fade to the battle, the menu music, the decide sound.
 void AcceptSelection();
 
+// The three portrait sheets of the system pack, the fighters' portraits
+// stacked three to a sheet (FighterPresentation.portrait).
+extern const char* const kSelectStandSheets[3];
+// The portrait of fighter id from the loaded sheets, over l, t, r, b (an id
+// beyond the roster shows the last fighter's, one below it the first
+// sheet's top).
+void DrawSelectPortrait(i32 id, i32 l, i32 t, i32 r, i32 b, u32 colour);
+
 // The stage wheel in the middle of the screen while the stage is chosen;
 // open (null: every stage) darkens and leaves unnamed the stages it refuses.
 void DrawStageWheel(bool (*open)(i32 stage));

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "battle/arcade_rules.h"
+#include "battle/fighter.h"
 #include "core/draw_cells.h"
 #include "core/game.h"
 #include "core/mathutil.h"
@@ -25,15 +26,6 @@ i32 ShownCharacter(i32 p) {
   const i32 n = i32(gSelect.characterRoster.size());
   const i32 index = gSelect.cursor[p] % 100;
   return (index >= 0 && index < n) ? gSelect.characterRoster[index] : 0;
-}
-
-void DrawPortrait(i32 k, i32 l, i32 t, i32 r, i32 b, u32 colour) {
-  if (k > kFighterCount) k = kFighterCount;
-  if (k < 0) k = 0;
-  const size_t group = size_t(k / 3);
-  if (group >= gSelect.standTextures.size()) return;
-  const i32 top = 150 * (k % 3);
-  DrawCell(gSelect.standTextures[group], l, t, r, b, 0, top, 512, top + 149, colour, LUNA_BLEND_ALPHA);
 }
 
 void DrawRings(i32 cx, i32 cy, f32 show, f32 spinAngle) {
@@ -64,7 +56,8 @@ void DrawWheelFaces(i32 p, f32 show, bool lit) {
     }
     const i32 slot = gSelect.wheelSlots[p][j];
     const i32 k = (slot >= 0 && slot < n) ? gSelect.characterRoster[slot] : 0;
-    const i32 fl = 128 * (k % 4), ft = 128 * (k / 4);
+    const i32* face = FighterOf(k).presentation.faceCell;
+    const i32 fl = face[0], ft = face[1];
     const u32 rgb = (j == 0 && lit) ? 0xFFFFFF : 0xA0A0A0;
     DrawCellTurned(gSelect.faceTexture, i32(cx - f32(r)), i32(cy - f32(r)), i32(cx + f32(r)), i32(cy + f32(r)), fl, ft,
                    fl + 127, ft + 127, LunaRadianToAngle(theta), Alpha(a, rgb), LUNA_BLEND_ALPHA);
@@ -115,11 +108,11 @@ void DrawLayers(bool versus, f32 spin) {
     i32 x = 640 - i32(200.0f * s0);
     i32 sa = i32(100.0f * s0);
     if (sa > 100) sa = 100;
-    DrawPortrait(k0, x - 256, yT - 75, x + 256, yT + 75, Alpha(sa, 0));
+    DrawSelectPortrait(k0, x - 256, yT - 75, x + 256, yT + 75, Alpha(sa, 0));
     if (x < 440) x = 440;
     i32 a = i32(255.0f * s0);
     if (a > 255) a = 255;
-    DrawPortrait(k0, x - 256, yT - 75, x + 256, yT + 75, Alpha(a, s.cursor[0] >= 100 ? 0xFFFFFF : 0xA0A0A0));
+    DrawSelectPortrait(k0, x - 256, yT - 75, x + 256, yT + 75, Alpha(a, s.cursor[0] >= 100 ? 0xFFFFFF : 0xA0A0A0));
   }
   DrawRings(0, 0, w0, spin);
   DrawWheelFaces(0, w0, s.state == 10);
@@ -127,7 +120,7 @@ void DrawLayers(bool versus, f32 spin) {
     const i32 yN = 130 + i32(30.0f * w0);
     i32 a = i32(255.0f * s0);
     if (a > 255) a = 255;
-    const i32 sl = 128 * (k0 % 2), st = 40 * (k0 / 2);
+    const i32 sl = FighterOf(k0).presentation.plateCell[0], st = FighterOf(k0).presentation.plateCell[1];
     DrawCell(s.namePlateTexture, 464, yN - 16, 604, yN + 24, sl, st, sl + 127, st + 39, Alpha(a / 4, 0),
              LUNA_BLEND_ALPHA);
     DrawCell(s.namePlateTexture, 470, yN - 20, 610, yN + 20, sl, st, sl + 127, st + 39, Alpha(a), LUNA_BLEND_ALPHA);
@@ -141,11 +134,11 @@ void DrawLayers(bool versus, f32 spin) {
     i32 x = i32(200.0f * s1);
     i32 sa = i32(100.0f * s1);
     if (sa > 100) sa = 100;
-    DrawPortrait(k1, x + 256, yB - 75, x - 256, yB + 75, Alpha(sa, 0));
+    DrawSelectPortrait(k1, x + 256, yB - 75, x - 256, yB + 75, Alpha(sa, 0));
     if (x > 200) x = 200;
     i32 a = i32(255.0f * s1);
     if (a > 255) a = 255;
-    DrawPortrait(k1, x + 256, yB - 75, x - 256, yB + 75, Alpha(a, s.cursor[1] >= 100 ? 0xFFFFFF : 0xA0A0A0));
+    DrawSelectPortrait(k1, x + 256, yB - 75, x - 256, yB + 75, Alpha(a, s.cursor[1] >= 100 ? 0xFFFFFF : 0xA0A0A0));
   }
   DrawRings(640, 480, w1, spin);
   DrawWheelFaces(1, w1, s.state == (versus ? 10 : 20));
@@ -153,7 +146,7 @@ void DrawLayers(bool versus, f32 spin) {
     const i32 yM = 460 - i32(30.0f * w1);
     i32 a = i32(255.0f * s1);
     if (a > 255) a = 255;
-    const i32 sl = 128 * (k1 % 2), st = 40 * (k1 / 2);
+    const i32 sl = FighterOf(k1).presentation.plateCell[0], st = FighterOf(k1).presentation.plateCell[1];
     DrawCell(s.namePlateTexture, 36, yM - 16, 176, yM + 24, sl, st, sl + 127, st + 39, Alpha(a / 4, 0),
              LUNA_BLEND_ALPHA);
     DrawCell(s.namePlateTexture, 30, yM - 20, 170, yM + 20, sl, st, sl + 127, st + 39, Alpha(a), LUNA_BLEND_ALPHA);
