@@ -10,6 +10,7 @@
 #include "core/draw_cells.h"
 #include "core/pad.h"
 #include "core/transition.h"
+#include "frontend/select_common.h"
 
 VersusIntro gVersusIntro;
 
@@ -18,8 +19,8 @@ namespace {
 constexpr const char* kSystemPack = "gf\\system.dat";
 
 void DrawSelectStand(LunaTexture* texture, i32 character, i32 l, i32 t, i32 r, i32 b) {
-  const i32 k = ((character % 3) + 3) % 3;
-  DrawCell(texture, l, t, r, b, 0, 150 * k, 511, 150 * k + 149, 0x64FFFFFF);
+  const i32 top = FighterOf(character).presentation.portrait[1];
+  DrawCell(texture, l, t, r, b, 0, top, 511, top + 149, 0x64FFFFFF);
 }
 
 void DrawPlate(i32 character, i32 x, i32 y, i32 hh) {
@@ -52,9 +53,7 @@ const char* StandPictureName(i32 character) {
 }
 
 const char* SelectStandPictureName(i32 character) {
-  if (character < 3) return "select_stand";
-  if (character < 6) return "select_stand2";
-  return "select_stand3";
+  return kSelectStandSheets[FighterOf(character).presentation.portrait[0]];
 }
 
 void InitVersusScene() {
