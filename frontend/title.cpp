@@ -282,15 +282,23 @@ void UpdateNameEntry() {
   }
 }
 
+// The extra menu's entries are the fighters by id, less those whose story
+// it does not offer; the cursor steps over them, round at either end.
+void StepExtraCursor(i32 step) {
+  do {
+    gTitle.cursor += step;
+    if (step < 0 && gTitle.cursor < 0) gTitle.cursor = kFighterCount - 1;
+    if (step > 0 && gTitle.cursor >= kFighterCount) gTitle.cursor = 0;
+  } while (!FighterOf(gTitle.cursor + 1).presentation.storyOffered);
+}
+
 void UpdateExtraMenu() {
   if (Pressed(KEY_UP)) {
-    if (--gTitle.cursor < 0) gTitle.cursor = 7;
-    if (gTitle.cursor == 6) gTitle.cursor = 5;
+    StepExtraCursor(-1);
     PlaySoundEffect(SE_CURSOR);
   }
   if (Pressed(KEY_DOWN)) {
-    if (++gTitle.cursor == 6) gTitle.cursor = 7;
-    if (gTitle.cursor > 7) gTitle.cursor = 0;
+    StepExtraCursor(+1);
     PlaySoundEffect(SE_CURSOR);
   }
   if (Pressed(KEY_SHOT)) {
