@@ -83,7 +83,7 @@ void DrawStageWheel(bool (*open)(i32 stage)) {
   }
 }
 
-void DrawSelectSky(f32* scroll) {
+void DrawMenuSky(LunaModel* sphere, f32* scroll) {
   if (gCamera3D) {
     gCamera3D->SetPerspective(30.0f, 1.0f, 2000.0f, 0.0f);
     gCamera3D->ResetTransform();
@@ -95,13 +95,15 @@ void DrawSelectSky(f32* scroll) {
   }
   *scroll -= 0.002f;
   if (*scroll < 0.0f) *scroll += 1.0f;
-  if (gSelect.skySphere) {
-    gSelect.skySphere->ResetTransform();
-    gSelect.skySphere->SetTextureOffsetV(*scroll, -1);
-    gSelect.skySphere->UpdateTransform();
-    gSelect.skySphere->Render();
+  if (sphere) {
+    sphere->ResetTransform();
+    sphere->SetTextureOffsetV(*scroll, -1);
+    sphere->UpdateTransform();
+    sphere->Render();
   }
 }
+
+void DrawSelectSky(f32* scroll) { DrawMenuSky(gSelect.skySphere, scroll); }
 
 void BeginSelectFrame(f32* skyScroll, f32* spin, bool depthTest) {
   LunaClearScreen(0xFF111111);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "kit/luna.h"
 
 // The first index of value in roster; 0 when it is not there.
 i32 FirstIndexOf(const std::vector<i32>& roster, i32 value);
@@ -33,8 +34,11 @@ void DrawSelectPortrait(i32 id, i32 l, i32 t, i32 r, i32 b, u32 colour);
 // open (null: every stage) darkens and leaves unnamed the stages it refuses.
 void DrawStageWheel(bool (*open)(i32 stage));
 
-// The select screens' sky: the look-down camera and the sky sphere, its
-// texture scrolled on by one frame (each screen keeps its own scroll).
+// The menus' sky (the select screens' and the result screen's): the
+// look-down camera and the sphere, its texture scrolled on by one frame (each
+// screen keeps its own scroll).
+void DrawMenuSky(LunaModel* sphere, f32* scroll);
+// The menus' sky with the select screens' sphere.
 void DrawSelectSky(f32* scroll);
 // A select frame's start: the clears, the sky under the menu camera (depth
 // tested when depthTest), the flat states of the menu layers, and the
