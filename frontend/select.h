@@ -83,7 +83,7 @@ void ExitArcadeSelectScene();
 // gSelect.arcadeStandTexture, replacing the one before.
 void LoadArcadeStandPicture();
 void AdvanceSelectAnimation();
-// Fills both rosters (every fighter 1..8, every stage 0..8 twice).
+// Fills both rosters (every fighter 1..kFighterCount, every stage 0..8 twice).
 void FillSelectRosters();
 // The fog and the sky sphere of the select screens.
 void LoadSelectSky();
