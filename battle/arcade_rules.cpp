@@ -68,18 +68,24 @@ i32 PickWinQuote(i32 winnerChar, i32 loserChar, i32 stage) {
   return 2;
 }
 
+namespace {
+// The opponent's fighter id by stage index; where the ladder meets the
+// player's own fighter, the first fighter stands in.
+constexpr i32 kArcadeOpponents[] = {2, 3, 4, 5, 6, 7, 8};
+constexpr i32 kArcadeMirrorStandIn = 1;
+constexpr i32 kArcadeStages = static_cast<i32>(sizeof kArcadeOpponents / sizeof kArcadeOpponents[0]);
+}  // namespace
+
 void SetArcadeOpponent() {
+  if (gArcadeStage >= 0 && gArcadeStage < kArcadeStages) gPlayers[1].charId = kArcadeOpponents[gArcadeStage];
   if (gArcadeStage >= 0 && gArcadeStage <= 4) {
-    gPlayers[1].charId = gArcadeStage + 2;
     gStage = gArcadeStage + 1;
   } else if (gArcadeStage == 5) {
-    gPlayers[1].charId = CHAR_NYLA;
     i32 sum = 0;
     for (i32 g : gArcadeRun.grades) sum = static_cast<i32>(static_cast<u32>(sum) + static_cast<u32>(g));
     gStage = sum < 11 ? STAGE_MOON : STAGE_SEAL;
   } else if (gArcadeStage == 6) {
-    gPlayers[1].charId = CHAR_QUIN;
     gStage = STAGE_SKY;
   }
-  if (gPlayers[1].charId == gPlayers[0].charId) gPlayers[1].charId = CHAR_MIRELA;
+  if (gPlayers[1].charId == gPlayers[0].charId) gPlayers[1].charId = kArcadeMirrorStandIn;
 }

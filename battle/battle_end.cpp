@@ -13,11 +13,6 @@
 ResultData gResult = {};
 
 namespace {
-void ReleaseTexture(LunaTexture*& texture) {
-  if (texture) texture->Release();
-  texture = nullptr;
-}
-
 bool RunHasLoss() {
   for (i32 g : gArcadeRun.grades)
     if (g == kGradeLost) return true;
@@ -42,10 +37,7 @@ i32 DecideWinner() {
 }
 
 void ExitBattleScene() {
-  for (LunaTexture*& t : gBattleTextures) ReleaseTexture(t);
-  ReleaseTexture(gBattleTarget);
-  ReleaseFighterFrames();
-  ReleaseStage();
+  ReleaseBattleAssets();
 
   if (gGameMode == MODE_NETWORK) {
     WriteNetLog("[Success]:Scrap needless packet\n");

@@ -149,6 +149,30 @@ void InitBattleScene() {
   if (gGameMode == MODE_NETWORK && gLinkUp) RunReadyHandshake();
 }
 
+void StartPlayback(const ReplayHeader& header) {
+  gPlayback = 1;
+  gGameMode = header.mode == MODE_NETWORK ? MODE_VERSUS : header.mode;
+  gDifficulty = header.difficulty;
+  for (i32 p = 0; p < 2; ++p) {
+    gPlayers[p].charId = header.character[p];
+    gPlayers[p].colour = header.colour[p];
+  }
+  gStage = header.stage;
+  gScene = SCENE_BATTLE;
+  gSceneInit = 1;
+}
+
+void ReleaseBattleAssets() {
+  for (LunaTexture*& t : gBattleTextures) {
+    if (t) t->Release();
+    t = nullptr;
+  }
+  if (gBattleTarget) gBattleTarget->Release();
+  gBattleTarget = nullptr;
+  ReleaseFighterFrames();
+  ReleaseStage();
+}
+
 void BattleSceneFrame() {
   ResetSoundEffectFlags();
   UpdateBgm();

@@ -4,6 +4,8 @@
 #include "core/types.h"
 #include "kit/luna.h"
 
+struct ReplayHeader;
+
 // How a decided battle is left.
 enum MatchExit : i32 {
   EXIT_RESULT = 0,
@@ -53,6 +55,16 @@ void ResetBattleState();
 // The battle's scene: its start (gSceneInit) and one pass.
 void InitBattleScene();
 void BattleSceneFrame();
+
+// The battle of a replay next: playback on, the mode (a network battle plays
+// back as two players on one machine), difficulty, fighters, colours and
+// stage from its header, and the battle scene to start. The seed and the pad
+// words are read from gReplay as the battle runs.
+void StartPlayback(const ReplayHeader& header);
+// Frees what a battle start made (the battle's pictures and target, the
+// fighters' frames, the stage): the battle's end, and whoever leaves a
+// battle unfinished.
+void ReleaseBattleAssets();
 
 // True from the first battle start of the run on (the trace reports the
 // battle's frame and state hash from then on).

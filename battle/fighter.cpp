@@ -2,14 +2,14 @@
 
 namespace {
 const FighterDescriptor kNoFighter = {};
-const FighterDescriptor* gRoster[8] = {};
+const FighterDescriptor* gRoster[kFighterCount] = {};
 }  // namespace
 
 const FighterDescriptor& FighterOf(i32 id) {
-  if (id < 1 || id > 8 || !gRoster[id - 1]) return kNoFighter;
+  if (id < 1 || id > kFighterCount || !gRoster[id - 1]) return kNoFighter;
   return *gRoster[id - 1];
 }
 
-void InstallRoster(const FighterDescriptor* const rows[8]) {
-  for (i32 i = 0; i < 8; ++i) gRoster[i] = rows[i];
+void InstallRoster(const FighterDescriptor* const rows[kFighterCount]) {
+  for (i32 i = 0; i < kFighterCount; ++i) gRoster[i] = rows[i];
 }

@@ -18,11 +18,7 @@ inline i32 OpponentOf(i32 owner) { return owner == 0 ? 1 : 0; }
 inline const PlayerRecord& PlayerOf(i32 p) { return gPlayers[p == 0 ? 0 : 1]; }
 
 // Element e (0 primary, 1 secondary) of the owner's spark colour pair.
-inline i32 OwnerSparkColour(i32 owner, i32 e) {
-  const PlayerRecord& pl = PlayerOf(owner);
-  if (pl.charId < 1 || pl.charId > 8 || pl.colour < 0 || pl.colour > 9) return 0;
-  return FighterOf(pl.charId).params.sparkColours[pl.colour][e];
-}
+inline i32 OwnerSparkColour(i32 owner, i32 e) { return SparkColourOf(PlayerOf(owner), e); }
 
 // Direction from (x, y) to player p, as one float.
 inline f32 DirectionToPlayer(i32 p, f32 x, f32 y) {

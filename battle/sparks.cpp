@@ -22,23 +22,23 @@ void SpawnSparks(i32 group, i32 count, f32 angle, const f32 pos[2]) {
   i32 kind;
   i32 spread;  // 0 cone around angle, 1 full circle
   f32 speedRange, speedBase;
-  if (group >= SPARK_CONE && group <= SPARK_CONE + 6) {
-    kind = 100 + (group - SPARK_CONE);
+  if (group >= kSparkCone && group <= kSparkCone + 6) {
+    kind = 100 + (group - kSparkCone);
     spread = 0;
     speedRange = 6.0f;
     speedBase = 2.0f;
-  } else if (group >= SPARK_BURST && group <= SPARK_BURST + 6) {
-    kind = 100 + (group - SPARK_BURST);
+  } else if (group >= kSparkBurst && group <= kSparkBurst + 6) {
+    kind = 100 + (group - kSparkBurst);
     spread = 1;
     speedRange = 10.0f;
     speedBase = 2.0f;
-  } else if (group == SPARK_RAINBOW) {
+  } else if (group == kSparkRainbow) {
     kind = 107;
     spread = 1;
     speedRange = 10.0f;
     speedBase = 2.0f;
-  } else if (group >= SPARK_SOFT_BURST && group <= SPARK_SOFT_BURST + 6) {
-    kind = 100 + (group - SPARK_SOFT_BURST);
+  } else if (group >= kSparkSoftBurst && group <= kSparkSoftBurst + 6) {
+    kind = 100 + (group - kSparkSoftBurst);
     spread = 1;
     speedRange = 5.0f;
     speedBase = 1.0f;

@@ -21,10 +21,10 @@ static_assert(offsetof(Spark, speed) == 28);
 
 // First argument of SpawnSparks: the base plus a colour 0..6.
 enum SparkGroup : i32 {
-  SPARK_CONE = 10,
-  SPARK_BURST = 20,
-  SPARK_RAINBOW = 27,
-  SPARK_SOFT_BURST = 30,
+  kSparkCone = 10,
+  kSparkBurst = 20,
+  kSparkRainbow = 27,
+  kSparkSoftBurst = 30,
 };
 
 // One running flash: its age in frames.

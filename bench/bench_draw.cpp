@@ -133,19 +133,8 @@ struct CpuClocks {
   }
 };
 
-void ReleaseBattle() {
-  for (LunaTexture*& t : gBattleTextures) {
-    if (t) t->Release();
-    t = nullptr;
-  }
-  if (gBattleTarget) gBattleTarget->Release();
-  gBattleTarget = nullptr;
-  ReleaseFighterFrames();
-  ReleaseStage();
-}
-
 void StartCrowdedBattle() {
-  ReleaseBattle();
+  ReleaseBattleAssets();
   ResetBattleState();
   gGameMode = MODE_VERSUS;
   gStage = STAGE_MOON;
@@ -203,7 +192,7 @@ BENCHMARK(BM_CrowdedBattleDraw)->ArgName("renderer_threads")->Arg(0)->Arg(1)->Un
 // Mirela against the computer's Tova on the stage: the battle scene starts
 // with the next frame.
 void EnterBattle(i32 stage) {
-  ReleaseBattle();
+  ReleaseBattleAssets();
   ResetBattleState();
   gGameMode = MODE_VS_CPU;
   gPlayback = 0;

@@ -76,20 +76,6 @@ bool Start() {
   return started;
 }
 
-void BeginPlayback() {
-  const ReplayHeader& h = gReplay.header;
-  gPlayback = 1;
-  gGameMode = h.mode == MODE_NETWORK ? MODE_VERSUS : h.mode;
-  gDifficulty = h.difficulty;
-  gStage = h.stage;
-  for (i32 p = 0; p < 2; ++p) {
-    gPlayers[p].charId = h.character[p];
-    gPlayers[p].colour = h.colour[p];
-  }
-  gScene = SCENE_BATTLE;
-  gSceneInit = 1;
-}
-
 // Scene frames until the battle scene ends, as velkyra-replay counts them.
 i64 PlayToTheEnd() {
   const i64 limit = static_cast<i64>(gReplay.words[0].size()) + 20000;
@@ -115,7 +101,7 @@ void BM_ReplayPlayback(benchmark::State& state) {
   if (!Start()) return state.SkipWithError("kit or replay did not start");
   i64 frames = 0;
   for (auto _ : state) {
-    BeginPlayback();
+    StartPlayback(gReplay.header);
     frames = PlayToTheEnd();
   }
   Report(state, frames);
@@ -128,7 +114,7 @@ void BM_ReplayFrames(benchmark::State& state) {
   i64 frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    BeginPlayback();
+    StartPlayback(gReplay.header);
     RunSceneFrame();  // the start and the first frame
     state.ResumeTiming();
     frames = PlayToTheEnd() + 1;
@@ -175,11 +161,11 @@ void LogicFrame() {
 
 void BM_ReplayLogicOnly(benchmark::State& state) {
   if (!Start()) return state.SkipWithError("kit or replay did not start");
-  BeginPlayback();
+  StartPlayback(gReplay.header);
   const i64 frames = PlayToTheEnd();
   for (auto _ : state) {
     state.PauseTiming();
-    BeginPlayback();
+    StartPlayback(gReplay.header);
     RunSceneFrame();
     state.ResumeTiming();
     for (i64 i = 1; i < frames; ++i) LogicFrame();

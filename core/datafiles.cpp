@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/game.h"
 #include "kit/luna.h"
 
 // The files are the records' raw images, little-endian.
@@ -30,7 +31,7 @@ long ReadFilePrefix(const char* path, void* out, size_t size) {
 }
 
 bool RankingRowValid(const RankingEntry& row) {
-  if (row.character < 1 || row.character > 8) return false;
+  if (row.character < 1 || row.character > kFighterCount) return false;
   for (i32 letter : row.name)
     if (letter < 0 || letter >= RANKING_NAME_SYMBOLS) return false;
   return true;

@@ -42,6 +42,8 @@ enum Character : i32 {
   CHAR_NYLA = 7,
   CHAR_QUIN = 8,
 };
+// Fighter ids run from 1 to the roster's size.
+constexpr i32 kFighterCount = CHAR_QUIN;
 
 enum Stage : i32 {
   STAGE_SKY = 0,
@@ -54,9 +56,6 @@ enum Stage : i32 {
   STAGE_MOON = 7,
   STAGE_SEAL = 8,
 };
-
-// Lower-case fighter names, index = Character (0 unused).
-extern const char* const kCharacterNames[9];
 
 extern i32 gScene;
 extern u8 gSceneInit;

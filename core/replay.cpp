@@ -15,7 +15,7 @@
 #include "kit/luna.h"
 
 // The format's ranges are the game's own numbers.
-static_assert(kReplayCharacterFirst == CHAR_MIRELA && kReplayCharacterLast == CHAR_QUIN);
+static_assert(kReplayCharacterFirst == CHAR_MIRELA && kReplayCharacterLast == kFighterCount);
 static_assert(kReplayStageFirst == STAGE_SKY && kReplayStageLast == STAGE_SEAL);
 static_assert(kReplayModeFirst == MODE_PRACTICE && kReplayModeLast == MODE_ARCADE);
 static_assert(kReplayDifficultyFirst == DIFFICULTY_EASY && kReplayDifficultyLast == DIFFICULTY_HARD);

@@ -7,8 +7,6 @@
 #include "core/mathutil.h"
 #include "core/net.h"
 
-const char* const kCharacterNames[9] = {"", "mirela", "tova", "eku", "rosali", "pim", "vessa", "nyla", "quin"};
-
 i32 gScene = 0;
 u8 gSceneInit = 0;
 i32 gGameMode = 0;

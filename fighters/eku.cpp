@@ -11,7 +11,6 @@
 #include "core/audio.h"
 #include "core/game.h"
 #include "core/mathutil.h"
-#include "fighters/mirela.h"
 #include "fighters/skeleton.h"
 
 namespace {
@@ -295,9 +294,9 @@ const FighterSkeleton kSkeleton = {
     .halfSpecialInvincible = 40,
     .counterStops = false,
     .hitDash = EkuStartDash,
-    .shieldDash = MirelaStartDash,
+    .shieldDash = StartSharedDash,
     .blownDash = EkuStartDash,
-    .halfSpecialDash = MirelaStartDash,
+    .halfSpecialDash = StartSharedDash,
     .selectAction = EkuSelectAction,
     .actionHandler = EkuActions,
 };
@@ -310,4 +309,18 @@ const FighterDescriptor kEkuFighter = {
     .control = SkeletonControl,
     .draw = EkuDraw,
     .cpuInput = EkuCpuInput,
+    .pictures =
+        {.bodyCount = 40, .actionShort = "act_wp0%d", .actionLong = "act_wp%d", .actionCount = 8, .actionSize = 80.0f},
+    .presentation =
+        {
+            .name = "eku",
+            .standPicture = "stand_eku",
+            .plateCell = {128, 40},
+            .faceCell = {384, 0},
+            .portrait = {1, 0},
+            .winQuotes = {"計算通り、ですね。", "手加減はしませんでしたよ。", "勝ちは勝ち、です。",
+                          "あなたの癖、\nもう見えていましたから。"},
+            .storyLastPage = 25,
+            .storyRaisedPage = 2,
+        },
 };

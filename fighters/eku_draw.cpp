@@ -12,40 +12,6 @@
 
 namespace {
 
-// Along the aim and never upside down; level, mirrored by the aim; level,
-// mirrored by the opponent's side.
-enum Turn { AIM, AIM_SIDE, OPPONENT_SIDE };
-
-
-i32 AtMost(i32 v, i32 cap) { return v > cap ? cap : v; }
-
-void DrawSprite(const FrameSet& set, i32 frame, const PlayerRecord& pl, Turn turn, bool facingLeft) {
-  const SpritePose pose = turn == AIM        ? POSE_AIM
-                          : turn == AIM_SIDE ? POSE_AIM_SIDE
-                          : facingLeft       ? POSE_FACING_LEFT
-                                             : POSE_FACING_RIGHT;
-  DrawFighterSprite(set, frame, pl, pose);
-}
-
-// A four-frame list by n % 4.
-i32 Cycle(const i32 (&frames)[4], i32 n) { return frames[n % 4]; }
-
-i32 NeutralBody(i32 p, bool facingLeft) {
-  const PadState& keys = gPadStates[p];
-  auto held = [&](i32 key) { return keys[key] > KEYSTATE_RELEASED; };
-  const i32 n = gPlayers[p].clock / 5;
-  if (gPaused == 1 || !(held(KEY_UP) || held(KEY_DOWN) || held(KEY_LEFT) || held(KEY_RIGHT)))
-    return Cycle({0, 1, 2, 1}, n);
-  return held(facingLeft ? KEY_LEFT : KEY_RIGHT) ? Cycle({3, 4, 5, 4}, n) : Cycle({6, 7, 8, 7}, n);
-}
-
-i32 DashBody(const PlayerRecord& pl, bool facingLeft) {
-  const f32 aim = std::fabs(pl.aim);
-  const bool toward = (!facingLeft && aim <= kHalfPi) || (facingLeft && aim >= kHalfPi);
-  const i32 n = pl.clock / 2;
-  return toward ? Cycle({9, 10, 11, 10}, n) : Cycle({12, 13, 14, 13}, n);
-}
-
 i32 ShotBody(i32 t) {
   if (t < 8) return t < 4 ? 15 : 16;
   const i32 k = (t - 8) / 3;
@@ -76,36 +42,38 @@ void EkuDraw(i32 p) {
   LunaSetBlendMode(LUNA_BLEND_ALPHA);
   switch (pl.state) {
     case PSTATE_HIT:
-    case PSTATE_BLOWN: DrawSprite(body, 38, pl, AIM, facingLeft); break;
+    case PSTATE_BLOWN: DrawFighterSprite(body, 38, pl, POSE_AIM); break;
     case PSTATE_DOWN:
-      if (t < 180) DrawSprite(body, (t / 2) % 2 == 0 ? 38 : 39, pl, AIM, facingLeft);
+      if (t < 180) DrawFighterSprite(body, (t / 2) % 2 == 0 ? 38 : 39, pl, POSE_AIM);
       break;
-    case PSTATE_DASH: DrawSprite(body, DashBody(pl, facingLeft), pl, AIM, facingLeft); break;
+    case PSTATE_DASH:
+      DrawFighterSprite(body, Cycle(DashingToward(pl, facingLeft) ? 9 : 12, pl.clock / 2), pl, POSE_AIM);
+      break;
     case PSTATE_SHIELD:
-    case PSTATE_HALF_SPECIAL: DrawSprite(body, AtMost(t / 5 + 15, 20), pl, AIM, facingLeft); break;
+    case PSTATE_HALF_SPECIAL: DrawFighterSprite(body, AtMost(t / 5 + 15, 20), pl, POSE_AIM); break;
     case EKU_SHOT_BURST:
     case EKU_SHOT:
     case EKU_DASH_SHOT:
-      DrawSprite(action, t < 4 ? 0 : 1, pl, AIM, facingLeft);
-      DrawSprite(body, ShotBody(t), pl, AIM, facingLeft);
+      DrawFighterSprite(action, t < 4 ? 0 : 1, pl, POSE_AIM);
+      DrawFighterSprite(body, ShotBody(t), pl, POSE_AIM);
       break;
     case EKU_ORB:
-    case EKU_ORB_CROSS: DrawSprite(body, AtMost(t / 4 + 27, 30), pl, AIM_SIDE, facingLeft); break;
+    case EKU_ORB_CROSS: DrawFighterSprite(body, AtMost(t / 4 + 27, 30), pl, POSE_AIM_SIDE); break;
     case EKU_WIDE_SPRAY:
     case EKU_HEAVY_SPRAY:
     case EKU_SPRAY:
     case EKU_BLAST:
-      DrawSprite(action, t < 4 ? 2 : 4, pl, AIM, facingLeft);
-      DrawSprite(body, SprayBody(t), pl, AIM, facingLeft);
-      DrawSprite(action, t < 4 ? 3 : 5, pl, AIM, facingLeft);
+      DrawFighterSprite(action, t < 4 ? 2 : 4, pl, POSE_AIM);
+      DrawFighterSprite(body, SprayBody(t), pl, POSE_AIM);
+      DrawFighterSprite(action, t < 4 ? 3 : 5, pl, POSE_AIM);
       break;
     case EKU_BEAM:
     case EKU_FULL_BEAM: {
       const i32 frame = BeamBody(t);
-      DrawSprite(body, frame, pl, AIM, facingLeft);
-      if (frame != 30) DrawSprite(action, frame == 31 ? 6 : 7, pl, AIM, facingLeft);
+      DrawFighterSprite(body, frame, pl, POSE_AIM);
+      if (frame != 30) DrawFighterSprite(action, frame == 31 ? 6 : 7, pl, POSE_AIM);
       break;
     }
-    default: DrawSprite(body, NeutralBody(p, facingLeft), pl, OPPONENT_SIDE, facingLeft); break;
+    default: DrawFighterSprite(body, NeutralBody(p, facingLeft, IDLE_SWING, 3, 6), pl, FacingPose(facingLeft)); break;
   }
 }

@@ -42,11 +42,9 @@ void StartDashOf(i32 p, f32 facing, i32 charId) {
   PlaySoundEffect(SE_AIR);
 }
 
-i32 PrimarySpark(i32 p) {
-  const PlayerRecord& r = Me(p);
-  if (r.charId < 1 || r.charId > 8 || r.colour < 0 || r.colour > 9) return 0;
-  return FighterOf(r.charId).params.sparkColours[r.colour][0];
-}
+void StartSharedDash(i32 p, f32 facing) { StartDashOf(p, facing, CHAR_MIRELA); }
+
+i32 PrimarySpark(i32 p) { return SparkColourOf(Me(p), 0); }
 
 void Position(i32 p, f32 out[2]) {
   out[0] = Me(p).x;

@@ -37,6 +37,9 @@ using DashStarter = void (*)(i32 p, f32 facing);
 
 // The dash start pattern at the dash speed of fighter charId.
 void StartDashOf(i32 p, f32 facing, i32 charId);
+// The dash start that several fighters' recoveries and cancels share: the
+// pattern at the first fighter's dash speed, whoever dashes.
+void StartSharedDash(i32 p, f32 facing);
 
 // ------------------------------------------------------------------ spawns
 

@@ -535,4 +535,20 @@ const FighterDescriptor kMirelaFighter = {
     .control = MirelaControl,
     .draw = MirelaDraw,
     .cpuInput = MirelaCpuInput,
+    .pictures = {.bodyCount = 59,
+                 .actionShort = "act_sw0%d",
+                 .actionLong = "act_sw%d",
+                 .actionCount = 21,
+                 .actionSize = 100.0f},
+    .presentation =
+        {
+            .name = "mirela",
+            .standPicture = "stand_mirela",
+            .plateCell = {128, 0},
+            .faceCell = {128, 0},
+            .portrait = {0, 150},
+            .winQuotes = {"まだまだ、こんなものじゃないわよ。", "空の上では負けられないの。\nまた遊びましょう。",
+                          "速さなら誰にも譲らない。", "ふう……いい勝負だったわ。"},
+            .storyLastPage = 27,
+        },
 };

@@ -12,25 +12,6 @@
 
 namespace {
 
-enum Placement { AIM_MIRRORED, FACING_MIRRORED, AIM_ROLLED };
-
-
-i32 AtMost(i32 v, i32 cap) { return v > cap ? cap : v; }
-
-void DrawSprite(const FrameSet& set, i32 frame, const PlayerRecord& pl, Placement how, bool facingLeft) {
-  const SpritePose pose = how == AIM_MIRRORED ? POSE_AIM
-                          : how == AIM_ROLLED ? POSE_ROLL
-                          : facingLeft        ? POSE_FACING_LEFT
-                                              : POSE_FACING_RIGHT;
-  DrawFighterSprite(set, frame, pl, pose);
-}
-
-// 17, 18, 19, 18 by the clock.
-i32 AwayCycle(i32 clock) {
-  const i32 f = 17 + (clock / 3) % 4;
-  return f == 20 ? 18 : f;
-}
-
 i32 ShotBody(i32 timer, i32 hold) { return timer < hold ? 20 : AtMost(20 + (timer - hold) / 3, 24); }
 i32 ShotAction(i32 body) { return body == 20 ? 13 : (body == 21 ? 14 : 15); }
 i32 StrikeAction(i32 body) { return body >= 28 ? 3 : body - 25; }
@@ -45,25 +26,19 @@ void MirelaDraw(i32 p) {
   const bool facingLeft = pl.x >= other.x;
   const i32 clock = pl.clock, st = pl.stateTimer;
   i32 body = -1, action = -1;
-  Placement how = AIM_MIRRORED;
+  SpritePose how = POSE_AIM;
   bool add = false;
   switch (pl.state) {
     case PSTATE_NEUTRAL: {
-      how = FACING_MIRRORED;
+      how = FacingPose(facingLeft);
       const PadState& keys = gPadStates[p];
       auto held = [&](i32 key) { return keys[key] > KEYSTATE_RELEASED; };
       const bool any = held(KEY_RIGHT) || held(KEY_LEFT) || held(KEY_UP) || held(KEY_DOWN);
       const i32 toward = facingLeft ? KEY_LEFT : KEY_RIGHT;
-      if (gPaused == 1 || !any) {
-        body = (clock / 8) % 4;
-        if (body == 3) body = 1;
-      } else if (held(toward)) {
-        body = 3 + (clock / 5) % 4;
-        if (body == 6) body = 4;
-      } else {
-        body = 6 + (clock / 5) % 4;
-        if (body == 9) body = 7;
-      }
+      if (gPaused == 1 || !any)
+        body = Cycle(0, clock / 8);
+      else
+        body = Cycle(held(toward) ? 3 : 6, clock / 5);
       break;
     }
     case PSTATE_HIT: body = 57; break;
@@ -71,19 +46,17 @@ void MirelaDraw(i32 p) {
       if (st < 180) body = (st / 2) % 2 == 0 ? 57 : 58;
       break;
     case PSTATE_DASH: {
-      const f32 aim = std::fabs(pl.aim);
-      const bool toward = (!facingLeft && aim <= kHalfPi) || (facingLeft && aim >= kHalfPi);
-      if (toward) {
+      if (DashingToward(pl, facingLeft)) {
         body = 9 + (clock / 2) % 8;
-        how = AIM_ROLLED;
+        how = POSE_ROLL;
       } else {
-        body = AwayCycle(clock);
+        body = Cycle(17, clock / 3);
       }
       break;
     }
     case PSTATE_SHIELD:
     case PSTATE_HALF_SPECIAL: body = AtMost(52 + st / 5, 56); break;
-    case PSTATE_BLOWN: body = AwayCycle(clock); break;
+    case PSTATE_BLOWN: body = Cycle(17, clock / 3); break;
     case 7:  // shot
       body = ShotBody(st, 12);
       action = ShotAction(body);
@@ -155,14 +128,14 @@ void MirelaDraw(i32 p) {
       break;
     default:
       body = (clock / 8) % 3;
-      how = FACING_MIRRORED;
+      how = FacingPose(facingLeft);
       break;
   }
   LunaSetBlendMode(LUNA_BLEND_ALPHA);
-  if (body >= 0) DrawSprite(gBodyFrames[p], body, pl, how, facingLeft);
+  if (body >= 0) DrawFighterSprite(gBodyFrames[p], body, pl, how);
   if (action >= 0) {
     if (add) LunaSetBlendMode(LUNA_BLEND_ADD);
-    DrawSprite(gActionFrames[p], action, pl, how, facingLeft);
+    DrawFighterSprite(gActionFrames[p], action, pl, how);
     if (add) LunaSetBlendMode(LUNA_BLEND_ALPHA);
   }
 }

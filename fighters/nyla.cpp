@@ -15,7 +15,6 @@
 #include "core/audio.h"
 #include "core/game.h"
 #include "core/mathutil.h"
-#include "fighters/mirela.h"
 #include "fighters/skeleton.h"
 
 namespace {
@@ -455,7 +454,7 @@ const FighterSkeleton kSkeleton = {
     .hitDash = NylaStartDash,
     .shieldDash = NylaStartDash,
     .blownDash = NylaStartDash,
-    .halfSpecialDash = MirelaStartDash,
+    .halfSpecialDash = StartSharedDash,
     .selectAction = NylaSelectAction,
     .actionHandler = NylaActions,
 };
@@ -474,4 +473,17 @@ const FighterDescriptor kNylaFighter = {
     .control = NylaControl,
     .draw = NylaDraw,
     .cpuInput = NylaCpuInput,
+    .pictures = {.bodyCount = 74},
+    .presentation =
+        {
+            .name = "nyla",
+            .standPicture = "stand_nyla",
+            .plateCell = {128, 120},
+            .faceCell = {384, 128},
+            .portrait = {2, 150},
+            .winQuotes = {"静かに……終わりました。", "輪は、もう閉じています。", "月が見ていましたよ。",
+                          "また、どこかで。"},
+            .storyLastPage = 21,
+            .storyOffered = false,
+        },
 };

@@ -11,9 +11,6 @@
 
 namespace {
 
-
-i32 AtMost(i32 v, i32 cap) { return v > cap ? cap : v; }
-
 // first + k up to last, then loopFirst + (k - skip) % period: the loops
 // pick up where their tables say, not always where the run stopped.
 i32 RunThenLoop(i32 k, i32 first, i32 last, i32 loopFirst, i32 skip, i32 period) {
@@ -46,9 +43,7 @@ void NylaDraw(i32 p) {
       if (t < 180) body = (t / 2) % 2 == 0 ? 72 : 73;
       break;
     case PSTATE_DASH: {
-      const f32 aim = std::fabs(pl.aim);
-      const bool toward = (!facingLeft && aim <= kHalfPi) || (facingLeft && aim >= kHalfPi);
-      if (toward) {
+      if (DashingToward(pl, facingLeft)) {
         body = 12 + (pl.clock / 2) % 8;
         pose = POSE_ROLL;
       } else {
@@ -80,7 +75,7 @@ void NylaDraw(i32 p) {
       break;
     default:  // neutral, and every state without a row of its own
       body = NeutralFrame(p, facingLeft);
-      pose = facingLeft ? POSE_FACING_LEFT : POSE_FACING_RIGHT;
+      pose = FacingPose(facingLeft);
       break;
   }
   LunaSetBlendMode(LUNA_BLEND_ALPHA);

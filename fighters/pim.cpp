@@ -13,7 +13,6 @@
 #include "core/audio.h"
 #include "core/game.h"
 #include "core/mathutil.h"
-#include "fighters/mirela.h"
 #include "fighters/pim.h"
 #include "fighters/satellites.h"
 #include "fighters/skeleton.h"
@@ -598,9 +597,9 @@ constexpr FighterSkeleton kSkeleton = {
     .halfSpecialInvincible = 40,
     .counterStops = false,
     .hitDash = PimStartDash,
-    .shieldDash = MirelaStartDash,
+    .shieldDash = StartSharedDash,
     .blownDash = PimStartDash,
-    .halfSpecialDash = MirelaStartDash,
+    .halfSpecialDash = StartSharedDash,
     .selectAction = PimSelectAction,
     .actionHandler = PimActions,
 };
@@ -659,4 +658,16 @@ const FighterDescriptor kPimFighter = {
     .cpuInput = PimCpuInput,
     .updateSatellites = UpdateSatellites,
     .drawSatellites = DrawSatellites,
+    .pictures = {.bodyCount = 49},
+    .presentation =
+        {
+            .name = "pim",
+            .standPicture = "stand_pim",
+            .plateCell = {128, 80},
+            .faceCell = {128, 128},
+            .portrait = {1, 300},
+            .winQuotes = {"えへへ、勝っちゃった！", "ふわふわ浮かんで、ぱーん！", "もう一回やる？",
+                          "まだまだ遊び足りないなあ。"},
+            .storyLastPage = 21,
+        },
 };

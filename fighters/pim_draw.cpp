@@ -13,23 +13,6 @@
 
 namespace {
 
-
-i32 AtMost(i32 v, i32 cap) { return v > cap ? cap : v; }
-
-// Four frames from first, the fourth showing the second again.
-i32 Cycle(i32 first, i32 step) {
-  static constexpr i32 kOffsets[4] = {0, 1, 2, 1};
-  return first + kOffsets[step % 4];
-}
-
-i32 NeutralFrame(i32 p, bool foeLeft) {
-  const PadState& keys = gPadStates[p];
-  auto held = [&](i32 key) { return keys[key] > KEYSTATE_RELEASED; };
-  const i32 c = gPlayers[p].clock;
-  if (gPaused == 1 || !(held(KEY_UP) || held(KEY_DOWN) || held(KEY_LEFT) || held(KEY_RIGHT))) return (c / 5) % 8;
-  return held(foeLeft ? KEY_LEFT : KEY_RIGHT) ? Cycle(8, c / 5) : Cycle(11, c / 5);
-}
-
 // The lunge of her strikes, rushes and grabs before their hit.
 i32 Windup(i32 t) { return AtMost(t / 4 + 36, 37); }
 
@@ -75,9 +58,7 @@ void PimDraw(i32 p) {
       if (t < 180) frame = (t / 2) % 2 == 0 ? 47 : 48;
       break;
     case PSTATE_DASH: {
-      const f32 aim = std::fabs(pl.aim);
-      const bool toward = (!foeLeft && aim <= kHalfPi) || (foeLeft && aim >= kHalfPi);
-      frame = Cycle(toward ? 14 : 17, clock / 2);
+      frame = Cycle(DashingToward(pl, foeLeft) ? 14 : 17, clock / 2);
       break;
     }
     case PSTATE_SHIELD:
@@ -99,7 +80,7 @@ void PimDraw(i32 p) {
     case PIM_FINAL_GRAB: frame = FinalGrabFrame(t); break;
     default: {  // neutral, the powered rush and blast, any other value
       LunaSetBlendMode(LUNA_BLEND_ALPHA);
-      DrawFighterSprite(gBodyFrames[p], NeutralFrame(p, foeLeft), pl, foeLeft ? POSE_FACING_LEFT : POSE_FACING_RIGHT);
+      DrawFighterSprite(gBodyFrames[p], NeutralBody(p, foeLeft, IDLE_EIGHT, 8, 11), pl, FacingPose(foeLeft));
       return;
     }
   }

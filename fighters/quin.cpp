@@ -559,4 +559,16 @@ const FighterDescriptor kQuinFighter = {
     .control = QuinControl,
     .draw = QuinDraw,
     .cpuInput = QuinCpuInput,
+    .pictures =
+        {.bodyCount = 57, .actionShort = "act_gn0%d", .actionLong = "act_gn%d", .actionCount = 20, .actionSize = 80.0f},
+    .presentation =
+        {
+            .name = "quin",
+            .standPicture = "stand_quin",
+            .plateCell = {0, 160},
+            .faceCell = {0, 256},
+            .portrait = {2, 300},
+            .winQuotes = {"……。", "……。", "……。", "……。"},
+            .storyIsAnimation = true,
+        },
 };

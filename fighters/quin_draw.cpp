@@ -11,25 +11,12 @@
 
 namespace {
 
-
-i32 AtMost(i32 v, i32 cap) { return v > cap ? cap : v; }
-
 i32 ShotBody(i32 t, i32 hold) { return t < hold ? 20 : AtMost(20 + (t - hold) / 3, 24); }
 i32 ShotAction(i32 body) { return body == 20 ? 0 : (body == 21 ? 1 : 2); }
 // The swings' action frame runs with the body's first three, then holds.
 i32 SwingAction(i32 body, i32 firstBody, i32 firstAction) {
   const i32 k = body - firstBody;
   return firstAction + (k < 3 ? k : 3);
-}
-
-i32 CycleBody(i32 p, bool facingLeft) {
-  static constexpr i32 kSteps[4] = {0, 1, 2, 1};
-  const PadState& keys = gPadStates[p];
-  auto held = [&](i32 key) { return keys[key] > KEYSTATE_RELEASED; };
-  const i32 phase = kSteps[(gPlayers[p].clock / 5) % 4];
-  i32 body = held(facingLeft ? KEY_LEFT : KEY_RIGHT) ? 3 + phase : 6 + phase;
-  if (!(held(KEY_UP) || held(KEY_DOWN) || held(KEY_LEFT) || held(KEY_RIGHT)) || gPaused == 1) body = phase;
-  return body;
 }
 
 i32 ComboBody(i32 t) {
@@ -137,8 +124,8 @@ void QuinDraw(i32 p) {
     case QUIN_SUB_FAN:
     case QUIN_SPECIAL_SPRAY: body = AtMost(40 + t / 4, 50); break;
     default:  // neutral, and every state without a row of its own
-      body = CycleBody(p, facingLeft);
-      pose = facingLeft ? POSE_FACING_LEFT : POSE_FACING_RIGHT;
+      body = NeutralBody(p, facingLeft, IDLE_SWING, 3, 6);
+      pose = FacingPose(facingLeft);
       break;
   }
   LunaSetBlendMode(LUNA_BLEND_ALPHA);

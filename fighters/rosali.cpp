@@ -6,7 +6,6 @@
 #include "battle/sparks.h"
 #include "core/game.h"
 #include "core/mathutil.h"
-#include "fighters/mirela.h"
 #include "fighters/rosali.h"
 #include "fighters/satellites.h"
 #include "fighters/skeleton.h"
@@ -185,7 +184,7 @@ void Hyper(i32 p, f32) {
 }
 
 // Each action: its steps, then the motion step's decay 0.8, the timer step's
-// end and the dash cancel's threshold (always Mirela's dash start).
+// end and the dash cancel's threshold (always the shared dash start).
 struct RosaliActionRow {
   i32 state;
   void (*run)(i32 p, f32 facing);
@@ -219,7 +218,7 @@ void RosaliActions(i32 p, f32 facing) {
   row->run(p, facing);
   MoveWithDecay(p, 0.8f);
   TimerStep(p, row->end);
-  DashCancel(p, facing, row->cancelAfter, MirelaStartDash);
+  DashCancel(p, facing, row->cancelAfter, StartSharedDash);
 }
 
 const FighterSkeleton kSkeleton = {
@@ -234,9 +233,9 @@ const FighterSkeleton kSkeleton = {
     .halfSpecialInvincible = 40,
     .counterStops = true,
     .hitDash = RosaliStartDash,
-    .shieldDash = MirelaStartDash,
+    .shieldDash = StartSharedDash,
     .blownDash = RosaliStartDash,
-    .halfSpecialDash = MirelaStartDash,
+    .halfSpecialDash = StartSharedDash,
     .selectAction = RosaliSelectAction,
     .actionHandler = RosaliActions,
     .afterWalkMotion = RosaliFormation,
@@ -285,4 +284,16 @@ const FighterDescriptor kRosaliFighter = {
     .startSatellites = RosaliStartSatellites,
     .updateSatellites = UpdateSatellites,
     .drawSatellites = DrawSatellites,
+    .pictures = {.bodyCount = 53},
+    .presentation =
+        {
+            .name = "rosali",
+            .standPicture = "stand_rosali",
+            .plateCell = {0, 80},
+            .faceCell = {0, 128},
+            .portrait = {1, 150},
+            .winQuotes = {"みんな、よくやったわね。", "陣形の勝利よ。", "一人で戦っているつもり？",
+                          "星の数だけ、\n私の手はあるの。"},
+            .storyLastPage = 18,
+        },
 };

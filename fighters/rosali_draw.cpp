@@ -12,24 +12,6 @@
 
 namespace {
 
-
-i32 AtMost(i32 v, i32 cap) { return v > cap ? cap : v; }
-
-// Four frames from first, the fourth showing the second again.
-i32 Cycle(i32 first, i32 step) {
-  const i32 f = first + step % 4;
-  return f == first + 3 ? first + 1 : f;
-}
-
-i32 NeutralBody(i32 p, bool facingLeft) {
-  const PadState& keys = gPadStates[p];
-  auto held = [&](i32 key) { return keys[key] > KEYSTATE_RELEASED; };
-  const i32 clock = gPlayers[p].clock;
-  const bool any = held(KEY_UP) || held(KEY_DOWN) || held(KEY_LEFT) || held(KEY_RIGHT);
-  if (gPaused == 1 || !any) return Cycle(0, clock / 5);
-  return held(facingLeft ? KEY_LEFT : KEY_RIGHT) ? Cycle(3, clock / 5) : Cycle(6, clock / 5);
-}
-
 }  // namespace
 
 void RosaliDraw(i32 p) {
@@ -46,9 +28,7 @@ void RosaliDraw(i32 p) {
       if (st < 180) body = (st / 2) % 2 == 0 ? 51 : 52;
       break;
     case PSTATE_DASH: {
-      const f32 aim = std::fabs(pl.aim);
-      const bool toward = (!facingLeft && aim <= kHalfPi) || (facingLeft && aim >= kHalfPi);
-      body = toward ? 9 + (clock / 2) % 8 : Cycle(17, clock / 2);
+      body = DashingToward(pl, facingLeft) ? 9 + (clock / 2) % 8 : Cycle(17, clock / 2);
       break;
     }
     case PSTATE_SHIELD:
@@ -71,8 +51,8 @@ void RosaliDraw(i32 p) {
     case ROSALI_CHARGE: body = AtMost(31 + st / 3, 35); break;
     case ROSALI_CHARGE_2: body = AtMost(31 + (st - 18) / 3, 35); break;
     default:  // neutral and any state without frames of its own
-      body = NeutralBody(p, facingLeft);
-      pose = facingLeft ? POSE_FACING_LEFT : POSE_FACING_RIGHT;
+      body = NeutralBody(p, facingLeft, IDLE_SWING, 3, 6);
+      pose = FacingPose(facingLeft);
       break;
   }
   LunaSetBlendMode(LUNA_BLEND_ALPHA);

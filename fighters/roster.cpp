@@ -12,7 +12,7 @@
 
 namespace {
 // Row i is fighter i + 1: a new fighter is its own files and one line here.
-const FighterDescriptor* const kRoster[8] = {
+const FighterDescriptor* const kRoster[kFighterCount] = {
     &kMirelaFighter, &kTovaFighter,  &kEkuFighter,  &kRosaliFighter,
     &kPimFighter,    &kVessaFighter, &kNylaFighter, &kQuinFighter,
 };

@@ -1,4 +1,4 @@
-// The eight fighters, in id order.
+// The fighters, in id order.
 #pragma once
 
 // Hands the roster to the battle (InstallRoster); the program calls it once

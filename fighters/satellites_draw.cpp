@@ -10,6 +10,7 @@
 #include "battle/player.h"
 #include "core/draw_cells.h"
 #include "core/mathutil.h"
+#include "fighters/fighter_sprite.h"
 #include "fighters/satellites.h"
 
 namespace {
@@ -42,9 +43,8 @@ i32 OpeningCell(i32 t, i32 closeAt) {
 
 // Body picture 11 + (0, 1, 2, 1) or 14 + ... by the given step.
 LunaTexture* BodyPicture(i32 p, i32 first, i32 step) {
-  static constexpr i32 kCycle[4] = {0, 1, 2, 1};
   const std::vector<LunaTexture*>& pictures = gBodyFrames[p].pictures;
-  const size_t i = static_cast<size_t>(first + kCycle[step % 4]);
+  const size_t i = static_cast<size_t>(Cycle(first, step));
   return i < pictures.size() ? pictures[i] : nullptr;
 }
 

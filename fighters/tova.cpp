@@ -14,18 +14,13 @@
 #include "core/audio.h"
 #include "core/game.h"
 #include "core/mathutil.h"
-#include "fighters/mirela.h"
 #include "fighters/skeleton.h"
 
 namespace {
 
 constexpr f32 kThirtieth = 0.033333335f;
 
-i32 SecondarySpark(i32 p) {
-  const PlayerRecord& r = Me(p);
-  if (r.charId < 1 || r.charId > 8 || r.colour < 0 || r.colour > 9) return 0;
-  return FighterOf(r.charId).params.sparkColours[r.colour][1];
-}
+i32 SecondarySpark(i32 p) { return SparkColourOf(Me(p), 1); }
 
 void SpecialStart(i32 p, i32 invincible) {
   SpawnOwnEffect(kEffectSharedAura, 0.0f, p);
@@ -366,7 +361,7 @@ const FighterSkeleton kSkeleton = {
     .hitDash = TovaStartDash,
     .shieldDash = TovaStartDash,
     .blownDash = TovaStartDash,
-    .halfSpecialDash = MirelaStartDash,
+    .halfSpecialDash = StartSharedDash,
     .selectAction = TovaSelectAction,
     .actionHandler = TovaActions,
     .halfSpecialSelectsFirst = true,
@@ -380,4 +375,17 @@ const FighterDescriptor kTovaFighter = {
     .control = SkeletonControl,
     .draw = TovaDraw,
     .cpuInput = TovaCpuInput,
+    .pictures =
+        {.bodyCount = 59, .actionShort = "act_np0%d", .actionLong = "act_np%d", .actionCount = 4, .actionSize = 80.0f},
+    .presentation =
+        {
+            .name = "tova",
+            .standPicture = "stand_tova",
+            .plateCell = {0, 40},
+            .faceCell = {256, 0},
+            .portrait = {0, 300},
+            .winQuotes = {"力任せも悪くないでしょう？", "もう少し粘ってほしかったな。", "次はもっと本気で来なさい。",
+                          "これが私の全力よ。\n覚えておいて。"},
+            .storyLastPage = 25,
+        },
 };

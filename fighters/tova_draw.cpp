@@ -7,6 +7,7 @@
 #include "battle/player.h"
 #include "core/mathutil.h"
 #include "core/pad.h"
+#include "fighters/fighter_sprite.h"
 #include "fighters/tova.h"
 
 namespace {
@@ -15,8 +16,6 @@ namespace {
 // the aim and mirrored when it points left.
 enum Turn { FACING, MIRROR, ROLL };
 
-
-i32 AtMost(i32 v, i32 cap) { return v > cap ? cap : v; }
 
 // lean is added to the roll (the strike's sprites lean 0.1 further).
 void DrawSprite(const FrameSet& set, i32 frame, const PlayerRecord& pl, Turn turn, bool facingLeft, f32 lean = 0.0f) {
@@ -46,21 +45,11 @@ void DrawSprite(const FrameSet& set, i32 frame, const PlayerRecord& pl, Turn tur
   sprite->Render();
 }
 
-i32 Cycle(const i32 (&frames)[4], i32 n) { return frames[n % 4]; }
-
-i32 NeutralBody(i32 p, bool facingLeft) {
-  const PadState& keys = gPadStates[p];
-  auto held = [&](i32 key) { return keys[key] > KEYSTATE_RELEASED; };
-  const i32 c = gPlayers[p].clock / 5;
-  if (gPaused == 1 || !(held(KEY_UP) || held(KEY_DOWN) || held(KEY_LEFT) || held(KEY_RIGHT))) return c % 8;
-  return held(facingLeft ? KEY_LEFT : KEY_RIGHT) ? Cycle({11, 12, 13, 12}, c) : Cycle({8, 9, 10, 9}, c);
-}
-
 i32 DashBody(const PlayerRecord& pl, bool facingLeft) {
   const f32 aim = std::fabs(pl.aim);
   const bool away = (facingLeft && aim < kHalfPi) || (!facingLeft && aim > kHalfPi);
   const i32 c = pl.clock / 2;
-  return away ? Cycle({18, 19, 20, 19}, c) : Cycle({15, 16, 17, 16}, c);
+  return Cycle(away ? 18 : 15, c);
 }
 
 // Holds 40..43 until the release at `from`, then 44..46.
@@ -112,7 +101,7 @@ void TovaDraw(i32 p) {
     case TOVA_SPECIAL_SCATTER: frame = AtMost(t / 3 + 24, 30); break;
     case TOVA_HYPER: frame = VortexBody(t, 60); break;
     default:
-      frame = NeutralBody(p, facingLeft);
+      frame = NeutralBody(p, facingLeft, IDLE_EIGHT, 11, 8);
       turn = FACING;
       break;
   }

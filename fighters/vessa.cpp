@@ -14,7 +14,6 @@
 #include "core/audio.h"
 #include "core/game.h"
 #include "core/mathutil.h"
-#include "fighters/mirela.h"
 #include "fighters/skeleton.h"
 
 namespace {
@@ -336,9 +335,9 @@ const FighterSkeleton kSkeleton = {
     .halfSpecialInvincible = 50,
     .counterStops = false,
     .hitDash = VessaStartDash,
-    .shieldDash = MirelaStartDash,
+    .shieldDash = StartSharedDash,
     .blownDash = VessaStartDash,
-    .halfSpecialDash = MirelaStartDash,
+    .halfSpecialDash = StartSharedDash,
     .selectAction = VessaSelectAction,
     .actionHandler = VessaActions,
 };
@@ -351,4 +350,17 @@ const FighterDescriptor kVessaFighter = {
     .control = SkeletonControl,
     .draw = VessaDraw,
     .cpuInput = VessaCpuInput,
+    .pictures = {.bodyCount = 45},
+    .presentation =
+        {
+            .name = "vessa",
+            .standPicture = "stand_vessa",
+            .plateCell = {0, 120},
+            .faceCell = {256, 128},
+            .portrait = {2, 0},
+            .upperPlateY = 30,
+            .winQuotes = {"退屈しのぎにはなったわ。", "跪きなさい。", "あら、もうおしまい？",
+                          "私に挑むには\n百年早いわね。"},
+            .storyLastPage = 15,
+        },
 };

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "battle/fighter.h"
 #include "core/audio.h"
 #include "core/draw_cells.h"
 #include "core/pad.h"
@@ -17,8 +18,11 @@ namespace {
 
 constexpr const char* kExtraPack = "gf\\extra.dat";
 
-// Last page by character id; 0 and 8 have none.
-constexpr i32 kLastPages[9] = {-1, 27, 25, 25, 18, 21, 15, 21, -1};
+// "" for a fighter outside the roster.
+const char* StoryName(i32 character) {
+  const char* name = FighterOf(character).presentation.name;
+  return name ? name : "";
+}
 
 bool Pressed(i32 key) { return gPadStates[0][key] == KEYSTATE_PRESSED; }
 
@@ -81,11 +85,12 @@ void ReleaseSlot(T*& object) {
 
 }  // namespace
 
-i32 GalleryLastPage(i32 character) { return character >= 0 && character <= 8 ? kLastPages[character] : -1; }
+i32 GalleryLastPage(i32 character) { return FighterOf(character).presentation.storyLastPage; }
 
 void FormatGalleryPageName(char* buffer, size_t size, i32 character, i32 page) {
-  const i32 c = character >= 1 && character <= 8 ? character : 1;
-  snprintf(buffer, size, "st_%s_%02d", kCharacterNames[c], page);
+  // Outside the roster, the first fighter's pages.
+  const i32 c = character >= 1 && character <= kFighterCount ? character : 1;
+  snprintf(buffer, size, "st_%s_%02d", StoryName(c), page);
 }
 
 void InitGalleryScene() {
@@ -106,7 +111,7 @@ void InitGalleryScene() {
     return;
   }
   char name[16];
-  snprintf(name, sizeof name, "bp_%s", kCharacterNames[gGalleryCharacter]);
+  snprintf(name, sizeof name, "bp_%s", StoryName(gGalleryCharacter));
   g.background = LunaCreateSurfaceFromPack(kExtraPack, name, LUNA_SURFACE_BACKBUFFER, nullptr);
   g.lastPage = last;
   LoadGalleryPage();
@@ -133,7 +138,7 @@ void DrawGalleryScene() {
     LunaClearScreen(0xFF555555);
     if (g.background) g.background->CopyToRenderTarget(0, 0, 0, 0, 640, 480);
     DrawCell(gBlackTexture, 0, 0, 640, 480, 0, 0, 10, 10, Alpha(i32(200.0f * g.veilAlpha)));
-    const f32 y = (gGalleryCharacter == CHAR_EKU && g.page == 2) ? 240.0f : 260.0f;
+    const f32 y = g.page == FighterOf(gGalleryCharacter).presentation.storyRaisedPage ? 240.0f : 260.0f;
     DrawCell(g.pagePicture, 44, i32(y - 256.0f), 556, i32(y + 256.0f), 0, 0, 511, 511, Alpha(i32(255.0f * g.pageAlpha)),
              LUNA_BLEND_ADD);
     DrawTransition();

@@ -52,14 +52,6 @@ i32 StepCursor(i32 cursor, i32 step) {
   return cursor;
 }
 
-i32 StepStage(i32 cursor, i32 step) {
-  const i32 h = i32(gSelect.stageRoster.size()) / 2;
-  cursor += step;
-  if (step > 0 && cursor >= h + 3) cursor -= h;
-  if (step < 0 && cursor < 3) cursor += h;
-  return cursor;
-}
-
 void MoveCursor(i32 p, i32 step) {
   gSelect.cursor[p] = StepCursor(gSelect.cursor[p], step);
   gSelect.wheelTurn[p] = step > 0 ? kSelectWheelStep : -kSelectWheelStep;
@@ -130,16 +122,8 @@ void UpdateFighters() {
 }
 
 void UpdateStage() {
-  if (EitherPressed(KEY_RIGHT)) {
-    gSelect.stageCursor = StepStage(gSelect.stageCursor, +1);
-    gSelect.stageTurn = 1.0f;
-    PlaySoundEffect(SE_CURSOR);
-  }
-  if (EitherPressed(KEY_LEFT)) {
-    gSelect.stageCursor = StepStage(gSelect.stageCursor, -1);
-    gSelect.stageTurn = -1.0f;
-    PlaySoundEffect(SE_CURSOR);
-  }
+  if (EitherPressed(KEY_RIGHT)) TurnStageWheel(+1);
+  if (EitherPressed(KEY_LEFT)) TurnStageWheel(-1);
   if (EitherPressed(KEY_SUB)) {
     gSelect.cursor[0] %= 100;
     gSelect.cursor[1] %= 100;
@@ -157,10 +141,7 @@ void UpdateStage() {
   }
   if (accept) {
     if (!gLinkUp && !StageOpen(StageAt(gSelect.stageCursor))) return;
-    gSelect.state = SELECT_STATE_ACCEPTED;
-    StartTransition(TRANSITION_FADE_OUT);
-    RequestBgm(BGM_MENU);
-    PlaySoundEffect(SE_DECIDE);
+    AcceptSelection();
   }
 }
 
@@ -223,8 +204,8 @@ bool MenuPadPicksLocked(PadWord word, i32 slot) {
   }
   if (gSelect.state == SELECT_STATE_STAGE) {
     i32 stage = gSelect.stageCursor;
-    if (pressed(PAD_RIGHT)) stage = StepStage(stage, +1);
-    if (pressed(PAD_LEFT)) stage = StepStage(stage, -1);
+    if (pressed(PAD_RIGHT)) stage = StepStageCursor(stage, +1);
+    if (pressed(PAD_LEFT)) stage = StepStageCursor(stage, -1);
     return !StageOpen(StageAt(stage));
   }
   return false;

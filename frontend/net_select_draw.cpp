@@ -6,10 +6,12 @@
 
 #include "core/datafiles.h"
 #include "core/draw_cells.h"
+#include "core/game.h"
 #include "core/mathutil.h"
 #include "core/net.h"
 #include "core/transition.h"
 #include "battle/arcade_rules.h"
+#include "battle/fighter.h"
 #include "frontend/net_select.h"
 #include "frontend/select.h"
 
@@ -31,15 +33,6 @@ bool StageOpen(i32 id) { return id >= 0 && id < 20 && gSystemData.stageOpen[id] 
 i32 Capped(f32 scale, f32 value, i32 cap) {
   const i32 v = i32(scale * value);
   return v > cap ? cap : v;
-}
-
-void DrawPortrait(i32 id, i32 l, i32 t, i32 r, i32 b, u32 colour) {
-  i32 c = id > 8 ? 8 : id;
-  if (c < 0) c = 0;
-  const size_t group = size_t(c / 3);
-  if (group >= gSelect.standTextures.size()) return;
-  const i32 top = 150 * (c % 3);
-  DrawCell(gSelect.standTextures[group], l, t, r, b, 0, top, 512, top + 149, colour, LUNA_BLEND_ALPHA);
 }
 
 u32 PortraitColour(i32 p, i32 id, i32 a) {
@@ -78,7 +71,8 @@ void DrawFaces(i32 p, f32 show) {
       rgb = 0;
     else if (j == 0 && gSelect.state == SELECT_STATE_FIGHTERS)
       rgb = 0xFFFFFF;
-    const i32 fl = 128 * (id % 4), ft = 128 * (id / 4);
+    const i32* face = FighterOf(id).presentation.faceCell;
+    const i32 fl = face[0], ft = face[1];
     DrawCellTurned(gSelect.faceTexture, i32(cx - f32(half)), i32(cy - f32(half)), i32(cx + f32(half)),
                    i32(cy + f32(half)), fl, ft, fl + 127, ft + 127, LunaRadianToAngle(theta), Alpha(a, rgb),
                    LUNA_BLEND_ALPHA);
@@ -87,7 +81,7 @@ void DrawFaces(i32 p, f32 show) {
 
 void DrawNamePlate(i32 id, i32 shadowL, i32 shadowT, i32 l, i32 t, i32 a) {
   if (!CharacterOpen(id)) return;
-  const i32 sl = 128 * (id % 2), st = 40 * (id / 2);
+  const i32 sl = FighterOf(id).presentation.plateCell[0], st = FighterOf(id).presentation.plateCell[1];
   DrawCell(gSelect.namePlateTexture, shadowL, shadowT, shadowL + 140, shadowT + 40, sl, st, sl + 127, st + 39,
            Alpha(a / 4, 0), LUNA_BLEND_ALPHA);
   DrawCell(gSelect.namePlateTexture, l, t, l + 140, t + 40, sl, st, sl + 127, st + 39, Alpha(a), LUNA_BLEND_ALPHA);
@@ -131,9 +125,9 @@ void DrawLayers() {
   // Player 1 at the top.
   {
     const i32 x = 640 - i32(200.0f * s0);
-    DrawPortrait(c0, x - 256, y0 - 75, x + 256, y0 + 75, Alpha(Capped(100.0f, s0, 100), 0));
+    DrawSelectPortrait(c0, x - 256, y0 - 75, x + 256, y0 + 75, Alpha(Capped(100.0f, s0, 100), 0));
     const i32 xs = x < 440 ? 440 : x;
-    DrawPortrait(c0, xs - 256, y0 - 75, xs + 256, y0 + 75, PortraitColour(0, c0, a0));
+    DrawSelectPortrait(c0, xs - 256, y0 - 75, xs + 256, y0 + 75, PortraitColour(0, c0, a0));
   }
   DrawRings(0, 0, w0);
   DrawFaces(0, w0);
@@ -148,9 +142,9 @@ void DrawLayers() {
   // Player 2 at the bottom, mirrored.
   {
     const i32 x = i32(200.0f * s1);
-    DrawPortrait(c1, x + 256, y1 - 75, x - 256, y1 + 75, Alpha(Capped(100.0f, s1, 100), 0));
+    DrawSelectPortrait(c1, x + 256, y1 - 75, x - 256, y1 + 75, Alpha(Capped(100.0f, s1, 100), 0));
     const i32 xs = x > 200 ? 200 : x;
-    DrawPortrait(c1, xs + 256, y1 - 75, xs - 256, y1 + 75, PortraitColour(1, c1, a1));
+    DrawSelectPortrait(c1, xs + 256, y1 - 75, xs - 256, y1 + 75, PortraitColour(1, c1, a1));
   }
   DrawRings(640, 480, w1);
   DrawFaces(1, w1);
@@ -172,24 +166,7 @@ void DrawLayers() {
     DrawCount(gWinCount[1], 562, 373, Alpha(i32(255.0f * w1)));
   }
 
-  const i32 m = i32(s.stageRoster.size());
-  if (s.state == SELECT_STATE_STAGE && m > 0) {
-    for (i32 k = -2; k <= 2; ++k) {
-      const i32 index = s.stageCursor + k;
-      if (index < 0 || index >= m) continue;
-      const i32 id = s.stageRoster[index];
-      const i32 x = 320 + 130 * k + i32(130.0f * s.stageTurn);
-      const i32 sl = 128 * (id % 4), st = 128 * (id / 4);
-      DrawCell(s.stageTexture, x - 64, 176, x + 64, 304, sl, st, sl + 127, st + 127,
-               Alpha(255 - 100 * std::abs(k), StageOpen(id) ? 0xFFFFFF : 0), LUNA_BLEND_ALPHA);
-    }
-    if (s.stageCursor >= 0 && s.stageCursor < m && StageOpen(s.stageRoster[s.stageCursor])) {
-      const i32 id = s.stageRoster[s.stageCursor];
-      const i32 sl = 256 * (id / 12), st = 40 * (id % 12);
-      DrawCell(s.stageNameTexture, 192, 280, 448, 320, sl, st, sl + 255, st + 39,
-               Alpha(255 - i32(255.0f * std::fabs(s.stageTurn))), LUNA_BLEND_ALPHA);
-    }
-  }
+  DrawStageWheel(StageOpen);
   DrawCell(black, 0, 0, 640, 480, 32, 0, 42, 10, Alpha(i32(255.0f * s.introFade)), LUNA_BLEND_ADD);
 
   if (s.state == SELECT_STATE_CONNECTING) DrawConnectingNotice();
@@ -201,19 +178,7 @@ void DrawLayers() {
 
 void DrawNetSelectScene() {
   if (LunaBeginScene()) {
-    LunaClearScreen(0xFF111111);
-    LunaClearDepth(1.0f);
-    LunaSetBlendMode(LUNA_BLEND_ALPHA);
-    LunaSetRenderState(D3DRS_ZWRITEENABLE, 1);
-    LunaSetRenderState(D3DRS_FOGENABLE, 1);
-    DrawSelectSky(&gSkyScroll);
-    LunaSetBlendMode(LUNA_BLEND_ALPHA);
-    LunaSetRenderState(D3DRS_ZWRITEENABLE, 0);
-    LunaSetRenderState(D3DRS_FOGENABLE, 0);
-
-    gSpin += 0.002f;
-    if (gSpin > kTwoPi) gSpin -= kTwoPi;
-
+    BeginSelectFrame(&gSkyScroll, &gSpin, false);
     DrawLayers();
     DrawTransition();
     // Stays on top of the fade-out while the accepted choice goes to battle.

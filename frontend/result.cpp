@@ -8,6 +8,7 @@
 
 #include "battle/battle_end.h"
 #include "battle/battle_scene.h"
+#include "battle/fighter.h"
 #include "battle/player.h"
 #include "core/audio.h"
 #include "core/datafiles.h"
@@ -27,23 +28,11 @@ constexpr const char* kSystemPack = "gf\\system.dat";
 // "ＭＳ ゴシック" in Shift-JIS.
 constexpr const char* kGothic = "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e";
 
-// The winners' lines, UTF-8 here, Shift-JIS once converted. Row = character
-// * 10 + variant; variants 4..9 stay empty. At most one line break, and no
-// line wider than 21 full-width characters (504 pixels in the 24-pixel font).
-const char* const kQuoteSource[9][4] = {
-    {"（勝者なし）", "（勝者なし）", "（勝者なし）", "（勝者なし）"},
-    {"まだまだ、こんなものじゃないわよ。", "空の上では負けられないの。\nまた遊びましょう。", "速さなら誰にも譲らない。",
-     "ふう……いい勝負だったわ。"},
-    {"力任せも悪くないでしょう？", "もう少し粘ってほしかったな。", "次はもっと本気で来なさい。",
-     "これが私の全力よ。\n覚えておいて。"},
-    {"計算通り、ですね。", "手加減はしませんでしたよ。", "勝ちは勝ち、です。",
-     "あなたの癖、\nもう見えていましたから。"},
-    {"みんな、よくやったわね。", "陣形の勝利よ。", "一人で戦っているつもり？", "星の数だけ、\n私の手はあるの。"},
-    {"えへへ、勝っちゃった！", "ふわふわ浮かんで、ぱーん！", "もう一回やる？", "まだまだ遊び足りないなあ。"},
-    {"退屈しのぎにはなったわ。", "跪きなさい。", "あら、もうおしまい？", "私に挑むには\n百年早いわね。"},
-    {"静かに……終わりました。", "輪は、もう閉じています。", "月が見ていましたよ。", "また、どこかで。"},
-    {"……。", "……。", "……。", "……。"},
-};
+// The line of a battle without a winner (row 0), UTF-8 here, Shift-JIS once
+// converted; the fighters' lines are on their rows. Row = character * 10 +
+// variant; variants 4..9 stay empty. At most one line break, and no line
+// wider than 21 full-width characters (504 pixels in the 24-pixel font).
+constexpr const char* kNoWinnerQuote = "（勝者なし）";
 
 char gQuoteTable[RESULT_QUOTE_ROWS][RESULT_QUOTE_SIZE];
 bool gQuotesReady = false;
@@ -51,9 +40,10 @@ bool gQuotesReady = false;
 void BuildQuoteTable() {
   if (gQuotesReady) return;
   memset(gQuoteTable, 0, sizeof gQuoteTable);
-  for (i32 c = 0; c < 9; ++c)
+  for (i32 c = 0; c <= kFighterCount; ++c)
     for (i32 v = 0; v < 4; ++v) {
-      const std::string sjis = LunaUtf8ToSjis(kQuoteSource[c][v]);
+      const char* line = c == 0 ? kNoWinnerQuote : FighterOf(c).presentation.winQuotes[v];
+      const std::string sjis = LunaUtf8ToSjis(line ? line : "");
       strncpy(gQuoteTable[c * 10 + v], sjis.c_str(), RESULT_QUOTE_SIZE - 1);
     }
   gQuotesReady = true;
@@ -207,7 +197,7 @@ i32 NextArcadeScene() {
     return SCENE_STAFF_ROLL;
   }
   // Before the last stage the picture animation plays, then its versus intro.
-  if (gArcadeStage == 6 && gPlayers[0].charId != CHAR_QUIN) {
+  if (gArcadeStage == 6 && !FighterOf(gPlayers[0].charId).presentation.storyIsAnimation) {
     gAnimation.nextScene = SCENE_VERSUS;
     return SCENE_ANIMATION;
   }

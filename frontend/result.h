@@ -52,7 +52,7 @@ extern ResultScreen gResultScreen;
 extern f32 gResultSkyScroll;
 
 // Quote rows: character * 10 + variant, Shift-JIS.
-enum { RESULT_QUOTE_ROWS = 90, RESULT_QUOTE_SIZE = 100 };
+enum { RESULT_QUOTE_ROWS = (kFighterCount + 1) * 10, RESULT_QUOTE_SIZE = 100 };
 const char* ResultQuoteRow(i32 row);
 
 void ResultSceneFrame();

@@ -10,6 +10,7 @@
 #include "core/mathutil.h"
 #include "core/transition.h"
 #include "frontend/result.h"
+#include "frontend/select_common.h"
 
 namespace {
 
@@ -169,23 +170,7 @@ void DrawResultScene() {
     LunaSetRenderState(D3DRS_ZENABLE, 1);
     LunaSetRenderState(D3DRS_ZWRITEENABLE, 1);
     LunaSetRenderState(D3DRS_FOGENABLE, 1);
-    if (gCamera3D) {
-      gCamera3D->SetPerspective(30.0f, 1.0f, 2000.0f, 0.0f);
-      gCamera3D->ResetTransform();
-      const LunaVector3 eye{0.0f, 250.0f, 0.0f};
-      const LunaVector3 target{0.0f, -100.0f, 0.0f};
-      gCamera3D->LookAt(&eye, &target, nullptr);
-      gCamera3D->UpdateView();
-      gCamera3D->Apply();
-    }
-    gResultSkyScroll -= 0.002f;
-    if (gResultSkyScroll < 0.0f) gResultSkyScroll += 1.0f;
-    if (gResultScreen.skySphere) {
-      gResultScreen.skySphere->ResetTransform();
-      gResultScreen.skySphere->SetTextureOffsetV(gResultSkyScroll, -1);
-      gResultScreen.skySphere->UpdateTransform();
-      gResultScreen.skySphere->Render();
-    }
+    DrawMenuSky(gResultScreen.skySphere, &gResultSkyScroll);
     LunaSetRenderState(D3DRS_ZENABLE, 0);
     LunaSetRenderState(D3DRS_ZWRITEENABLE, 0);
     LunaSetRenderState(D3DRS_FOGENABLE, 0);

@@ -18,12 +18,6 @@ constexpr const char* kSystemPack = "gf\\system.dat";
 bool Pressed(i32 key) { return gPadStates[0][key] == KEYSTATE_PRESSED; }
 bool Held(i32 key) { return gPadStates[0][key] > KEYSTATE_RELEASED; }
 
-i32 FirstIndexOf(const std::vector<i32>& roster, i32 value) {
-  for (size_t i = 0; i < roster.size(); ++i)
-    if (roster[i] == value) return i32(i);
-  return 0;
-}
-
 template <typename T>
 void ReleaseSlot(T*& object) {
   if (object) object->Release();
@@ -111,55 +105,27 @@ void UpdateSecondFighter(i32 n) {
   LayoutCharacterWheel();
 }
 
-void Accept() {
-  gSelect.state = SELECT_STATE_ACCEPTED;
-  StartTransition(TRANSITION_FADE_OUT);
-  RequestBgm(BGM_MENU);
-  PlaySoundEffect(SE_DECIDE);
-}
-
 void UpdateStage() {
-  const i32 m = i32(gSelect.stageRoster.size());
-  const i32 h = m / 2;
-  if (Pressed(KEY_RIGHT)) {
-    if (++gSelect.stageCursor >= h + 3) gSelect.stageCursor -= h;
-    gSelect.stageTurn = 1.0f;
-    PlaySoundEffect(SE_CURSOR);
-  }
-  if (Pressed(KEY_LEFT)) {
-    if (--gSelect.stageCursor < 3) gSelect.stageCursor += h;
-    gSelect.stageTurn = -1.0f;
-    PlaySoundEffect(SE_CURSOR);
-  }
+  if (Pressed(KEY_RIGHT)) TurnStageWheel(+1);
+  if (Pressed(KEY_LEFT)) TurnStageWheel(-1);
   if (Pressed(KEY_SUB)) {
     gSelect.cursor[1] %= 100;
     gSelect.state = SELECT_STATE_SECOND_FIGHTER;
     PlaySoundEffect(SE_CANCEL);
     return;  // as in the fighter state: never accept with player 2 un-picked
   }
-  if (Pressed(KEY_SHOT)) Accept();
-  if (Pressed(KEY_HYPER)) {
-    gSelect.stageCursor = RandomInt(0, m - 1);
-    FoldStageCursor();
-    gSelect.stageTurn = -1.0f;
-    Accept();
-  }
+  if (Pressed(KEY_SHOT)) AcceptSelection();
+  if (Pressed(KEY_HYPER)) AcceptRandomStage();
 }
 
 }  // namespace
 
 void FillSelectRosters() {
   std::vector<i32>().swap(gSelect.characterRoster);
-  for (i32 c = CHAR_MIRELA; c <= CHAR_QUIN; ++c) gSelect.characterRoster.push_back(c);
+  for (i32 c = 1; c <= kFighterCount; ++c) gSelect.characterRoster.push_back(c);
   gSelect.stageRoster.clear();
   for (i32 twice = 0; twice < 2; ++twice)
     for (i32 s = STAGE_SKY; s <= STAGE_SEAL; ++s) gSelect.stageRoster.push_back(s);
-}
-
-void FoldStageCursor() {
-  const i32 h = i32(gSelect.stageRoster.size()) / 2;
-  if (gSelect.stageCursor >= h + 3) gSelect.stageCursor -= h;
-  if (gSelect.stageCursor < 3) gSelect.stageCursor += h;
 }
 
 void LayoutCharacterWheel() {
@@ -249,9 +215,8 @@ void LoadSelectPictures() {
   gSelect.wheelTexture = LunaCreateTextureFromPack(kSystemPack, "select_wheel", 1, nullptr);
   gSelect.wheel2Texture = LunaCreateTextureFromPack(kSystemPack, "select_wheel2", 1, nullptr);
   gSelect.namePlateTexture = LunaCreateTextureFromPack(kSystemPack, "name_plate", 1, nullptr);
-  gSelect.standTextures.push_back(LunaCreateTextureFromPack(kSystemPack, "select_stand", 1, nullptr));
-  gSelect.standTextures.push_back(LunaCreateTextureFromPack(kSystemPack, "select_stand2", 1, nullptr));
-  gSelect.standTextures.push_back(LunaCreateTextureFromPack(kSystemPack, "select_stand3", 1, nullptr));
+  for (const char* sheet : kSelectStandSheets)
+    gSelect.standTextures.push_back(LunaCreateTextureFromPack(kSystemPack, sheet, 1, nullptr));
 }
 
 void ReleaseSelectPictures() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "frontend/select_common.h"
 
 enum SelectScreenState : i32 {
   SELECT_STATE_OPENING = 5,
@@ -66,9 +67,6 @@ void SelectSceneFrame();
 void InitSelectScene();
 void UpdateSelectScene();
 void DrawSelectScene();
-// The select screens' sky: the look-down camera and the sky sphere, its
-// texture scrolled on by one frame (each screen keeps its own scroll).
-void DrawSelectSky(f32* scroll);
 void ExitSelectScene();
 void LayoutCharacterWheel();
 // The two-player select: both players pick at once, each with its own pad.
@@ -85,9 +83,7 @@ void ExitArcadeSelectScene();
 // gSelect.arcadeStandTexture, replacing the one before.
 void LoadArcadeStandPicture();
 void AdvanceSelectAnimation();
-// The stage cursor into [3, h + 3).
-void FoldStageCursor();
-// Fills both rosters (every fighter 1..8, every stage 0..8 twice).
+// Fills both rosters (every fighter 1..kFighterCount, every stage 0..8 twice).
 void FillSelectRosters();
 // The fog and the sky sphere of the select screens.
 void LoadSelectSky();

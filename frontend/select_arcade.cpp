@@ -17,16 +17,10 @@ constexpr f32 kArcadeWheelStep = 0.5235988f;
 
 bool Pressed(i32 key) { return gPadStates[0][key] == KEYSTATE_PRESSED; }
 
-i32 FirstIndexOf(const std::vector<i32>& roster, i32 value) {
-  for (size_t i = 0; i < roster.size(); ++i)
-    if (roster[i] == value) return i32(i);
-  return 0;
-}
-
 i32 RosterCharacter(i32 cursor) {
   const i32 index = cursor % SELECT_PICK_MARK;
   const i32 n = i32(gSelect.characterRoster.size());
-  return index >= 0 && index < n ? gSelect.characterRoster[size_t(index)] : CHAR_MIRELA;
+  return index >= 0 && index < n ? gSelect.characterRoster[size_t(index)] : 1;  // the first fighter
 }
 
 template <typename T>
@@ -93,10 +87,7 @@ void UpdateArcadeSelectScene() {
       if (Pressed(KEY_RIGHT)) Turn(false);
       if (Pressed(KEY_SHOT)) {
         gSelect.cursor[0] += SELECT_PICK_MARK;
-        gSelect.state = SELECT_STATE_ACCEPTED;
-        StartTransition(TRANSITION_FADE_OUT);
-        RequestBgm(BGM_MENU);
-        PlaySoundEffect(SE_DECIDE);
+        AcceptSelection();
       }
       // A sub in the same frame wins: the run is not started, the title
       // follows (a leaving state, never back to choosing).

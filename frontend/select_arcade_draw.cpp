@@ -1,6 +1,7 @@
 // One frame of the arcade select: the sky, player 1's wheel in the top-left
 // corner, the large stand picture of the fighter under the cursor and its
 // name plate.
+#include "battle/fighter.h"
 #include "core/draw_cells.h"
 #include "core/mathutil.h"
 #include "core/transition.h"
@@ -31,7 +32,8 @@ void DrawFaces(f32 h) {
     const f32 cx = 30.0f + v[0], cy = 30.0f + v[1];
     const i32 slot = gSelect.wheelSlots[0][i];
     const i32 c = slot >= 0 && slot < n ? gSelect.characterRoster[size_t(slot)] : 0;
-    const i32 fl = 128 * (c % 4), ft = 128 * (c / 4);
+    const i32* face = FighterOf(c).presentation.faceCell;
+    const i32 fl = face[0], ft = face[1];
     const u32 rgb = (i == 0 && gSelect.state == SELECT_STATE_FIGHTERS) ? 0xFFFFFF : 0xA0A0A0;
     DrawCellTurned(gSelect.faceTexture, i32(cx - r), i32(cy - r), i32(cx + r), i32(cy + r), fl, ft, fl + 127, ft + 127,
                    LunaRadianToAngle(theta), Alpha(a, rgb), LUNA_BLEND_ALPHA);
@@ -62,7 +64,7 @@ void DrawLayers() {
   DrawFaces(h);
 
   const i32 c = ShownCharacter();
-  const i32 sl = 128 * (c % 2), st = 40 * (c / 2);
+  const i32 sl = FighterOf(c).presentation.plateCell[0], st = FighterOf(c).presentation.plateCell[1];
   DrawCell(sel.namePlateTexture, 40, 400, 250, 470, sl, st, sl + 127, st + 39, Alpha(a / 4, 0));
   DrawCell(sel.namePlateTexture, 45, 395, 255, 465, sl, st, sl + 127, st + 39, Alpha(a));
   if (f > 0.0f) {
@@ -76,19 +78,7 @@ void DrawLayers() {
 
 void DrawArcadeSelectScene() {
   if (LunaBeginScene()) {
-    LunaClearScreen(0xFF111111);
-    LunaClearDepth(1.0f);
-    LunaSetBlendMode(LUNA_BLEND_ALPHA);
-    LunaSetRenderState(D3DRS_ZENABLE, 1);
-    LunaSetRenderState(D3DRS_ZWRITEENABLE, 1);
-    LunaSetRenderState(D3DRS_FOGENABLE, 1);
-    DrawSelectSky(&gSkyScroll);
-    LunaSetBlendMode(LUNA_BLEND_ALPHA);
-    LunaSetRenderState(D3DRS_ZWRITEENABLE, 0);
-    LunaSetRenderState(D3DRS_FOGENABLE, 0);
-
-    gWheelAngle += 0.002f;
-    if (gWheelAngle > kTwoPi) gWheelAngle -= kTwoPi;
+    BeginSelectFrame(&gSkyScroll, &gWheelAngle, true);
     DrawLayers();
     DrawTransition();
     LunaEndScene();

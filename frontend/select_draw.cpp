@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "battle/arcade_rules.h"
+#include "battle/fighter.h"
 #include "core/draw_cells.h"
+#include "core/game.h"
 #include "core/mathutil.h"
 #include "core/transition.h"
 #include "frontend/select.h"
@@ -24,15 +26,6 @@ i32 ShownCharacter(i32 p) {
   const i32 n = i32(gSelect.characterRoster.size());
   const i32 index = gSelect.cursor[p] % 100;
   return (index >= 0 && index < n) ? gSelect.characterRoster[index] : 0;
-}
-
-void DrawPortrait(i32 k, i32 l, i32 t, i32 r, i32 b, u32 colour) {
-  if (k > 8) k = 8;
-  if (k < 0) k = 0;
-  const size_t group = size_t(k / 3);
-  if (group >= gSelect.standTextures.size()) return;
-  const i32 top = 150 * (k % 3);
-  DrawCell(gSelect.standTextures[group], l, t, r, b, 0, top, 512, top + 149, colour, LUNA_BLEND_ALPHA);
 }
 
 void DrawRings(i32 cx, i32 cy, f32 show, f32 spinAngle) {
@@ -63,7 +56,8 @@ void DrawWheelFaces(i32 p, f32 show, bool lit) {
     }
     const i32 slot = gSelect.wheelSlots[p][j];
     const i32 k = (slot >= 0 && slot < n) ? gSelect.characterRoster[slot] : 0;
-    const i32 fl = 128 * (k % 4), ft = 128 * (k / 4);
+    const i32* face = FighterOf(k).presentation.faceCell;
+    const i32 fl = face[0], ft = face[1];
     const u32 rgb = (j == 0 && lit) ? 0xFFFFFF : 0xA0A0A0;
     DrawCellTurned(gSelect.faceTexture, i32(cx - f32(r)), i32(cy - f32(r)), i32(cx + f32(r)), i32(cy + f32(r)), fl, ft,
                    fl + 127, ft + 127, LunaRadianToAngle(theta), Alpha(a, rgb), LUNA_BLEND_ALPHA);
@@ -114,11 +108,11 @@ void DrawLayers(bool versus, f32 spin) {
     i32 x = 640 - i32(200.0f * s0);
     i32 sa = i32(100.0f * s0);
     if (sa > 100) sa = 100;
-    DrawPortrait(k0, x - 256, yT - 75, x + 256, yT + 75, Alpha(sa, 0));
+    DrawSelectPortrait(k0, x - 256, yT - 75, x + 256, yT + 75, Alpha(sa, 0));
     if (x < 440) x = 440;
     i32 a = i32(255.0f * s0);
     if (a > 255) a = 255;
-    DrawPortrait(k0, x - 256, yT - 75, x + 256, yT + 75, Alpha(a, s.cursor[0] >= 100 ? 0xFFFFFF : 0xA0A0A0));
+    DrawSelectPortrait(k0, x - 256, yT - 75, x + 256, yT + 75, Alpha(a, s.cursor[0] >= 100 ? 0xFFFFFF : 0xA0A0A0));
   }
   DrawRings(0, 0, w0, spin);
   DrawWheelFaces(0, w0, s.state == 10);
@@ -126,7 +120,7 @@ void DrawLayers(bool versus, f32 spin) {
     const i32 yN = 130 + i32(30.0f * w0);
     i32 a = i32(255.0f * s0);
     if (a > 255) a = 255;
-    const i32 sl = 128 * (k0 % 2), st = 40 * (k0 / 2);
+    const i32 sl = FighterOf(k0).presentation.plateCell[0], st = FighterOf(k0).presentation.plateCell[1];
     DrawCell(s.namePlateTexture, 464, yN - 16, 604, yN + 24, sl, st, sl + 127, st + 39, Alpha(a / 4, 0),
              LUNA_BLEND_ALPHA);
     DrawCell(s.namePlateTexture, 470, yN - 20, 610, yN + 20, sl, st, sl + 127, st + 39, Alpha(a), LUNA_BLEND_ALPHA);
@@ -140,11 +134,11 @@ void DrawLayers(bool versus, f32 spin) {
     i32 x = i32(200.0f * s1);
     i32 sa = i32(100.0f * s1);
     if (sa > 100) sa = 100;
-    DrawPortrait(k1, x + 256, yB - 75, x - 256, yB + 75, Alpha(sa, 0));
+    DrawSelectPortrait(k1, x + 256, yB - 75, x - 256, yB + 75, Alpha(sa, 0));
     if (x > 200) x = 200;
     i32 a = i32(255.0f * s1);
     if (a > 255) a = 255;
-    DrawPortrait(k1, x + 256, yB - 75, x - 256, yB + 75, Alpha(a, s.cursor[1] >= 100 ? 0xFFFFFF : 0xA0A0A0));
+    DrawSelectPortrait(k1, x + 256, yB - 75, x - 256, yB + 75, Alpha(a, s.cursor[1] >= 100 ? 0xFFFFFF : 0xA0A0A0));
   }
   DrawRings(640, 480, w1, spin);
   DrawWheelFaces(1, w1, s.state == (versus ? 10 : 20));
@@ -152,7 +146,7 @@ void DrawLayers(bool versus, f32 spin) {
     const i32 yM = 460 - i32(30.0f * w1);
     i32 a = i32(255.0f * s1);
     if (a > 255) a = 255;
-    const i32 sl = 128 * (k1 % 2), st = 40 * (k1 / 2);
+    const i32 sl = FighterOf(k1).presentation.plateCell[0], st = FighterOf(k1).presentation.plateCell[1];
     DrawCell(s.namePlateTexture, 36, yM - 16, 176, yM + 24, sl, st, sl + 127, st + 39, Alpha(a / 4, 0),
              LUNA_BLEND_ALPHA);
     DrawCell(s.namePlateTexture, 30, yM - 20, 170, yM + 20, sl, st, sl + 127, st + 39, Alpha(a), LUNA_BLEND_ALPHA);
@@ -174,68 +168,17 @@ void DrawLayers(bool versus, f32 spin) {
   else
     secondFlash();
 
-  const i32 m = i32(s.stageRoster.size());
-  if (s.state == SELECT_STATE_STAGE && m > 0) {
-    for (i32 k = -2; k <= 2; ++k) {
-      const i32 index = s.stageCursor + k;
-      if (index < 0 || index >= m) continue;
-      const i32 id = s.stageRoster[index];
-      const i32 x = 320 + 130 * k + i32(130.0f * s.stageTurn);
-      const i32 sl = 128 * (id % 4), st = 128 * (id / 4);
-      DrawCell(s.stageTexture, x - 64, 176, x + 64, 304, sl, st, sl + 127, st + 127, Alpha(255 - 100 * std::abs(k)),
-               LUNA_BLEND_ALPHA);
-    }
-    if (s.stageCursor >= 0 && s.stageCursor < m) {
-      const i32 id = s.stageRoster[s.stageCursor];
-      const i32 sl = 256 * (id / 12), st = 40 * (id % 12);
-      DrawCell(s.stageNameTexture, 192, 280, 448, 320, sl, st, sl + 255, st + 39,
-               Alpha(255 - i32(255.0f * std::fabs(s.stageTurn))), LUNA_BLEND_ALPHA);
-    }
-  }
+  DrawStageWheel(nullptr);
   DrawCell(black, 0, 0, 640, 480, 32, 0, 42, 10, Alpha(i32(255.0f * s.introFade)), LUNA_BLEND_ADD);  // 21
 }
 
 }  // namespace
 
-void DrawSelectSky(f32* scroll) {
-  if (gCamera3D) {
-    gCamera3D->SetPerspective(30.0f, 1.0f, 2000.0f, 0.0f);
-    gCamera3D->ResetTransform();
-    const LunaVector3 eye{0.0f, 250.0f, 0.0f};
-    const LunaVector3 target{0.0f, -100.0f, 0.0f};
-    gCamera3D->LookAt(&eye, &target, nullptr);
-    gCamera3D->UpdateView();
-    gCamera3D->Apply();
-  }
-  *scroll -= 0.002f;
-  if (*scroll < 0.0f) *scroll += 1.0f;
-  if (gSelect.skySphere) {
-    gSelect.skySphere->ResetTransform();
-    gSelect.skySphere->SetTextureOffsetV(*scroll, -1);
-    gSelect.skySphere->UpdateTransform();
-    gSelect.skySphere->Render();
-  }
-}
-
 namespace {
 
 void DrawSelectFrame(bool versus, SelectDrawPhases* phases) {
   if (LunaBeginScene()) {
-    LunaClearScreen(0xFF111111);
-    LunaClearDepth(1.0f);
-    LunaSetBlendMode(LUNA_BLEND_ALPHA);
-    LunaSetRenderState(D3DRS_ZWRITEENABLE, 1);
-    LunaSetRenderState(D3DRS_FOGENABLE, 1);
-    if (!versus) LunaSetRenderState(D3DRS_ZENABLE, 1);
-
-    DrawSelectSky(&phases->skyScroll);
-    LunaSetBlendMode(LUNA_BLEND_ALPHA);
-    LunaSetRenderState(D3DRS_ZWRITEENABLE, 0);
-    LunaSetRenderState(D3DRS_FOGENABLE, 0);
-
-    phases->spin += 0.002f;
-    if (phases->spin > kTwoPi) phases->spin -= kTwoPi;
-
+    BeginSelectFrame(&phases->skyScroll, &phases->spin, !versus);
     DrawLayers(versus, phases->spin);
     DrawTransition();
     LunaEndScene();

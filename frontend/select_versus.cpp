@@ -73,26 +73,9 @@ void UpdateFighters(i32 n) {
   LayoutCharacterWheel();
 }
 
-void Accept() {
-  gSelect.state = SELECT_STATE_ACCEPTED;
-  StartTransition(TRANSITION_FADE_OUT);
-  RequestBgm(BGM_MENU);
-  PlaySoundEffect(SE_DECIDE);
-}
-
 void UpdateStage() {
-  const i32 m = i32(gSelect.stageRoster.size());
-  const i32 h = m / 2;
-  if (EitherPressed(KEY_RIGHT)) {
-    if (++gSelect.stageCursor >= h + 3) gSelect.stageCursor -= h;
-    gSelect.stageTurn = 1.0f;
-    PlaySoundEffect(SE_CURSOR);
-  }
-  if (EitherPressed(KEY_LEFT)) {
-    if (--gSelect.stageCursor < 3) gSelect.stageCursor += h;
-    gSelect.stageTurn = -1.0f;
-    PlaySoundEffect(SE_CURSOR);
-  }
+  if (EitherPressed(KEY_RIGHT)) TurnStageWheel(+1);
+  if (EitherPressed(KEY_LEFT)) TurnStageWheel(-1);
   if (EitherPressed(KEY_SUB)) {
     gSelect.cursor[0] %= SELECT_PICK_MARK;
     gSelect.cursor[1] %= SELECT_PICK_MARK;
@@ -100,13 +83,8 @@ void UpdateStage() {
     PlaySoundEffect(SE_CANCEL);
     return;  // both picks are gone: nothing of this frame may accept
   }
-  if (EitherPressed(KEY_SHOT)) Accept();
-  if (Pressed(0, KEY_HYPER)) {
-    gSelect.stageCursor = RandomInt(0, m - 1);
-    FoldStageCursor();
-    gSelect.stageTurn = -1.0f;
-    Accept();
-  }
+  if (EitherPressed(KEY_SHOT)) AcceptSelection();
+  if (Pressed(0, KEY_HYPER)) AcceptRandomStage();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "battle/battle_scene.h"
+#include "battle/fighter.h"
 #include "battle/player.h"
 #include "core/audio.h"
 #include "core/datafiles.h"
@@ -281,15 +282,23 @@ void UpdateNameEntry() {
   }
 }
 
+// The extra menu's entries are the fighters by id, less those whose story
+// it does not offer; the cursor steps over them, round at either end.
+void StepExtraCursor(i32 step) {
+  do {
+    gTitle.cursor += step;
+    if (step < 0 && gTitle.cursor < 0) gTitle.cursor = kFighterCount - 1;
+    if (step > 0 && gTitle.cursor >= kFighterCount) gTitle.cursor = 0;
+  } while (!FighterOf(gTitle.cursor + 1).presentation.storyOffered);
+}
+
 void UpdateExtraMenu() {
   if (Pressed(KEY_UP)) {
-    if (--gTitle.cursor < 0) gTitle.cursor = 7;
-    if (gTitle.cursor == 6) gTitle.cursor = 5;
+    StepExtraCursor(-1);
     PlaySoundEffect(SE_CURSOR);
   }
   if (Pressed(KEY_DOWN)) {
-    if (++gTitle.cursor == 6) gTitle.cursor = 7;
-    if (gTitle.cursor > 7) gTitle.cursor = 0;
+    StepExtraCursor(+1);
     PlaySoundEffect(SE_CURSOR);
   }
   if (Pressed(KEY_SHOT)) {
@@ -489,22 +498,13 @@ void ExitTitleScene() {
     case TITLE_ACTION_PLAYBACK: {
       // gReplay was read when the replay was chosen.
       gReplayIndex = gTitle.replayPage * 5 + gTitle.cursor;
-      gPlayback = 1;
       gReturnToReplays = 1;
-      const ReplayHeader& header = gReplay.header;
-      gGameMode = header.mode == MODE_NETWORK ? MODE_VERSUS : header.mode;
-      gDifficulty = header.difficulty;
-      for (i32 p = 0; p < 2; ++p) {
-        gPlayers[p].charId = header.character[p];
-        gPlayers[p].colour = header.colour[p];
-      }
-      gStage = header.stage;
-      gScene = SCENE_BATTLE;
+      StartPlayback(gReplay.header);
       break;
     }
     case TITLE_ACTION_EXTRA:
       gTitleEntry = 6;
-      if (gGalleryCharacter == CHAR_QUIN) {
+      if (FighterOf(gGalleryCharacter).presentation.storyIsAnimation) {
         gScene = SCENE_ANIMATION;
         gAnimation.nextScene = SCENE_TITLE;
       } else {

@@ -75,7 +75,7 @@ static_assert(offsetof(TitleState, arcadeAlpha) == 100);
 static_assert(offsetof(TitleState, replayHeaders) == 104);
 
 extern TitleState gTitle;
-// Character id 1..8 chosen in the extra menu.
+// Character id 1..kFighterCount chosen in the extra menu.
 extern i32 gGalleryCharacter;
 
 void TitleSceneFrame();

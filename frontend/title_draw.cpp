@@ -2,6 +2,7 @@
 // each with its own fade.
 #include <cmath>
 
+#include "battle/fighter.h"
 #include "core/datafiles.h"
 #include "core/draw_cells.h"
 #include "core/transition.h"
@@ -72,11 +73,13 @@ void DrawExtraMenu() {
   const f32 e = gTitle.extraAlpha;
   const i32 x = 550 - i32(50.0f * e);
   LunaTexture* plate = gTitle.namePlateTexture;
-  for (i32 i = 0; i < 8; ++i) {
-    if (i == 6) continue;
+  // A fighter whose story is not open shows the locked plate.
+  static constexpr i32 kLockedPlate[2] = {128, 200};
+  for (i32 i = 0; i < kFighterCount; ++i) {
+    if (!FighterOf(i + 1).presentation.storyOffered) continue;
     const i32 y = 100 + 40 * i;
-    const i32 v = GalleryOpen(i + 1) ? i + 1 : 11;
-    const i32 sl = (v % 2) * 128, st = (v / 2) * 40;
+    const i32* cell = GalleryOpen(i + 1) ? FighterOf(i + 1).presentation.plateCell : kLockedPlate;
+    const i32 sl = cell[0], st = cell[1];
     const i32 a = (gTitle.state == TITLE_STATE_EXTRA && gTitle.cursor == i) ? 255 : i32(100.0f * e);
     if (a == 255) DrawCell(plate, x - 60, y - 16, x + 68, y + 24, sl, st, sl + 127, st + 39, 0x3F000000);
     DrawCell(plate, x - 64, y - 20, x + 64, y + 20, sl, st, sl + 127, st + 39, Alpha(a));

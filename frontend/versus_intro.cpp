@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "battle/fighter.h"
 #include "battle/player.h"
 #include "core/audio.h"
 #include "core/draw_cells.h"
 #include "core/pad.h"
 #include "core/transition.h"
+#include "frontend/select_common.h"
 
 VersusIntro gVersusIntro;
 
@@ -17,12 +19,13 @@ namespace {
 constexpr const char* kSystemPack = "gf\\system.dat";
 
 void DrawSelectStand(LunaTexture* texture, i32 character, i32 l, i32 t, i32 r, i32 b) {
-  const i32 k = ((character % 3) + 3) % 3;
-  DrawCell(texture, l, t, r, b, 0, 150 * k, 511, 150 * k + 149, 0x64FFFFFF);
+  const i32 top = FighterOf(character).presentation.portrait[1];
+  DrawCell(texture, l, t, r, b, 0, top, 511, top + 149, 0x64FFFFFF);
 }
 
 void DrawPlate(i32 character, i32 x, i32 y, i32 hh) {
-  const i32 sl = 128 * (character % 2), st = 40 * (character / 2);
+  const FighterPresentation& look = FighterOf(character).presentation;
+  const i32 sl = look.plateCell[0], st = look.plateCell[1];
   LunaTexture* t = gVersusIntro.namePlate;
   DrawCell(t, x - 128 + 5, y - hh + 5, x + 128 + 5, y + hh + 5, sl, st, sl + 127, st + 39, 0x96000000);
   DrawCell(t, x - 128, y - hh, x + 128, y + hh, sl, st, sl + 127, st + 39, 0xFFFFFFFF);
@@ -43,15 +46,14 @@ void ReleaseSlot(T*& object) {
 }  // namespace
 
 const char* StandPictureName(i32 character) {
-  static const char* const kNames[9] = {"stand_mirela", "stand_mirela", "stand_tova", "stand_eku", "stand_rosali",
-                                        "stand_pim",    "stand_vessa",  "stand_nyla", "stand_quin"};
-  return (character >= 0 && character <= 8) ? kNames[character] : kNames[0];
+  // Outside the roster, the first fighter's.
+  const char* name = FighterOf(character).presentation.standPicture;
+  if (!name) name = FighterOf(1).presentation.standPicture;
+  return name ? name : "";
 }
 
 const char* SelectStandPictureName(i32 character) {
-  if (character < 3) return "select_stand";
-  if (character < 6) return "select_stand2";
-  return "select_stand3";
+  return kSelectStandSheets[FighterOf(character).presentation.portrait[0]];
 }
 
 void InitVersusScene() {
@@ -115,7 +117,7 @@ void DrawVersusScene() {
     DrawCell(vs, 360 - w, y - h, 360 + w, y + h, 100, 0, 199, 99, 0xFFFFFFFF);
 
     const i32 hh = std::min(c, 40);
-    DrawPlate(c2, std::max(520 - c / 2, 460), c2 == CHAR_VESSA ? 30 : 50, hh);
+    DrawPlate(c2, std::max(520 - c / 2, 460), FighterOf(c2).presentation.upperPlateY, hh);
     DrawPlate(c1, std::min(120 + c / 2, 180), 430, hh);
 
     DrawTransition();

@@ -32,8 +32,8 @@ void InitVersusScene();
 void DrawVersusScene();
 void ExitVersusScene();
 
-// "stand_" + the fighter's lower-case name; id 0 (and any id outside 1..8)
-// gives Mirela's.
+// The fighter's stand picture, from its row; an id outside the roster gives
+// the first fighter's.
 const char* StandPictureName(i32 character);
-// "select_stand", "select_stand2" or "select_stand3" by character group.
+// The portrait sheet that holds the fighter's portrait, from its row.
 const char* SelectStandPictureName(i32 character);

@@ -88,16 +88,7 @@ class BattleTest : public ::testing::Test {
 
   // A test may leave a battle unfinished: free what its start made, as its
   // end would have.
-  static void Abandon() {
-    for (LunaTexture*& t : gBattleTextures) {
-      if (t) t->Release();
-      t = nullptr;
-    }
-    if (gBattleTarget) gBattleTarget->Release();
-    gBattleTarget = nullptr;
-    ReleaseFighterFrames();
-    ReleaseStage();
-  }
+  static void Abandon() { ReleaseBattleAssets(); }
   static void Start(i32 mode, i32 c1, i32 c2, i32 stage, i32 col1 = 0, i32 col2 = 0) {
     Abandon();
     gGameMode = mode;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game.h"
 #include "core/audio.h"
 #include "core/datafiles.h"
 #include "core/game.h"
@@ -36,6 +37,7 @@ class SceneTest : public ::testing::Test {
     setenv("VELKYRA_AUDIO", "null", 1);
     setenv("VELKYRA_FAST", "1", 1);
     ASSERT_TRUE(LunaStartForTests());
+    WireGame();  // the screens show the fighters' rows
     gConfig = ConfigData{};
     LoadSoundEffects();
     gBlackTexture = LunaCreateTextureFromPack("gf\\system.dat", "black", 1, nullptr);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game.h"
 #include "battle/battle_draw.h"
 #include "core/audio.h"
 #include "core/datafiles.h"
@@ -202,6 +203,7 @@ class GlScreens : public ::testing::Test {
     gConfig = ConfigData{};
     if (configure) configure();
     SetupGameShell();
+    WireGame();  // the screens show the fighters' rows
     LoadSoundEffects();
     saved_ = gPadDevices;
     gPadDevices = PadDevices{NoUpdate, Active, NoJoystick, NoKey};

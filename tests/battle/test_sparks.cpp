@@ -82,7 +82,7 @@ TEST_F(SparksTest, EveryGroupSpawnsItsKindDirectionAndSpeed) {
 TEST_F(SparksTest, EachSparkDrawsAgeThenDirectionThenSpeed) {
   const f32 at[2] = {0, 0};
   SeedRandom(99);
-  SpawnSparks(SPARK_CONE + 2, 2, 0.5f, at);
+  SpawnSparks(kSparkCone + 2, 2, 0.5f, at);
   ASSERT_EQ(gSparks.size(), 2u);
   SeedRandom(99);
   for (i32 i = 0; i < 2; ++i) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/datafiles.h"
+#include "core/game.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoadRanking();
   for (const auto& table : gRanking)
     for (const RankingEntry& row : table) {
-      if (row.character < 1 || row.character > 8) abort();
+      if (row.character < 1 || row.character > kFighterCount) abort();
       for (i32 letter : row.name)
         if (letter < 0 || letter >= RANKING_NAME_SYMBOLS) abort();
     }

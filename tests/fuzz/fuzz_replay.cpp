@@ -1,7 +1,6 @@
 // Replay files: read as the game reads them, and what it accepts played back
 // for up to 300 battle frames, as the replay tool plays it.
 #include "app/game.h"
-#include "battle/battle_draw.h"
 #include "battle/battle_scene.h"
 #include "battle/player.h"
 #include "core/datafiles.h"
@@ -31,33 +30,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteFile("input.rpl", data, size);
   if (ReadReplayFile("input.rpl") != 0) return 0;
-  const ReplayHeader& h = gReplay.header;
-  gPlayback = 1;
-  gGameMode = h.mode == MODE_NETWORK ? MODE_VERSUS : h.mode;
-  gDifficulty = h.difficulty;
-  gStage = h.stage;
-  for (i32 p = 0; p < 2; ++p) {
-    gPlayers[p].charId = h.character[p];
-    gPlayers[p].colour = h.colour[p];
-  }
-  gScene = SCENE_BATTLE;
-  gSceneInit = 1;
+  StartPlayback(gReplay.header);
   bool ended = false;
   for (int frame = 0; frame < 300 && !ended; ++frame) {
     RunSceneFrame();
     ended = gScene != SCENE_BATTLE || gSceneInit;
   }
-  if (!ended) {
-    // What the battle's end would have freed.
-    for (LunaTexture*& t : gBattleTextures) {
-      if (t) t->Release();
-      t = nullptr;
-    }
-    if (gBattleTarget) gBattleTarget->Release();
-    gBattleTarget = nullptr;
-    ReleaseFighterFrames();
-    ReleaseStage();
-  }
+  if (!ended) ReleaseBattleAssets();
   LunaClearDrawLog();
   return 0;
 }

@@ -129,15 +129,7 @@ void PeerMain() {
       fclose(out);
       return;
     }
-    gPlayback = 1;
-    // A network replay plays back as a versus battle.
-    gGameMode = gReplay.header.mode == MODE_NETWORK ? MODE_VERSUS : gReplay.header.mode;
-    gDifficulty = gReplay.header.difficulty;
-    gPlayers[0].charId = gReplay.header.character[0];
-    gPlayers[1].charId = gReplay.header.character[1];
-    gPlayers[0].colour = gReplay.header.colour[0];
-    gPlayers[1].colour = gReplay.header.colour[1];
-    gStage = gReplay.header.stage;
+    StartPlayback(gReplay.header);
   } else {
     gConfig.port = static_cast<u16>(o.port);
     memset(gConfig.peerHost, 0, sizeof gConfig.peerHost);
@@ -155,9 +147,9 @@ void PeerMain() {
     gPlayers[0].colour = 0;
     gPlayers[1].colour = 1;
     gStage = o.stage;
+    gScene = SCENE_BATTLE;
+    gSceneInit = 1;
   }
-  gScene = SCENE_BATTLE;
-  gSceneInit = 1;
 
   const auto battleStart = std::chrono::steady_clock::now();
   for (int k = 0; k < o.frames && gScene == SCENE_BATTLE; ++k) {

@@ -110,17 +110,7 @@ int main(int argc, char** argv) {
   gConfig.soundOff = 1;
   WireGame();
 
-  const ReplayHeader& h = gReplay.header;
-  gPlayback = 1;
-  gGameMode = h.mode == MODE_NETWORK ? MODE_VERSUS : h.mode;
-  gDifficulty = h.difficulty;
-  gStage = h.stage;
-  for (i32 p = 0; p < 2; ++p) {
-    gPlayers[p].charId = h.character[p];
-    gPlayers[p].colour = h.colour[p];
-  }
-  gScene = SCENE_BATTLE;
-  gSceneInit = 1;
+  StartPlayback(gReplay.header);
 
   // Past the recorded frames the input is 0; a battle without a time limit
   // may then never end, so stop a while after the record does.

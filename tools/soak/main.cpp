@@ -45,7 +45,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr i32 kFighters = CHAR_QUIN;  // ids 1 to 8, as the roster holds them
 constexpr i32 kDifficulties = 3;
 constexpr i32 kMaxPasses = 30000;  // far beyond a timed battle
 
@@ -186,8 +185,8 @@ bool Soak(const Battle& b) {
 
 std::vector<Battle> AllBattles(u32 seed) {
   std::vector<Battle> all;
-  for (i32 a = 1; a <= kFighters; ++a)
-    for (i32 c = 1; c <= kFighters; ++c)
+  for (i32 a = 1; a <= kFighterCount; ++a)
+    for (i32 c = 1; c <= kFighterCount; ++c)
       for (i32 d = 0; d < kDifficulties; ++d) {
         const u32 index = u32(all.size());
         all.push_back({{a, c}, d, i32(index % 9), seed * 7919u + index * 104729u + 1u});
