@@ -69,7 +69,7 @@ class SatelliteList {
   std::vector<Satellite>& own();
 
   u8 storage_[sizeof(void*)] = {};
-  u8 reserved_[24 - sizeof(void*)] = {};
+  [[maybe_unused]] u8 reserved_[24 - sizeof(void*)] = {};  // keeps the record's size
 };
 static_assert(sizeof(SatelliteList) == 24);
 
