@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/packs/pack_file.h"
 #include "kit/kit_internal.h"
 
 namespace kit {
@@ -465,7 +466,17 @@ std::string LunaResolvePath(const char* path) {
   return out;
 }
 
-FILE* LunaOpenFile(const char* path, const char* mode) { return fopen(LunaResolvePath(path).c_str(), mode); }
+FILE* LunaOpenFile(const char* path, const char* mode) {
+  const std::string resolved = LunaResolvePath(path);
+  if (!mode || mode[0] != 'r' || strchr(mode, '+')) return fopen(resolved.c_str(), mode);
+  // A reader takes regular files only: anything else reads as missing.
+  struct stat st;
+  const int fd = OpenRegularFile(resolved.c_str(), &st);
+  if (fd < 0) return nullptr;
+  FILE* f = fdopen(fd, mode);
+  if (!f) close(fd);
+  return f;
+}
 
 int32_t LunaCreateFolder(const char* path) {
   std::string p = LunaResolvePath(path);
