@@ -25,9 +25,11 @@
 
 namespace kit {
 
+// The state a stop reaches is never freed: exit handlers that stop the kit
+// may run after any static's destructor.
 Settings& GetSettings() {
-  static Settings settings;
-  return settings;
+  static auto* settings = new Settings;
+  return *settings;
 }
 
 namespace {
@@ -57,13 +59,13 @@ struct LoopState {
 };
 
 LoopState& Loop() {
-  static LoopState state;
-  return state;
+  static auto* state = new LoopState;
+  return *state;
 }
 
 std::unique_ptr<VideoBackend>& VideoSlot() {
-  static std::unique_ptr<VideoBackend> backend;
-  return backend;
+  static auto* backend = new std::unique_ptr<VideoBackend>;
+  return *backend;
 }
 
 const char* EnvOr(const char* name, const char* fallback) {
@@ -315,7 +317,7 @@ void WaitForFrameTime() {
 VideoBackend& Video() {
   if (!VideoSlot()) {
     // Objects made or freed outside a running kit talk to a silent backend.
-    static std::unique_ptr<VideoBackend> idle = MakeNullBackend();
+    static VideoBackend* idle = MakeNullBackend().release();  // never freed, as the slot
     return *idle;
   }
   return *VideoSlot();

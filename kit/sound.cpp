@@ -66,9 +66,11 @@ struct SoundState {
   std::vector<LunaSoundRecord> log;
 };
 
+// Never freed: a stop from an exit handler may come after the statics'
+// destructors, and a thread still running must not be destroyed under it.
 SoundState& S() {
-  static SoundState s;
-  return s;
+  static auto* s = new SoundState;
+  return *s;
 }
 
 // DirectSound volume: (100 - percent)^2 hundredths of a decibel down.
