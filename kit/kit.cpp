@@ -468,17 +468,31 @@ std::string LunaResolvePath(const char* path) {
   return out;
 }
 
-FILE* LunaOpenFile(const char* path, const char* mode) {
-  const std::string resolved = LunaResolvePath(path);
-  if (!mode || mode[0] != 'r' || strchr(mode, '+')) return fopen(resolved.c_str(), mode);
-  // A reader takes regular files only: anything else reads as missing.
+namespace {
+
+// fopen of regular files only, without waiting: anything else is as a file
+// that cannot be opened.
+FILE* OpenRegularStream(const std::string& path, const char* mode) {
+  if (!mode || !*mode) return nullptr;
+  const bool both = strchr(mode, '+') != nullptr;
+  int flags = 0;
+  switch (mode[0]) {
+    case 'r': flags = both ? O_RDWR : O_RDONLY; break;
+    case 'w': flags = (both ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': flags = (both ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default: return nullptr;
+  }
   struct stat st;
-  const int fd = OpenRegularFile(resolved.c_str(), &st);
+  const int fd = OpenRegularFile(path.c_str(), &st, flags);
   if (fd < 0) return nullptr;
   FILE* f = fdopen(fd, mode);
   if (!f) close(fd);
   return f;
 }
+
+}  // namespace
+
+FILE* LunaOpenFile(const char* path, const char* mode) { return OpenRegularStream(LunaResolvePath(path), mode); }
 
 int32_t LunaCreateFolder(const char* path) {
   std::string p = LunaResolvePath(path);
@@ -522,7 +536,7 @@ bool IsWriteLeftover(const std::string& name) {
 bool LunaWriteFileAtomic(const char* path, const void* data, size_t size) {
   std::string target = LunaResolvePath(path);
   std::string temp = target + kTempSuffix;
-  FILE* f = fopen(temp.c_str(), "wb");
+  FILE* f = OpenRegularStream(temp, "wb");
   if (!f) return false;
   bool ok = size == 0 || fwrite(data, 1, size, f) == size;
   ok = fflush(f) == 0 && ok;

@@ -9,14 +9,14 @@
 #include <cstdint>
 #include <cstring>
 
-// Opens path for reading only when it is a regular file, without waiting:
-// opening a FIFO for reading would wait for a writer for ever. The
-// descriptor, blocking again, with its status in *st, or -1.
-inline int OpenRegularFile(const char* path, struct stat* st) {
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+// Opens path (open's flags, O_RDONLY by default) only when it is a regular
+// file, without waiting: opening a FIFO would wait for the other end for
+// ever. The descriptor, blocking again, with its status in *st, or -1.
+inline int OpenRegularFile(const char* path, struct stat* st, int flags = O_RDONLY) {
+  const int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return -1;
-  const int flags = fcntl(fd, F_GETFL);
-  if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  const int status = fcntl(fd, F_GETFL);
+  if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
     close(fd);
     return -1;
   }

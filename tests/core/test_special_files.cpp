@@ -1,8 +1,10 @@
-// Readers take regular files only. A FIFO in place of a data file, a pack or
-// a replay would hold the program in its open for ever (the open waits for a
-// writer); a folder or a device is no data either. Each reads as missing.
+// Files are opened only when regular. A FIFO in place of a data file, a pack
+// or a replay would hold the program in its open for ever (the open waits
+// for the other end); a folder or a device is no data either. Each reads as
+// missing, and a save into one fails.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "core/datafiles.h"
+#include "core/net.h"
 #include "core/packs/lag.h"
 #include "core/packs/lsd.h"
 #include "core/replay.h"
@@ -34,22 +37,25 @@ class SpecialFiles : public ::testing::Test {
     fs::current_path(dir_);
     fs::create_directories(dir_ / "replay");
     fs::create_directories(dir_ / "gf");
+    signal(SIGPIPE, SIG_IGN);
   }
   void TearDown() override {
     fs::current_path(old_);
     fs::remove_all(dir_);
   }
   // Runs read with path a FIFO; a read still waiting after the bound is
-  // released by a writer (so the test ends) and fails.
+  // released (so the test ends) and fails.
   void ExpectRefusedAtOnce(const std::string& path, const std::string& what, const std::function<void()>& read) {
     fs::remove(path);
     ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << what;
     auto done = std::async(std::launch::async, read);
     if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
       ADD_FAILURE() << what << ": the read waits on the FIFO";
-      const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+      // Both ends at once (Linux), whichever the open waits for; once gone,
+      // a read meets the end of the file and a write fails.
+      const int other = open(path.c_str(), O_RDWR | O_NONBLOCK);
+      if (other >= 0) close(other);
       done.wait();
-      if (writer >= 0) close(writer);
     }
   }
   fs::path old_, dir_;
@@ -64,6 +70,17 @@ TEST_F(SpecialFiles, FifosReadAsMissingWithoutWaiting) {
   ExpectRefusedAtOnce("system.dat", "system.dat", [] { LoadSystemData(); });
   EXPECT_EQ(gSystemData.characterOpen[1], 1) << "the defaults";
   EXPECT_EQ(fs::file_size("system.dat"), sizeof(SystemData));
+
+  // A save's temporary file is opened the same way: the save fails.
+  fs::remove("system.dat");
+  ExpectRefusedAtOnce("system.dat.tmp", "system.dat.tmp", [] { LoadSystemData(); });
+  EXPECT_EQ(gSystemData.characterOpen[1], 1) << "the defaults, in memory";
+  EXPECT_FALSE(fs::exists("system.dat"));
+  ExpectRefusedAtOnce("NetLog.txt", "network log", [] {
+    OpenNetSession();
+    CloseNetSession();
+  });
+  EXPECT_TRUE(fs::is_fifo("NetLog.txt"));
 
   ExpectRefusedAtOnce("ranking.dat", "ranking.dat", [] { LoadRanking(); });
   EXPECT_EQ(gRanking[0][0].score, 10000) << "the default table";
@@ -93,10 +110,11 @@ TEST_F(SpecialFiles, FifosReadAsMissingWithoutWaiting) {
   EXPECT_EQ(loaded, 0);
 }
 
-TEST_F(SpecialFiles, OnlyRegularFilesOpenForReading) {
+TEST_F(SpecialFiles, OnlyRegularFilesOpen) {
   fs::create_directories("folder.dat");
   EXPECT_EQ(LunaOpenFile("folder.dat", "rb"), nullptr);
   EXPECT_EQ(LunaOpenFile("/dev/zero", "rb"), nullptr);
+  EXPECT_EQ(LunaOpenFile("/dev/null", "w"), nullptr);
   FILE* written = LunaOpenFile("plain.dat", "wb");
   ASSERT_NE(written, nullptr);
   fputs("plain", written);
