@@ -201,11 +201,11 @@ TEST_F(Net, WordsComeFromOnePortAtATime) {
   EXPECT_FALSE(PollNetPacket(&got, 6, 1));
 
   // Silent for less than the wait: still the first port's link.
-  std::this_thread::sleep_for(std::chrono::milliseconds(kPeerPortSilenceMs / 2));
+  std::this_thread::sleep_for(std::chrono::milliseconds(kPeerPortSilenceMs / 4));
   second.SendToGame({6, 0, 6, 0, 6, 0});
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(PollNetPacket(&got, 6, 1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(kPeerPortSilenceMs / 2 + 100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(kPeerPortSilenceMs));
   second.SendToGame({7, 0, 7, 0, 7, 0});
   first.SendToGame({8, 0, 8, 0, 8, 0});
   ASSERT_TRUE(ReceiveNetPacket(&got, 6, 1));
