@@ -53,10 +53,22 @@ int WaitReadable(Clock::time_point deadline) {
   return (p.revents & POLLIN) ? 1 : -1;
 }
 
+// Whether a datagram from the peer's address and this source port counts:
+// the port of the first one, or a new one once that has gone silent.
+bool FromPeerPort(u16 port) {
+  const Clock::time_point now = Clock::now();
+  if (gNet.peerPortKnown && port != gNet.peerPort &&
+      now - gNet.peerPortHeard < std::chrono::milliseconds(kPeerPortSilenceMs))
+    return false;
+  gNet.peerPortKnown = true;
+  gNet.peerPort = port;
+  gNet.peerPortHeard = now;
+  return true;
+}
+
 // Reads one datagram into buffer; true when it is a whole datagram of at most
-// length bytes from the peer's address, whatever its source port (a peer
-// behind address translation sends from another port). Otherwise the buffer
-// is cleared again.
+// length bytes from the peer's address and port (FromPeerPort). Otherwise
+// the buffer is cleared again.
 bool ReadFromPeer(u8* buffer, i32 length) {
   sockaddr_in from{};
   socklen_t fromLength = sizeof from;
@@ -65,7 +77,7 @@ bool ReadFromPeer(u8* buffer, i32 length) {
                        &fromLength);
   bool ok = n >= 0 && n <= length && fromLength >= sizeof from && from.sin_family == AF_INET &&
             from.sin_addr.s_addr == gNet.peerAddress.sin_addr.s_addr &&
-            !(gNet.peerIsSelf && from.sin_port == gNet.localAddress.sin_port);
+            !(gNet.peerIsSelf && from.sin_port == gNet.localAddress.sin_port) && FromPeerPort(from.sin_port);
   if (!ok) memset(buffer, 0, static_cast<size_t>(length));
   return ok;
 }
@@ -136,6 +148,7 @@ void OpenNetSession() {
                                      ? IsLocalAddress(gNet.peerAddress.sin_addr)
                                      : gNet.localAddress.sin_addr.s_addr == gNet.peerAddress.sin_addr.s_addr);
   gNet.roundTripUs = 0;
+  gNet.peerPortKnown = false;
   gNet.menuPads[0] = gNet.menuPads[1] = NetPacket{};
   gNet.pollTimeout = timeval{10, 0};
   gNet.inputDelay = gConfig.longDelay ? 3 : 2;

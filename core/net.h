@@ -44,6 +44,11 @@ struct NetSession {
   bool peerIsSelf = false;
   u32 roundTripUs = 0;      // smoothed time from a resend request to its answer
   NetPacket menuPads[2]{};  // the last two menu pads sent, by exchange parity
+  // The one source port whose datagrams count as the peer's (network order),
+  // once the first has come, and when it was last heard.
+  bool peerPortKnown = false;
+  u16 peerPort = 0;
+  std::chrono::steady_clock::time_point peerPortHeard{};
 };
 extern NetSession gNet;
 
@@ -62,8 +67,9 @@ void OpenNetSession();
 void CloseNetSession();
 // One datagram to the peer; true in every case.
 bool SendNetPacket(const u8* data, i32 length);
-// Waits up to waitSeconds for a datagram from the peer's address and port;
-// false on time-out or a failed wait, with the buffer all zero.
+// Waits up to waitSeconds for a datagram from the peer; false on time-out or
+// a failed wait, with the buffer all zero. The peer is its address and one
+// source port at a time (see kPeerPortSilenceMs).
 bool ReceiveNetPacket(u8* buffer, i32 length, u32 waitSeconds);
 // checkPending 1: false at once when nothing is queued. Otherwise waits up to
 // NetSession.pollTimeout; on that time-out the link is lowered and torn down.
@@ -73,6 +79,12 @@ bool PollNetPacket(u8* buffer, i32 length, u32 checkPending);
 // second.
 constexpr u32 kMinResendWaitMs = 30;
 u32 NetResendWaitMs();
+// The peer's datagrams count from the source port of its first one only: a
+// third party on the peer's address must not put words in beside it. A peer
+// behind address translation may be given a new port mid-link; the new port
+// is taken once the old one has been silent this long, the longest resend
+// wait, far beyond the gaps of a live peer.
+constexpr u32 kPeerPortSilenceMs = 1000;
 // One round trip seen: a resend request and the answer that followed it.
 void NoteNetRoundTrip(std::chrono::steady_clock::duration elapsed);
 // The select's last menu pads stay answerable until the battle starts: the

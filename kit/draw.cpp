@@ -30,9 +30,10 @@ struct DrawLog {
   bool on = false;
   std::vector<LunaDrawRecord> current, last;
 };
+// Never freed: a stop at exit asks for it.
 DrawLog& Log() {
-  static DrawLog log;
-  return log;
+  static auto* log = new DrawLog;
+  return *log;
 }
 
 const float kTurn = 6.283185307179586f / 65536.0f;

@@ -20,13 +20,16 @@
 #include <sstream>
 #include <thread>
 
+#include "core/packs/pack_file.h"
 #include "kit/kit_internal.h"
 
 namespace kit {
 
+// The state a stop reaches is never freed: exit handlers that stop the kit
+// may run after any static's destructor.
 Settings& GetSettings() {
-  static Settings settings;
-  return settings;
+  static auto* settings = new Settings;
+  return *settings;
 }
 
 namespace {
@@ -56,13 +59,13 @@ struct LoopState {
 };
 
 LoopState& Loop() {
-  static LoopState state;
-  return state;
+  static auto* state = new LoopState;
+  return *state;
 }
 
 std::unique_ptr<VideoBackend>& VideoSlot() {
-  static std::unique_ptr<VideoBackend> backend;
-  return backend;
+  static auto* backend = new std::unique_ptr<VideoBackend>;
+  return *backend;
 }
 
 const char* EnvOr(const char* name, const char* fallback) {
@@ -314,7 +317,7 @@ void WaitForFrameTime() {
 VideoBackend& Video() {
   if (!VideoSlot()) {
     // Objects made or freed outside a running kit talk to a silent backend.
-    static std::unique_ptr<VideoBackend> idle = MakeNullBackend();
+    static VideoBackend* idle = MakeNullBackend().release();  // never freed, as the slot
     return *idle;
   }
   return *VideoSlot();
@@ -465,7 +468,31 @@ std::string LunaResolvePath(const char* path) {
   return out;
 }
 
-FILE* LunaOpenFile(const char* path, const char* mode) { return fopen(LunaResolvePath(path).c_str(), mode); }
+namespace {
+
+// fopen of regular files only, without waiting: anything else is as a file
+// that cannot be opened.
+FILE* OpenRegularStream(const std::string& path, const char* mode) {
+  if (!mode || !*mode) return nullptr;
+  const bool both = strchr(mode, '+') != nullptr;
+  int flags = 0;
+  switch (mode[0]) {
+    case 'r': flags = both ? O_RDWR : O_RDONLY; break;
+    case 'w': flags = (both ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': flags = (both ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default: return nullptr;
+  }
+  struct stat st;
+  const int fd = OpenRegularFile(path.c_str(), &st, flags);
+  if (fd < 0) return nullptr;
+  FILE* f = fdopen(fd, mode);
+  if (!f) close(fd);
+  return f;
+}
+
+}  // namespace
+
+FILE* LunaOpenFile(const char* path, const char* mode) { return OpenRegularStream(LunaResolvePath(path), mode); }
 
 int32_t LunaCreateFolder(const char* path) {
   std::string p = LunaResolvePath(path);
@@ -509,7 +536,7 @@ bool IsWriteLeftover(const std::string& name) {
 bool LunaWriteFileAtomic(const char* path, const void* data, size_t size) {
   std::string target = LunaResolvePath(path);
   std::string temp = target + kTempSuffix;
-  FILE* f = fopen(temp.c_str(), "wb");
+  FILE* f = OpenRegularStream(temp, "wb");
   if (!f) return false;
   bool ok = size == 0 || fwrite(data, 1, size, f) == size;
   ok = fflush(f) == 0 && ok;

@@ -336,6 +336,8 @@ int64_t LunaFrameCount();
 const char* LunaGetProgramFolder();
 // A game path ('\' separators, Shift-JIS) as a path of this system.
 std::string LunaResolvePath(const char* path);
+// Only a regular file opens, at once: a FIFO, device or folder gives null,
+// as a missing or unwritable file does.
 FILE* LunaOpenFile(const char* path, const char* mode);
 // Creates one folder; 1 when it exists afterwards.
 int32_t LunaCreateFolder(const char* path);

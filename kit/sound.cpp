@@ -85,9 +85,11 @@ struct SoundState {
   uint64_t convertedBytes = 0;
 };
 
+// Never freed: a stop from an exit handler may come after the statics'
+// destructors, and a thread still running must not be destroyed under it.
 SoundState& S() {
-  static SoundState s;
-  return s;
+  static auto* s = new SoundState;
+  return *s;
 }
 
 Converted::~Converted() { S().convertedBytes -= charged; }

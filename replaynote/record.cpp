@@ -36,6 +36,20 @@ const char* NameAt(const char* const (&table)[N], i32 index) {
   return index >= 0 && static_cast<size_t>(index) < N ? table[index] : kUnknownName;
 }
 
+// Only a regular file is a replay, and opening a FIFO for reading would wait
+// for a writer for ever: opened without waiting, anything else is unreadable.
+FILE* OpenRegularFile(const char* path) {
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  const int flags = fcntl(fd, F_GETFL);
+  FILE* f = nullptr;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+    f = fdopen(fd, "rb");
+  if (!f) close(fd);
+  return f;
+}
+
 std::string SystemError(const char* what) { return std::string(what) + ": " + strerror(errno); }
 
 bool WriteAll(int fd, const u8* data, size_t size) {
@@ -52,7 +66,7 @@ bool WriteAll(int fd, const u8* data, size_t size) {
 } // namespace
 
 NoteLoadResult LoadReplay(const char* path, NoteRecord* out) {
-  FILE* f = path != nullptr ? fopen(path, "rb") : nullptr;
+  FILE* f = path != nullptr ? OpenRegularFile(path) : nullptr;
   if (f == nullptr) {
     return NOTE_LOAD_UNREADABLE;
   }

@@ -75,23 +75,17 @@ void TakeHead(const uint8_t head[32], uint64_t position, uint64_t fileSize, Foun
 
 PackHeadIndex gHeads;
 
-std::string FieldName(const uint8_t* head) {
-  size_t n = 0;
-  while (n < 16 && head[n] != 0) ++n;
-  return std::string(reinterpret_cast<const char*>(head), n);
-}
-
-// The walk of FindEntry over every head, from just after the magic. False
-// when the pack holds too many to index.
-bool IndexHeads(PackFile& file, PackHeadIndex::Heads* heads) {
+// The walk of FindEntry over every head, from just after the magic.
+void IndexHeads(PackFile& file, PackHeadIndex::Heads* heads) {
+  PackHeadReader reader(file);
   uint64_t position = 8;
   for (;;) {
     uint8_t head[32] = {};
-    if (file.Read(head, 32) < 32) return true;
-    if (heads->size() >= PackHeadIndex::kMaxHeads) return false;
-    heads->emplace(FieldName(head), position);
+    if (!reader.ReadAt(position, head, 32)) return;
+    const char* name = reinterpret_cast<const char*>(head);
+    if (!heads->Add(name, strnlen(name, 16), position)) return;
     position += 32 + uint64_t(ReadU32(head + 28));
-    if (position >= file.Size() || !file.Seek(position)) return true;
+    if (position >= file.Size()) return;
   }
 }
 
@@ -104,24 +98,26 @@ bool FindEntry(PackFile& file, const char* pack, const char* name, FoundEntry* f
   file.Read(header, 8);
   if (std::memcmp(header, "LAG", 4) != 0) return false;
   const size_t nameLength = std::strlen(name);
-  uint64_t at = 0;
   // A name the walk could match is at most a field long and holds no zero.
-  const std::string key(name, nameLength);
-  switch (nameLength <= 16 ? gHeads.LookUp(file, pack, key, &at, IndexHeads) : PackHeadIndex::Found::kAbsent) {
+  if (nameLength > 16) return false;
+  uint64_t position = 8;
+  switch (gHeads.LookUp(file, pack, std::string(name, nameLength), 32, &position, IndexHeads)) {
     case PackHeadIndex::Found::kAbsent: return false;
     case PackHeadIndex::Found::kAt: {
       uint8_t head[32] = {};
-      if (file.Seek(at) && file.Read(head, 32) == 32 &&
+      if (file.Seek(position) && file.Read(head, 32) == 32 &&
           PackNameEquals(reinterpret_cast<const char*>(head), 16, name, nameLength)) {
-        TakeHead(head, at + 32, file.Size(), found);
+        TakeHead(head, position + 32, file.Size(), found);
         return true;
       }
+      // Another name of the same hash: walked from the start.
+      position = 8;
       break;
     }
+    case PackHeadIndex::Found::kBeyond:
     case PackHeadIndex::Found::kUnknown: break;
   }
-  if (!file.Seek(8)) return false;
-  uint64_t position = 8;
+  if (!file.Seek(position)) return false;
   for (;;) {
     uint8_t head[32] = {};
     if (file.Read(head, 32) < 32) return false;

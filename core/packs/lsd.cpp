@@ -17,23 +17,17 @@ constexpr uint64_t kHeadBytes = 36;  // name and length; the wave format follows
 
 PackHeadIndex gHeads;
 
-std::string FieldName(const char* field) {
-  size_t n = 0;
-  while (n < 32 && field[n] != 0) ++n;
-  return std::string(field, n);
-}
-
-// The walk of FindSound over every head, from just after the magic. False
-// when the pack holds too many to index.
-bool IndexHeads(PackFile& file, PackHeadIndex::Heads* heads) {
+// The walk of FindSound over every head, from just after the magic.
+void IndexHeads(PackFile& file, PackHeadIndex::Heads* heads) {
+  PackHeadReader reader(file);
   uint64_t position = 4;
   for (;;) {
     uint8_t head[kHeadBytes];
-    if (file.Read(head, kHeadBytes) < kHeadBytes) return true;
-    if (heads->size() >= PackHeadIndex::kMaxHeads) return false;
-    heads->emplace(FieldName(reinterpret_cast<const char*>(head)), position);
+    if (!reader.ReadAt(position, head, kHeadBytes)) return;
+    const char* name = reinterpret_cast<const char*>(head);
+    if (!heads->Add(name, strnlen(name, 32), position)) return;
     position += kHeadBytes + uint64_t(ReadU32(head + 32)) + sizeof(LsdWaveFormat);
-    if (position >= file.Size() || !file.Seek(position)) return true;
+    if (position >= file.Size()) return;
   }
 }
 
@@ -41,23 +35,27 @@ bool IndexHeads(PackFile& file, PackHeadIndex::Heads* heads) {
 // file is left just after that head, *length its length field.
 bool FindSound(PackFile& file, const char* pack, const char* entry, uint32_t* length) {
   const size_t entryLength = std::strlen(entry);
-  uint64_t at = 0;
   // A name the walk could match is at most a field long.
-  switch (entryLength <= 32 ? gHeads.LookUp(file, pack, std::string(entry, entryLength), &at, IndexHeads)
-                             : PackHeadIndex::Found::kAbsent) {
+  if (entryLength > 32) return false;
+  uint64_t position = 4;
+  switch (gHeads.LookUp(file, pack, std::string(entry, entryLength), kHeadBytes + sizeof(LsdWaveFormat), &position,
+                        IndexHeads)) {
     case PackHeadIndex::Found::kAbsent: return false;
     case PackHeadIndex::Found::kAt: {
       char head[kHeadBytes];
-      if (file.Seek(at) && file.Read(head, kHeadBytes) == kHeadBytes && PackNameEquals(head, 32, entry, entryLength)) {
+      if (file.Seek(position) && file.Read(head, kHeadBytes) == kHeadBytes &&
+          PackNameEquals(head, 32, entry, entryLength)) {
         *length = ReadU32(reinterpret_cast<const uint8_t*>(head) + 32);
         return true;
       }
+      // Another name of the same hash: walked from the start.
+      position = 4;
       break;
     }
+    case PackHeadIndex::Found::kBeyond:
     case PackHeadIndex::Found::kUnknown: break;
   }
-  if (!file.Seek(4)) return false;
-  uint64_t position = 4;
+  if (!file.Seek(position)) return false;
   for (;;) {
     char name[32];
     uint8_t field[4];

@@ -9,6 +9,20 @@
 #include <cstdint>
 #include <cstring>
 
+// Opens path (open's flags, O_RDONLY by default) only when it is a regular
+// file, without waiting: opening a FIFO would wait for the other end for
+// ever. The descriptor, blocking again, with its status in *st, or -1.
+inline int OpenRegularFile(const char* path, struct stat* st, int flags = O_RDONLY) {
+  const int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  const int status = fcntl(fd, F_GETFL);
+  if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 class PackFile {
  public:
   PackFile() = default;
@@ -21,10 +35,9 @@ class PackFile {
   // Read at positions without a stream's buffer: a lookup reads a head or
   // two, a picture its data in one go.
   bool Open(const char* path) {
-    fd_ = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) return false;
     struct stat st;
-    if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    fd_ = OpenRegularFile(path, &st);
+    if (fd_ < 0) return false;
     size_ = uint64_t(st.st_size);
     identity_ = {uint64_t(st.st_dev), uint64_t(st.st_ino), size_,
                  int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,

@@ -369,6 +369,41 @@ TEST(LockstepFaults, CorruptedCopyIsAnsweredByBroken) {
   Tidy(run);
 }
 
+// A third party on the peer's address (the relay's, from another port)
+// sends input for the frames awaited, with plausible words, 10 and 190
+// datagrams a second to both machines, at the frame rate: each machine
+// takes words from its peer's port only, so both battles and both replays
+// stay the same on every frame and the link holds.
+TEST(LockstepFaults, ForgedInputFromAnotherPortIsNotTaken) {
+  for (int rate : {10, 190}) {
+    SCOPED_TRACE(rate);
+    Condition c{rate == 10 ? "forge10" : "forge190", 0, 0, 600, {"both:forge:220:" + std::to_string(rate)}, true};
+    NetRun run = RunNetBattle(c);
+    ExpectSameBattle(run, c.frames);
+    for (const char* dir : {"forge>a", "forge>b"}) {
+      const auto forged = std::count_if(run.relay.begin(), run.relay.end(),
+                                        [&](const RelayLine& l) { return l.dir == dir && l.frame >= 220; });
+      EXPECT_GT(forged, rate * 4) << dir;
+    }
+    Tidy(run);
+  }
+}
+
+// The router between the peers maps A anew mid-battle, then B: each
+// machine takes its peer's new port once the old one has been silent for
+// the longest resend wait, and the battle goes on to its end, the same on
+// both machines, the link up.
+TEST(LockstepFaults, RemappedPeerPortIsTakenAfterSilence) {
+  Condition c{"remap", 0, 0, 360, {"a2b:remap:250", "b2a:remap:300"}};
+  NetRun run = RunNetBattle(c);
+  ExpectSameBattle(run, c.frames);
+  EXPECT_EQ(std::count_if(run.relay.begin(), run.relay.end(), [](const RelayLine& l) { return l.fate == "remapped"; }),
+            2);
+  // The words sent from the new port were asked for again meanwhile.
+  EXPECT_GE(ControlPackets(run, kNetResend), 2);
+  Tidy(run);
+}
+
 // A peer that goes silent: requests for the same word at the resend pace
 // for eleven seconds, then the link is down and both battles play on with
 // the last words they applied. Stale packets that keep coming meanwhile

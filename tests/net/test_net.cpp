@@ -142,21 +142,18 @@ TEST_F(Net, PacketsTravelAsSixLittleEndianBytes) {
   EXPECT_EQ(got.copy, 0);
 }
 
-// Only the peer's address counts, from any source port (a peer behind
-// address translation sends from another one); over-long datagrams are no
-// packets.
+// Only the peer's address counts, from one source port (see the test
+// below); over-long datagrams are no packets.
 TEST_F(Net, DatagramsFromStrangersOrTooLongAreDropped) {
   RawSocket peer(kPeer, TestPort());
   RawSocket otherHost("127.0.0.3", TestPort());
-  RawSocket otherPort(kPeer, static_cast<u16>(TestPort() + 1));
   ASSERT_GE(peer.fd, 0);
   ASSERT_GE(otherHost.fd, 0);
-  ASSERT_GE(otherPort.fd, 0);
   OpenNetSession();
 
   otherHost.SendToGame({1, 0, 1, 0, 1, 0});
   peer.SendToGame({3, 0, 3, 0, 3, 0, 3, 0});
-  otherPort.SendToGame({2, 0, 2, 0, 2, 0});
+  peer.SendToGame({2, 0, 2, 0, 2, 0});
   peer.SendToGame({4, 0, 4, 0, 4, 0});
   NetPacket got;
   ASSERT_TRUE(ReceiveNetPacket(&got, 6, 1));
@@ -175,6 +172,53 @@ TEST_F(Net, DatagramsFromStrangersOrTooLongAreDropped) {
   EXPECT_EQ(got.word, 0);
   EXPECT_EQ(got.copy, 0);
   EXPECT_FALSE(PollNetPacket(&got, 6, 1));  // and it is gone
+}
+
+// The peer's words come from the source port of its first valid datagram
+// (one too long or from elsewhere does not count): another port on the
+// peer's address is not heard beside it, whatever way the datagrams are
+// waited for. Once the port has been silent for the longest resend wait,
+// the peer behind address translation was given a new one, and that counts
+// from then on.
+TEST_F(Net, WordsComeFromOnePortAtATime) {
+  RawSocket first(kPeer, TestPort());
+  RawSocket second(kPeer, static_cast<u16>(TestPort() + 1));
+  ASSERT_GE(first.fd, 0);
+  ASSERT_GE(second.fd, 0);
+  OpenNetSession();
+  gLinkUp = 1;
+  NetPacket got;
+  second.SendToGame({9, 0, 9, 0, 9, 0, 9, 0});
+  first.SendToGame({1, 0, 1, 0, 1, 0});
+  second.SendToGame({2, 0, 2, 0, 2, 0});
+  first.SendToGame({3, 0, 3, 0, 3, 0});
+  ASSERT_TRUE(ReceiveNetPacket(&got, 6, 1));
+  EXPECT_EQ(got.frame, 1);
+  ASSERT_TRUE(ReceiveNetPacket(&got, 6, 1));
+  EXPECT_EQ(got.frame, 3) << "the second port is not heard";
+  second.SendToGame({4, 0, 4, 0, 4, 0});
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(PollNetPacket(&got, 6, 1));
+
+  // Silent for less than the wait: still the first port's link.
+  std::this_thread::sleep_for(std::chrono::milliseconds(kPeerPortSilenceMs / 4));
+  second.SendToGame({6, 0, 6, 0, 6, 0});
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(PollNetPacket(&got, 6, 1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(kPeerPortSilenceMs));
+  second.SendToGame({7, 0, 7, 0, 7, 0});
+  first.SendToGame({8, 0, 8, 0, 8, 0});
+  ASSERT_TRUE(ReceiveNetPacket(&got, 6, 1));
+  EXPECT_EQ(got.frame, 7) << "the new port after the silence";
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(PollNetPacket(&got, 6, 1)) << "and the old one no longer";
+
+  // A new session listens for its peer's first datagram afresh.
+  OpenNetSession();
+  first.SendToGame({10, 0, 10, 0, 10, 0});
+  ASSERT_TRUE(ReceiveNetPacket(&got, 6, 1));
+  EXPECT_EQ(got.frame, 10);
+  CloseNetSession();
 }
 
 // The default settings on one machine (peer localhost, the same port): the

@@ -24,6 +24,14 @@
 //             datagram, whose first word is negative (FRAME "control"), is
 //             lost with a chance of ARG percent, drawn from a generator
 //             seeded by --seed (default 1)
+//   forge     from FRAME on, ARG datagrams a second go to the receiver from
+//             another port of the relay's address: input for the frames
+//             just ahead of the last one passed (the ones awaited), with
+//             random words and equal copies, as a third party on the
+//             peer's address would send
+//   remap     from FRAME on, the direction's datagrams are sent from
+//             another port of the relay's address, as a router doing
+//             address translation does when it maps the sender anew
 //
 // Every datagram is logged as: milliseconds direction frame word copy fate.
 #include <arpa/inet.h>
@@ -52,6 +60,15 @@ struct Rule {
   int frame = 0;
   int arg = 0;
   bool used = false;
+  bool armed[2] = {false, false};  // forge, remap: started, by direction
+};
+
+// A source of forged input towards one side.
+struct Forger {
+  int perSecond = 0;
+  bool on = false;
+  Clock::time_point next;
+  int step = 0;
 };
 
 struct Held {
@@ -75,6 +92,12 @@ sockaddr_in Address(const char* host, int port) {
     fprintf(stderr, "net_relay: bad address %s\n", host);
     exit(2);
   }
+  return a;
+}
+
+sockaddr_in AnyPort(const sockaddr_in& at) {
+  sockaddr_in a = at;
+  a.sin_port = 0;
   return a;
 }
 
@@ -158,6 +181,12 @@ int main(int argc, char** argv) {
   const sockaddr_in peerA = Address(hostA, port);
   const sockaddr_in peerB = Address(hostB, port);
   int s = BoundSocket(self);
+  // The ports forged input and re-mapped traffic come from.
+  const int forgeSocket = BoundSocket(AnyPort(self));
+  const int remapSocket = BoundSocket(AnyPort(self));
+  bool remapped[2] = {false, false};  // [0] a2b, [1] b2a
+  Forger forgers[2];                  // [0] towards B, [1] towards A
+  int lastFrame[2] = {0, 0};          // the last input frame passed, by direction
   const Clock::time_point begin = Clock::now();
   const Clock::time_point end = begin + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
   std::vector<Held> held;
@@ -176,11 +205,11 @@ int main(int argc, char** argv) {
   };
   auto sendTo = [&](bool toB, const unsigned char* data, int length) {
     const sockaddr_in& to = toB ? peerB : peerA;
-    sendto(s, data, static_cast<size_t>(length), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    sendto(remapped[toB ? 0 : 1] ? remapSocket : s, data, static_cast<size_t>(length), 0,
+           reinterpret_cast<const sockaddr*>(&to), sizeof to);
   };
   // Forged input from a third machine: the victim must not take it for its
-  // peer's. (One from the peer's address on another port counts as the
-  // peer's: a peer behind address translation sends from another port.)
+  // peer's. (For one from the peer's address on another port see forge.)
   auto stray = [&](bool toB, const unsigned char* data, int length) {
     unsigned char forged[64];
     memcpy(forged, data, static_cast<size_t>(length));
@@ -220,6 +249,21 @@ int main(int argc, char** argv) {
         note(side == 0 ? "stale>b" : "stale>a", bytes, 6, "sent");
       }
     }
+    for (int side = 0; side < 2; ++side) {
+      Forger& f = forgers[side];
+      if (!f.on) continue;
+      while (Clock::now() >= f.next) {
+        f.next += std::chrono::microseconds(1000000 / f.perSecond);
+        seed = seed * 1103515245u + 12345u;
+        const uint16_t word = static_cast<uint16_t>((seed >> 16) & 0x3FF);
+        const Packet q{static_cast<int16_t>(lastFrame[side] + f.step++ % 6), word, word};
+        unsigned char bytes[6];
+        memcpy(bytes, &q, 6);
+        const sockaddr_in& to = side == 0 ? peerB : peerA;
+        sendto(forgeSocket, bytes, 6, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        note(side == 0 ? "forge>b" : "forge>a", bytes, 6, "sent");
+      }
+    }
     pollfd pf{s, POLLIN, 0};
     if (poll(&pf, 1, 2) <= 0) continue;
     unsigned char data[64];
@@ -240,9 +284,25 @@ int main(int argc, char** argv) {
       note(dir, data, length, "blocked");
       continue;
     }
+    if (p.frame >= 0) lastFrame[fromA ? 0 : 1] = p.frame;
     bool sent = false, lost = false;
     for (Rule& r : rules) {
       if (!(fromA ? r.a2b : r.b2a)) continue;
+      if (r.action == "forge" || r.action == "remap") {
+        bool& armed = r.armed[fromA ? 0 : 1];
+        if (armed || p.frame < 0 || p.frame < r.frame) continue;
+        armed = true;
+        if (r.action == "forge") {
+          Forger& f = forgers[fromA ? 0 : 1];
+          f.on = r.arg > 0;
+          f.perSecond = r.arg;
+          f.next = Clock::now();
+        } else {
+          remapped[fromA ? 0 : 1] = true;
+          note(dir, data, length, "remapped");
+        }
+        continue;
+      }
       if (r.action == "lose") {
         if (r.controlOnly && p.frame >= 0) continue;
         seed = seed * 1103515245u + 12345u;

@@ -113,6 +113,10 @@ TEST(ReplaynoteRecord, OnlyReplayFilesOpen) {
   }
   NoteRecord record;
   EXPECT_EQ(LoadReplay(dir.c_str(), &record), NOTE_LOAD_UNREADABLE) << "a folder";
+  // A FIFO is refused at once; its open would wait for a writer.
+  const std::string fifo = (dir / "fifo.rpl").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  EXPECT_EQ(LoadReplay(fifo.c_str(), &record), NOTE_LOAD_UNREADABLE) << "a FIFO";
   fs::remove_all(dir);
 }
 
