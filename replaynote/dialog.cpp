@@ -1,5 +1,7 @@
 #include "replaynote/dialog.h"
 
+#include <errno.h>
+
 #include <filesystem>
 #include <vector>
 
@@ -101,6 +103,43 @@ void ShowMessage(const std::string& text, GtkMessageType type) {
   gtk_window_set_title(GTK_WINDOW(box), kTitle);
   g_signal_connect(box, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
   gtk_widget_show(box);
+}
+
+// The system's reason, in the window's language.
+std::string ErrorText(int number) {
+  switch (number) {
+    case EACCES:
+    case EPERM: return "書き込みが許可されていません";
+    case EROFS: return "読み出し専用のファイルシステムです";
+    case ENOENT:
+    case ENOTDIR: return "ファイルかフォルダーがありません";
+    case EISDIR: return "フォルダーです";
+    case ENOSPC:
+    case EDQUOT: return "ディスクに空きがありません";
+    case ETXTBSY:
+    case EBUSY: return "使用中です";
+    case EIO: return "入出力エラーです";
+    case ENAMETOOLONG: return "名前が長すぎます";
+    case ELOOP: return "シンボリックリンクが多すぎます";
+    default: return "エラー番号 " + std::to_string(number);
+  }
+}
+
+std::string SaveFailureText(const NoteSaveError& error) {
+  const std::string reason = error.error != 0 ? "（" + ErrorText(error.error) + "）" : "";
+  if (error.failure == NOTE_SAVE_FIELD_UNSURE) {
+    return "保存できませんでした。コメント欄が書きかけになっているかもしれません。\n書き込めませんでした" + reason +
+           "。";
+  }
+  std::string why;
+  switch (error.failure) {
+    case NOTE_SAVE_NOT_WRITABLE: why = "このファイルには書き込めません" + reason + "。"; break;
+    case NOTE_SAVE_NOT_A_FILE: why = "普通のファイルではないので書き込みません。"; break;
+    case NOTE_SAVE_SHORTER: why = "ファイルが開いたときより短くなっているので書き込みません。"; break;
+    case NOTE_SAVE_NO_FILE: why = "ファイルがありません。"; break;
+    default: why = "書き込めませんでした" + reason + "。"; break;
+  }
+  return "保存できませんでした。ファイルは元のままです。\n" + why;
 }
 
 void ShowReplayInfo() {
@@ -350,9 +389,9 @@ void UpdateReplay() {
     const std::string stripped = StripCarriageReturns(text.data(), text.size());
     cut = PutReplayComment(&next.replay.header, Utf8ToCp932(stripped, &replaced));
   }
-  std::string error;
+  NoteSaveError error{};
   if (!SaveReplay(gNote.currentPath.c_str(), next, &error)) {
-    ShowMessage("保存できませんでした。ファイルは元のままです。\n" + error, GTK_MESSAGE_ERROR);
+    ShowMessage(SaveFailureText(error), GTK_MESSAGE_ERROR);
     return;
   }
   gNote.record = std::move(next);
