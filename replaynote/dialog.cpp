@@ -165,11 +165,13 @@ gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer) {
 }
 
 // The update button is the default: Enter presses it anywhere but in the
-// comment box, where it starts a new line.
+// comment box, where it starts a new line, and on a button, which Enter
+// presses itself.
 gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer) {
   const bool enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter ||
                      event->keyval == GDK_KEY_ISO_Enter;
-  if (!enter || gtk_window_get_focus(GTK_WINDOW(window)) == EditorControl(IDC_COMMENT)) {
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+  if (!enter || focus == EditorControl(IDC_COMMENT) || GTK_IS_BUTTON(focus)) {
     return FALSE;
   }
   gtk_button_clicked(GTK_BUTTON(EditorControl(IDC_UPDATE)));
@@ -248,9 +250,13 @@ GtkWidget* MakeControl(const ControlTemplate& c) {
       gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_WORD_CHAR);
       gtk_text_view_set_left_margin(GTK_TEXT_VIEW(view), 2);
       gtk_text_view_set_right_margin(GTK_TEXT_VIEW(view), 2);
-      // A multi-line edit box: a border, no scroll bars, scrolled by the caret.
+      // Tab moves the focus on, as in a dialog's edit box.
+      gtk_text_view_set_accepts_tab(GTK_TEXT_VIEW(view), FALSE);
+      // A multi-line edit box: a border, no scroll bars, scrolled by the
+      // caret. Its width is the template's: what cannot wrap (a run of tabs)
+      // scrolls instead of widening the box and the window.
       GtkWidget* scroll = gtk_scrolled_window_new(nullptr, nullptr);
-      gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroll), GTK_POLICY_NEVER, GTK_POLICY_EXTERNAL);
+      gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroll), GTK_POLICY_EXTERNAL, GTK_POLICY_EXTERNAL);
       gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroll), GTK_SHADOW_IN);
       gtk_container_add(GTK_CONTAINER(scroll), view);
       return view;
