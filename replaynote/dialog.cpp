@@ -225,6 +225,16 @@ void OnOpenClicked(GtkButton*, gpointer) {
   }
 }
 
+// Full hinting, which X sessions without a settings daemon get, thins the
+// font's underscore to nothing at this size ("a_b" reads "a b"): the edit
+// boxes hint lightly, the font and its metrics unchanged.
+void HintLightly(GtkWidget* box) {
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+  gtk_widget_set_font_options(box, options);
+  cairo_font_options_destroy(options);
+}
+
 GtkWidget* MakeControl(const ControlTemplate& c) {
   switch (c.kind) {
     case KIND_BUTTON:
@@ -242,6 +252,7 @@ GtkWidget* MakeControl(const ControlTemplate& c) {
       gtk_editable_set_editable(GTK_EDITABLE(entry), !c.readOnly);
       gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
       gtk_entry_set_has_frame(GTK_ENTRY(entry), TRUE);
+      HintLightly(entry);
       return entry;
     }
     case KIND_TEXT: {
@@ -252,6 +263,7 @@ GtkWidget* MakeControl(const ControlTemplate& c) {
       gtk_text_view_set_right_margin(GTK_TEXT_VIEW(view), 2);
       // Tab moves the focus on, as in a dialog's edit box.
       gtk_text_view_set_accepts_tab(GTK_TEXT_VIEW(view), FALSE);
+      HintLightly(view);
       // A multi-line edit box: a border, no scroll bars, scrolled by the
       // caret. Its width is the template's: what cannot wrap (a run of tabs)
       // scrolls instead of widening the box and the window.

@@ -608,6 +608,51 @@ TEST_F(NoteDialog, BoxesKeepTheWindowsSize) {
   check("a long path");
 }
 
+namespace {
+
+// The boxes' pixels, as the X server holds them.
+std::vector<guchar> BoxPixels(i32 id) {
+  GtkWidget* box = Placed(id);
+  GtkAllocation a;
+  gtk_widget_get_allocation(box, &a);
+  int x = 0, y = 0;
+  gtk_widget_translate_coordinates(box, gNote.window, 0, 0, &x, &y);
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gtk_widget_get_window(gNote.window), x, y, a.width, a.height);
+  if (shot == nullptr) return {};
+  const guchar* p = gdk_pixbuf_read_pixels(shot);
+  std::vector<guchar> out(p, p + gdk_pixbuf_get_byte_length(shot));
+  g_object_unref(shot);
+  return out;
+}
+
+} // namespace
+
+// An underscore shows in every box at the template's font and size: "a_b"
+// does not look like "a b".
+TEST_F(NoteDialog, UnderscoresShow) {
+  gtk_widget_grab_focus(EditorControl(IDC_UPDATE));
+  auto put = [](i32 id, const char* text) {
+    GtkWidget* w = EditorControl(id);
+    if (GTK_IS_ENTRY(w)) {
+      gtk_entry_set_text(GTK_ENTRY(w), text);
+    } else {
+      gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(w)), text, -1);
+    }
+    xtest::Pump(200);
+  };
+  for (i32 id : {IDC_PATH, IDC_COMMENT, IDC_INFO}) {
+    put(id, "a b\nc d");
+    const std::vector<guchar> spaced = BoxPixels(id);
+    ASSERT_FALSE(spaced.empty()) << id;
+    put(id, "a b\nc d");
+    EXPECT_EQ(BoxPixels(id), spaced) << id << ": the same text, the same pixels";
+    put(id, "a_b\nc d");
+    EXPECT_NE(BoxPixels(id), spaced) << id << ": the underscore on the first line";
+    put(id, "a b\nc_d");
+    EXPECT_NE(BoxPixels(id), spaced) << id << ": the underscore on the last line";
+  }
+}
+
 // The close button and the close box end the program; nothing is saved.
 TEST_F(NoteDialog, CloseButtonAndCloseBoxEndTheProgram) {
   const std::vector<uint8_t> image = ReplayImage(2);
