@@ -192,14 +192,55 @@ void OnDragDataReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionDat
   g_strfreev(uris);
 }
 
+// The chooser's location entry completes a typed path inline: keys that
+// come faster than the folders load leave GTK completing against the list it
+// has just dropped (Gtk-CRITICAL ... gtk_tree_model_get_iter_first) and
+// putting in text that was not typed. Its list of matches stays.
+void KeepInlineCompletionOff(GtkEntryCompletion* completion, GParamSpec*, gpointer) {
+  if (gtk_entry_completion_get_inline_completion(completion)) {
+    gtk_entry_completion_set_inline_completion(completion, FALSE);
+  }
+}
+
+// The location entry is made when first wanted and takes the focus then.
+void OnChooserFocus(GtkWindow*, GtkWidget* focus, gpointer) {
+  GtkEntryCompletion* completion = focus != nullptr && GTK_IS_ENTRY(focus) ? gtk_entry_get_completion(GTK_ENTRY(focus))
+                                                                           : nullptr;
+  if (completion == nullptr || g_object_get_data(G_OBJECT(completion), "replaynote-inline-off") != nullptr) return;
+  g_object_set_data(G_OBJECT(completion), "replaynote-inline-off", GINT_TO_POINTER(1));
+  g_signal_connect(completion, "notify::inline-completion", G_CALLBACK(KeepInlineCompletionOff), nullptr);
+  KeepInlineCompletionOff(completion, nullptr, nullptr);
+}
+
+// The chooser sizes itself by its font (or its last size) whatever the
+// screen: kept within the work area of the owner's monitor, with room for
+// a frame.
+void FitChooser(GtkWidget* chooser, GtkWindow* owner) {
+  GdkDisplay* display = gtk_widget_get_display(chooser);
+  GdkWindow* ownerWindow = owner != nullptr ? gtk_widget_get_window(GTK_WIDGET(owner)) : nullptr;
+  GdkMonitor* monitor = ownerWindow != nullptr ? gdk_display_get_monitor_at_window(display, ownerWindow)
+                                               : gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor == nullptr) return;
+  GdkRectangle area;
+  gdk_monitor_get_workarea(monitor, &area);
+  GdkGeometry limit = {};
+  limit.max_width = area.width * 9 / 10;
+  limit.max_height = area.height * 9 / 10;
+  gtk_window_set_geometry_hints(GTK_WINDOW(chooser), nullptr, &limit, GDK_HINT_MAX_SIZE);
+}
+
 bool ChooseReplayFile(GtkWindow* owner, std::string* outPath) {
   GtkWidget* chooser = gtk_file_chooser_dialog_new("開く", owner, GTK_FILE_CHOOSER_ACTION_OPEN, "キャンセル",
                                                    GTK_RESPONSE_CANCEL, "開く", GTK_RESPONSE_ACCEPT, nullptr);
+  // A replay is a replay in any case of its suffix (UPPER.RPL).
   GtkFileFilter* filter = gtk_file_filter_new();
   gtk_file_filter_set_name(filter, "データ (*.rpl)");
-  gtk_file_filter_add_pattern(filter, "*.rpl");
+  gtk_file_filter_add_pattern(filter, "*.[rR][pP][lL]");
   gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), filter);
   gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(chooser), TRUE);
+  g_signal_connect(chooser, "set-focus", G_CALLBACK(OnChooserFocus), nullptr);
+  FitChooser(chooser, owner);
   if (!gNote.programFolder.empty()) {
     gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), gNote.programFolder.c_str());
   }

@@ -25,9 +25,10 @@ struct XServer {
   std::string display;  // ":N"
 };
 
-// Starts Xvfb with a 1280x1024 screen on the first free display; it reports
-// the number once it accepts clients. An empty display when it does not start.
-inline XServer StartXvfb() {
+// Starts Xvfb with a screen of that size (1280x1024 unless told) on the first
+// free display; it reports the number once it accepts clients. An empty
+// display when it does not start.
+inline XServer StartXvfb(const char* screen = "1280x1024x24") {
   XServer server;
   int fds[2];
   if (pipe(fds) != 0) return server;
@@ -42,8 +43,8 @@ inline XServer StartXvfb() {
       dup2(devnull, 1);
       dup2(devnull, 2);
     }
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-           "-noreset", static_cast<char*>(nullptr));
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
+           static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);

@@ -653,6 +653,53 @@ TEST_F(NoteDialog, UnderscoresShow) {
   }
 }
 
+namespace {
+
+// What the chooser's filter lets through, read from the chooser itself.
+struct FilterProbe {
+  int seen = 0;
+  std::vector<std::pair<std::string, bool>> names;
+};
+FilterProbe gProbe;
+
+gboolean ProbeChooser(gpointer) {
+  GList* tops = gtk_window_list_toplevels();
+  for (GList* l = tops; l != nullptr; l = l->next) {
+    if (!GTK_IS_FILE_CHOOSER_DIALOG(l->data) || !gtk_widget_get_mapped(GTK_WIDGET(l->data))) continue;
+    ++gProbe.seen;
+    GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(l->data));
+    for (auto& [name, passes] : gProbe.names) {
+      GtkFileFilterInfo info = {};
+      info.contains = GTK_FILE_FILTER_DISPLAY_NAME;
+      info.display_name = name.c_str();
+      passes = filter != nullptr && gtk_file_filter_filter(filter, &info);
+    }
+    gtk_dialog_response(GTK_DIALOG(l->data), GTK_RESPONSE_CANCEL);
+  }
+  g_list_free(tops);
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+// The chooser's replay filter takes the suffix in any case.
+TEST_F(NoteDialog, ChooserFilterTakesAnyCase) {
+  const std::pair<const char*, bool> cases[] = {
+      {"velky000.rpl", true},      {"UPPER.RPL", true},  {"Mixed.Rpl", true}, {".rpl", true},
+      {"velky000.rpl.tmp", false}, {"notes.txt", false}, {"rpl", false},      {"a.rp", false},
+  };
+  gProbe = FilterProbe{};
+  for (const auto& c : cases) gProbe.names.emplace_back(c.first, !c.second);
+  const guint timer = g_timeout_add(50, ProbeChooser, nullptr);
+  gtk_button_clicked(GTK_BUTTON(EditorControl(IDC_OPEN)));
+  g_source_remove(timer);
+  ASSERT_EQ(gProbe.seen, 1);
+  for (size_t i = 0; i < gProbe.names.size(); ++i) {
+    EXPECT_EQ(gProbe.names[i].second, cases[i].second) << cases[i].first;
+  }
+  EXPECT_FALSE(gNote.loaded) << "a cancelled chooser opens nothing";
+}
+
 // The close button and the close box end the program; nothing is saved.
 TEST_F(NoteDialog, CloseButtonAndCloseBoxEndTheProgram) {
   const std::vector<uint8_t> image = ReplayImage(2);
