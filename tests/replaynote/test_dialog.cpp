@@ -439,6 +439,9 @@ TEST_F(NoteDialog, FailedSaveIsReported) {
   gtk_button_clicked(GTK_BUTTON(EditorControl(IDC_UPDATE)));
   ASSERT_EQ(MessageBoxes().size(), 1u);
   EXPECT_NE(gNote.lastMessage.find("保存できませんでした"), std::string::npos);
+  // In the window's language, the system's reason included.
+  EXPECT_EQ(gNote.lastMessage,
+            "保存できませんでした。ファイルは元のままです。\nこのファイルには書き込めません（フォルダーです）。");
   EXPECT_EQ(TextOf(IDC_COMMENT), "not saved");
   EXPECT_EQ(ReplayComment(gNote.record.replay.header), notefiles::DefaultComment());
   EXPECT_TRUE(fs::is_directory(dir_ / "sub" / "a.rpl" / "x"));

@@ -225,3 +225,16 @@ TEST(ReplaynoteRun, ChooserOnASmallScreen) {
   EXPECT_EQ(said.find("WARNING **"), std::string::npos) << said;
   finish();
 }
+
+// Without a display the editor says so, in the window's language, and ends.
+TEST(ReplaynoteRun, NoDisplaySaysSo) {
+  const std::string log = fs::temp_directory_path() / ("replaynote-nodisplay-" + std::to_string(getpid()) + ".txt");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  const pid_t editor = child_process::Spawn({VELKYRA_BIN_DIR "/replaynote"}, {"GDK_BACKEND=x11"}, log);
+  EXPECT_EQ(child_process::WaitFor(editor, std::chrono::steady_clock::now() + std::chrono::seconds(20)), 1);
+  std::ifstream in(log);
+  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("replaynote: ディスプレイを開けません。\n"), std::string::npos) << said;
+  fs::remove(log);
+}
