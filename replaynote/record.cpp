@@ -33,6 +33,10 @@ const char* const kDifficultyNames[] = {"EASY", "NORMAL", "HARD"};
 
 const i32 kArcadeMode = 4;
 
+// The game's own limit for a replay file (19 hours of frames): a bigger file
+// is not a replay, and is not read into memory.
+const size_t kMaxReplayBytes = size_t(16) << 20;
+
 template <size_t N>
 const char* NameAt(const char* const (&table)[N], i32 index) {
   return index >= 0 && static_cast<size_t>(index) < N ? table[index] : kUnknownName;
@@ -120,8 +124,25 @@ u64 NameHash(const std::string& text) {
 } // namespace
 
 NoteLoadResult LoadReplay(const char* path, NoteRecord* out) {
-  FILE* f = path != nullptr ? fopen(path, "rb") : nullptr;
+  // Not blocking on a pipe that no one writes: only a regular file can be a
+  // replay. A folder cannot be read at all.
+  const int fd = path != nullptr ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+  if (fd < 0) {
+    return NOTE_LOAD_UNREADABLE;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return NOTE_LOAD_UNREADABLE;
+  }
+  if (!S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(kMaxReplayBytes)) {
+    close(fd);
+    return NOTE_LOAD_NOT_REPLAY;
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  FILE* f = flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? fdopen(fd, "rb") : nullptr;
   if (f == nullptr) {
+    close(fd);
     return NOTE_LOAD_UNREADABLE;
   }
   std::vector<u8> bytes(sizeof(ReplayHeader));
@@ -137,8 +158,10 @@ NoteLoadResult LoadReplay(const char* path, NoteRecord* out) {
   if (replay) {
     u8 chunk[65536];
     size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) {
+    while (replay && (n = fread(chunk, 1, sizeof chunk, f)) > 0) {
       bytes.insert(bytes.end(), chunk, chunk + n);
+      // Grown past the budget since it was measured.
+      replay = bytes.size() <= kMaxReplayBytes;
     }
   }
   const bool readError = ferror(f) != 0;

@@ -20,7 +20,7 @@ struct NoteRecord {
 enum NoteLoadResult : i32 {
   NOTE_LOAD_OK = 0,
   NOTE_LOAD_UNREADABLE = 1,  // cannot be opened or read
-  NOTE_LOAD_NOT_REPLAY = 2,  // shorter than a header or another format number
+  NOTE_LOAD_NOT_REPLAY = 2,  // shorter than a header, another format number, too large, not a regular file
 };
 
 enum : size_t {

@@ -125,6 +125,40 @@ TEST(ReplaynoteRecord, OnlyReplayFilesOpen) {
   fs::remove_all(dir);
 }
 
+// Only a regular file within the game's replay budget is read: a pipe no one
+// writes is refused at once, a huge file unread.
+TEST(ReplaynoteRecord, OnlyRegularFilesWithinTheBudgetAreRead) {
+  const fs::path dir = Folder("kinds");
+  const std::string fifo = (dir / "pipe.rpl").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  // In a child: a read that blocks is killed at the deadline.
+  const pid_t child = fork();
+  if (child == 0) {
+    NoteRecord record;
+    _exit(LoadReplay(fifo.c_str(), &record));
+  }
+  EXPECT_EQ(child_process::WaitFor(child, std::chrono::steady_clock::now() + std::chrono::seconds(10)),
+            NOTE_LOAD_NOT_REPLAY)
+      << "a pipe";
+  NoteRecord record;
+  EXPECT_EQ(LoadReplay("/dev/zero", &record), NOTE_LOAD_NOT_REPLAY);
+
+  // A replay's header, then frames (sparse) to the limit and one pair past it.
+  const size_t limit = size_t(16) << 20;
+  const std::vector<uint8_t> header = ReplayImage(0);
+  for (const size_t size : {limit, limit + 4}) {
+    const std::string path = (dir / "big.rpl").string();
+    WriteBytes(path, header);
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);
+    NoteRecord big;
+    EXPECT_EQ(LoadReplay(path.c_str(), &big), size == limit ? NOTE_LOAD_OK : NOTE_LOAD_NOT_REPLAY) << size;
+    if (size == limit) {
+      EXPECT_EQ(big.replay.words[0].size(), (limit - 1112) / 4);
+    }
+  }
+  fs::remove_all(dir);
+}
+
 // A save that cannot be done leaves the old file and says why.
 TEST(ReplaynoteRecord, FailedSavesLeaveTheFileAsItWas) {
   const fs::path dir = Folder("fail");
