@@ -192,13 +192,17 @@ void OnDragDataReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionDat
   g_strfreev(uris);
 }
 
-// The chooser's location entry completes a typed path inline: keys that
-// come faster than the folders load leave GTK completing against the list it
-// has just dropped (Gtk-CRITICAL ... gtk_tree_model_get_iter_first) and
-// putting in text that was not typed. Its list of matches stays.
-void KeepInlineCompletionOff(GtkEntryCompletion* completion, GParamSpec*, gpointer) {
+// The chooser's location entry completes a typed path as it is typed: keys
+// that come faster than the folders load leave GTK completing against the
+// list it has just dropped (Gtk-CRITICAL ... gtk_tree_model_get_iter_first)
+// and putting in text that was not typed, and keys that come while its list
+// of matches pops up are lost. It completes on Tab only.
+void KeepCompletionOnTab(GtkEntryCompletion* completion, GParamSpec*, gpointer) {
   if (gtk_entry_completion_get_inline_completion(completion)) {
     gtk_entry_completion_set_inline_completion(completion, FALSE);
+  }
+  if (gtk_entry_completion_get_popup_completion(completion)) {
+    gtk_entry_completion_set_popup_completion(completion, FALSE);
   }
 }
 
@@ -206,10 +210,11 @@ void KeepInlineCompletionOff(GtkEntryCompletion* completion, GParamSpec*, gpoint
 void OnChooserFocus(GtkWindow*, GtkWidget* focus, gpointer) {
   GtkEntryCompletion* completion = focus != nullptr && GTK_IS_ENTRY(focus) ? gtk_entry_get_completion(GTK_ENTRY(focus))
                                                                            : nullptr;
-  if (completion == nullptr || g_object_get_data(G_OBJECT(completion), "replaynote-inline-off") != nullptr) return;
-  g_object_set_data(G_OBJECT(completion), "replaynote-inline-off", GINT_TO_POINTER(1));
-  g_signal_connect(completion, "notify::inline-completion", G_CALLBACK(KeepInlineCompletionOff), nullptr);
-  KeepInlineCompletionOff(completion, nullptr, nullptr);
+  if (completion == nullptr || g_object_get_data(G_OBJECT(completion), "replaynote-tab-only") != nullptr) return;
+  g_object_set_data(G_OBJECT(completion), "replaynote-tab-only", GINT_TO_POINTER(1));
+  g_signal_connect(completion, "notify::inline-completion", G_CALLBACK(KeepCompletionOnTab), nullptr);
+  g_signal_connect(completion, "notify::popup-completion", G_CALLBACK(KeepCompletionOnTab), nullptr);
+  KeepCompletionOnTab(completion, nullptr, nullptr);
 }
 
 // The chooser sizes itself by its font (or its last size) whatever the

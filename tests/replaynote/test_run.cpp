@@ -116,7 +116,7 @@ TEST(ReplaynoteRun, OpenTypeUpdateClose) {
   ASSERT_TRUE(WaitFor([&] { return !(chooser = XdoOutput("search --onlyvisible --name '^開く$'")).empty(); }, 10000))
       << "the file chooser did not appear";
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  // A name only: the chooser's completion garbles typed folders.
+  // A name only, in the folder the chooser starts in.
   ASSERT_TRUE(Xdo("key ctrl+l sleep 0.3 type --delay 60 a.rpl"));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_TRUE(Xdo("key Return"));
@@ -149,8 +149,8 @@ TEST(ReplaynoteRun, OpenTypeUpdateClose) {
 }
 
 // On a 1024x768 screen: the chooser fits the screen, takes a typed path
-// through folders as typed (a replay named in capitals among them), and GTK
-// has nothing to complain of meanwhile.
+// through folders as typed and completes it on Tab (to a replay named in
+// capitals), and GTK has nothing to complain of meanwhile.
 TEST(ReplaynoteRun, ChooserOnASmallScreen) {
   xtest::XServer server = xtest::StartXvfb("1024x768x24");
   ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
@@ -200,9 +200,11 @@ TEST(ReplaynoteRun, ChooserOnASmallScreen) {
   EXPECT_LE(cx + cw, 1024) << cw << "x" << ch << " at " << cx << "," << cy;
   EXPECT_LE(cy + ch, 768) << cw << "x" << ch << " at " << cx << "," << cy;
 
-  // Typed briskly, folder by folder: keys come in faster than the folders
-  // load.
-  ASSERT_TRUE(Xdo("key ctrl+l sleep 0.3 type --delay 15 '" + replay.string() + "'"));
+  // Typed briskly, folder by folder (keys come in faster than the folders
+  // load), and completed on Tab.
+  ASSERT_TRUE(Xdo("key ctrl+l sleep 0.3 type --delay 15 '" + (home / "sa").string() + "'"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(Xdo("key Tab sleep 0.5 type --delay 15 'old/UPPER.RPL'"));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   ASSERT_TRUE(Xdo("key Return"));
   EXPECT_TRUE(WaitFor([&] { return XdoOutput("search --onlyvisible --name '^開く$'").empty(); }, 10000))
