@@ -1,6 +1,6 @@
-// The editor's record layer: a replay file read and written whole, its fixed
-// information as text and its comment. No window system here; every text is
-// code page 932.
+// The editor's record layer: a replay file read whole and written back, its
+// fixed information as text and its comment. No window system here; every
+// text is code page 932.
 #pragma once
 
 #include <cstddef>
@@ -49,8 +49,9 @@ struct NoteSaveError {
 // written to a file this process cannot open for writing. Whole or not at
 // all where it can be: a temporary file beside it, given the old file's
 // owner, group and mode, renamed over it. Where that would change the file
-// (several hard links, owner or group not ours to give, no file can be
-// created in the folder) only the comment field is written, in place. A
+// (several hard links, owner or group not ours to give) or cannot be done (no
+// file can be made or written in the folder) only the comment field is
+// written, in place. A
 // symbolic link keeps pointing at the replay. false and *error (when given)
 // when the save failed.
 bool SaveReplay(const char* path, const NoteRecord& record, NoteSaveError* error);
