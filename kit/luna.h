@@ -346,8 +346,8 @@ std::vector<std::string> LunaListFolder(const char* folder, const char* pattern)
 // Writes data to path whole or not at all (temporary file, then rename).
 bool LunaWriteFileAtomic(const char* path, const void* data, size_t size);
 // Removes what saves cut short by a crash left in folder (the temporary files
-// of LunaWriteFileAtomic); the number removed. Only for the one instance
-// running from the program folder.
+// of LunaWriteFileAtomic and the comment editor's .NAME.tmp); the number
+// removed. Only for the one instance running from the program folder.
 int32_t LunaRemoveWriteLeftovers(const char* folder);
 void LunaSleep(uint32_t milliseconds);
 // The seed for the game's random generator at start-up: from the clock, or 0

@@ -1,5 +1,7 @@
 #include "replaynote/dialog.h"
 
+#include <errno.h>
+
 #include <filesystem>
 #include <vector>
 
@@ -103,6 +105,43 @@ void ShowMessage(const std::string& text, GtkMessageType type) {
   gtk_widget_show(box);
 }
 
+// The system's reason, in the window's language.
+std::string ErrorText(int number) {
+  switch (number) {
+    case EACCES:
+    case EPERM: return "書き込みが許可されていません";
+    case EROFS: return "読み出し専用のファイルシステムです";
+    case ENOENT:
+    case ENOTDIR: return "ファイルかフォルダーがありません";
+    case EISDIR: return "フォルダーです";
+    case ENOSPC:
+    case EDQUOT: return "ディスクに空きがありません";
+    case ETXTBSY:
+    case EBUSY: return "使用中です";
+    case EIO: return "入出力エラーです";
+    case ENAMETOOLONG: return "名前が長すぎます";
+    case ELOOP: return "シンボリックリンクが多すぎます";
+    default: return "エラー番号 " + std::to_string(number);
+  }
+}
+
+std::string SaveFailureText(const NoteSaveError& error) {
+  const std::string reason = error.error != 0 ? "（" + ErrorText(error.error) + "）" : "";
+  if (error.failure == NOTE_SAVE_FIELD_UNSURE) {
+    return "保存できませんでした。コメント欄が書きかけになっているかもしれません。\n書き込めませんでした" + reason +
+           "。";
+  }
+  std::string why;
+  switch (error.failure) {
+    case NOTE_SAVE_NOT_WRITABLE: why = "このファイルには書き込めません" + reason + "。"; break;
+    case NOTE_SAVE_NOT_A_FILE: why = "普通のファイルではないので書き込みません。"; break;
+    case NOTE_SAVE_SHORTER: why = "ファイルが開いたときより短くなっているので書き込みません。"; break;
+    case NOTE_SAVE_NO_FILE: why = "ファイルがありません。"; break;
+    default: why = "書き込めませんでした" + reason + "。"; break;
+  }
+  return "保存できませんでした。ファイルは元のままです。\n" + why;
+}
+
 void ShowReplayInfo() {
   const ReplayHeader& h = gNote.record.replay.header;
   SetTextOf(IDC_INFO, Cp932ToUtf8(BuildReplayInfo(h)));
@@ -126,11 +165,13 @@ gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer) {
 }
 
 // The update button is the default: Enter presses it anywhere but in the
-// comment box, where it starts a new line.
+// comment box, where it starts a new line, and on a button, which Enter
+// presses itself.
 gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer) {
   const bool enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter ||
                      event->keyval == GDK_KEY_ISO_Enter;
-  if (!enter || gtk_window_get_focus(GTK_WINDOW(window)) == EditorControl(IDC_COMMENT)) {
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+  if (!enter || focus == EditorControl(IDC_COMMENT) || GTK_IS_BUTTON(focus)) {
     return FALSE;
   }
   gtk_button_clicked(GTK_BUTTON(EditorControl(IDC_UPDATE)));
@@ -151,14 +192,60 @@ void OnDragDataReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionDat
   g_strfreev(uris);
 }
 
+// The chooser's location entry completes a typed path as it is typed: keys
+// that come faster than the folders load leave GTK completing against the
+// list it has just dropped (Gtk-CRITICAL ... gtk_tree_model_get_iter_first)
+// and putting in text that was not typed, and keys that come while its list
+// of matches pops up are lost. It completes on Tab only.
+void KeepCompletionOnTab(GtkEntryCompletion* completion, GParamSpec*, gpointer) {
+  if (gtk_entry_completion_get_inline_completion(completion)) {
+    gtk_entry_completion_set_inline_completion(completion, FALSE);
+  }
+  if (gtk_entry_completion_get_popup_completion(completion)) {
+    gtk_entry_completion_set_popup_completion(completion, FALSE);
+  }
+}
+
+// The location entry is made when first wanted and takes the focus then.
+void OnChooserFocus(GtkWindow*, GtkWidget* focus, gpointer) {
+  GtkEntryCompletion* completion = focus != nullptr && GTK_IS_ENTRY(focus) ? gtk_entry_get_completion(GTK_ENTRY(focus))
+                                                                           : nullptr;
+  if (completion == nullptr || g_object_get_data(G_OBJECT(completion), "replaynote-tab-only") != nullptr) return;
+  g_object_set_data(G_OBJECT(completion), "replaynote-tab-only", GINT_TO_POINTER(1));
+  g_signal_connect(completion, "notify::inline-completion", G_CALLBACK(KeepCompletionOnTab), nullptr);
+  g_signal_connect(completion, "notify::popup-completion", G_CALLBACK(KeepCompletionOnTab), nullptr);
+  KeepCompletionOnTab(completion, nullptr, nullptr);
+}
+
+// The chooser sizes itself by its font (or its last size) whatever the
+// screen: kept within the work area of the owner's monitor, with room for
+// a frame.
+void FitChooser(GtkWidget* chooser, GtkWindow* owner) {
+  GdkDisplay* display = gtk_widget_get_display(chooser);
+  GdkWindow* ownerWindow = owner != nullptr ? gtk_widget_get_window(GTK_WIDGET(owner)) : nullptr;
+  GdkMonitor* monitor = ownerWindow != nullptr ? gdk_display_get_monitor_at_window(display, ownerWindow)
+                                               : gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor == nullptr) return;
+  GdkRectangle area;
+  gdk_monitor_get_workarea(monitor, &area);
+  GdkGeometry limit = {};
+  limit.max_width = area.width * 9 / 10;
+  limit.max_height = area.height * 9 / 10;
+  gtk_window_set_geometry_hints(GTK_WINDOW(chooser), nullptr, &limit, GDK_HINT_MAX_SIZE);
+}
+
 bool ChooseReplayFile(GtkWindow* owner, std::string* outPath) {
   GtkWidget* chooser = gtk_file_chooser_dialog_new("開く", owner, GTK_FILE_CHOOSER_ACTION_OPEN, "キャンセル",
                                                    GTK_RESPONSE_CANCEL, "開く", GTK_RESPONSE_ACCEPT, nullptr);
+  // A replay is a replay in any case of its suffix (UPPER.RPL).
   GtkFileFilter* filter = gtk_file_filter_new();
   gtk_file_filter_set_name(filter, "データ (*.rpl)");
-  gtk_file_filter_add_pattern(filter, "*.rpl");
+  gtk_file_filter_add_pattern(filter, "*.[rR][pP][lL]");
   gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), filter);
   gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(chooser), TRUE);
+  g_signal_connect(chooser, "set-focus", G_CALLBACK(OnChooserFocus), nullptr);
+  FitChooser(chooser, owner);
   if (!gNote.programFolder.empty()) {
     gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), gNote.programFolder.c_str());
   }
@@ -184,6 +271,16 @@ void OnOpenClicked(GtkButton*, gpointer) {
   }
 }
 
+// Full hinting, which X sessions without a settings daemon get, thins the
+// font's underscore to nothing at this size ("a_b" reads "a b"): the edit
+// boxes hint lightly, the font and its metrics unchanged.
+void HintLightly(GtkWidget* box) {
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+  gtk_widget_set_font_options(box, options);
+  cairo_font_options_destroy(options);
+}
+
 GtkWidget* MakeControl(const ControlTemplate& c) {
   switch (c.kind) {
     case KIND_BUTTON:
@@ -201,6 +298,7 @@ GtkWidget* MakeControl(const ControlTemplate& c) {
       gtk_editable_set_editable(GTK_EDITABLE(entry), !c.readOnly);
       gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
       gtk_entry_set_has_frame(GTK_ENTRY(entry), TRUE);
+      HintLightly(entry);
       return entry;
     }
     case KIND_TEXT: {
@@ -209,9 +307,14 @@ GtkWidget* MakeControl(const ControlTemplate& c) {
       gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_WORD_CHAR);
       gtk_text_view_set_left_margin(GTK_TEXT_VIEW(view), 2);
       gtk_text_view_set_right_margin(GTK_TEXT_VIEW(view), 2);
-      // A multi-line edit box: a border, no scroll bars, scrolled by the caret.
+      // Tab moves the focus on, as in a dialog's edit box.
+      gtk_text_view_set_accepts_tab(GTK_TEXT_VIEW(view), FALSE);
+      HintLightly(view);
+      // A multi-line edit box: a border, no scroll bars, scrolled by the
+      // caret. Its width is the template's: what cannot wrap (a run of tabs)
+      // scrolls instead of widening the box and the window.
       GtkWidget* scroll = gtk_scrolled_window_new(nullptr, nullptr);
-      gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroll), GTK_POLICY_NEVER, GTK_POLICY_EXTERNAL);
+      gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroll), GTK_POLICY_EXTERNAL, GTK_POLICY_EXTERNAL);
       gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroll), GTK_SHADOW_IN);
       gtk_container_add(GTK_CONTAINER(scroll), view);
       return view;
@@ -350,9 +453,9 @@ void UpdateReplay() {
     const std::string stripped = StripCarriageReturns(text.data(), text.size());
     cut = PutReplayComment(&next.replay.header, Utf8ToCp932(stripped, &replaced));
   }
-  std::string error;
+  NoteSaveError error{};
   if (!SaveReplay(gNote.currentPath.c_str(), next, &error)) {
-    ShowMessage("保存できませんでした。ファイルは元のままです。\n" + error, GTK_MESSAGE_ERROR);
+    ShowMessage(SaveFailureText(error), GTK_MESSAGE_ERROR);
     return;
   }
   gNote.record = std::move(next);

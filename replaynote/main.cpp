@@ -8,7 +8,7 @@
 
 int main() {
   if (!gtk_init_check(nullptr, nullptr)) {
-    fprintf(stderr, "replaynote: cannot open the display\n");
+    fprintf(stderr, "replaynote: ディスプレイを開けません。\n");
     return 1;
   }
   OnInitEditorDialog();

@@ -2,10 +2,12 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -31,26 +33,14 @@ const char* const kDifficultyNames[] = {"EASY", "NORMAL", "HARD"};
 
 const i32 kArcadeMode = 4;
 
+// The game's own limit for a replay file (19 hours of frames): a bigger file
+// is not a replay, and is not read into memory.
+const size_t kMaxReplayBytes = size_t(16) << 20;
+
 template <size_t N>
 const char* NameAt(const char* const (&table)[N], i32 index) {
   return index >= 0 && static_cast<size_t>(index) < N ? table[index] : kUnknownName;
 }
-
-// Only a regular file is a replay, and opening a FIFO for reading would wait
-// for a writer for ever: opened without waiting, anything else is unreadable.
-FILE* OpenRegularFile(const char* path) {
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  const int flags = fcntl(fd, F_GETFL);
-  FILE* f = nullptr;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
-    f = fdopen(fd, "rb");
-  if (!f) close(fd);
-  return f;
-}
-
-std::string SystemError(const char* what) { return std::string(what) + ": " + strerror(errno); }
 
 bool WriteAll(int fd, const u8* data, size_t size) {
   while (size > 0) {
@@ -63,11 +53,97 @@ bool WriteAll(int fd, const u8* data, size_t size) {
   return true;
 }
 
+bool WriteAllAt(int fd, const u8* data, size_t size, off_t at) {
+  while (size > 0) {
+    const ssize_t n = pwrite(fd, data, size, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+    at += n;
+  }
+  return true;
+}
+
+bool Fail(NoteSaveError* error, NoteSaveFailure failure, int number) {
+  if (error != nullptr) *error = NoteSaveError{failure, number};
+  return false;
+}
+
+// The whole file as temp, made to look like the old one (st, or a new file
+// when null) before a byte goes in, then renamed over target. false, temp
+// gone and target untouched, when any step fails.
+bool ReplaceWhole(const std::string& temp, const std::string& target, const struct stat* st,
+                  const std::vector<u8>& bytes, int* number) {
+  // A new file gets the mode a plain create would give it.
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st != nullptr ? 0600 : 0666);
+  if (fd < 0) {
+    *number = errno;
+    return false;
+  }
+  bool ok = true;
+  if (st != nullptr) {
+    // Owner and group first: a change of owner clears the set-id bits.
+    struct stat made;
+    ok = fstat(fd, &made) == 0;
+    if (ok && (made.st_uid != st->st_uid || made.st_gid != st->st_gid)) {
+      ok = fchown(fd, st->st_uid, st->st_gid) == 0;
+    }
+    ok = ok && fchmod(fd, st->st_mode & 07777) == 0;
+    // What the system kept, not what was asked: a group we are not in, or a
+    // set-id bit, may be refused without an error.
+    ok = ok && fstat(fd, &made) == 0 && made.st_uid == st->st_uid && made.st_gid == st->st_gid &&
+         (made.st_mode & 07777) == (st->st_mode & 07777);
+    if (!ok) *number = errno;
+  }
+  if (ok && !(WriteAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0)) {
+    *number = errno;
+    ok = false;
+  }
+  if (close(fd) != 0 && ok) {
+    *number = errno;
+    ok = false;
+  }
+  if (ok && rename(temp.c_str(), target.c_str()) != 0) {
+    *number = errno;
+    ok = false;
+  }
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+u64 NameHash(const std::string& text) {
+  u64 h = 14695981039346656037ull;  // FNV-1a
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
 } // namespace
 
 NoteLoadResult LoadReplay(const char* path, NoteRecord* out) {
-  FILE* f = path != nullptr ? OpenRegularFile(path) : nullptr;
+  // Not blocking on a pipe that no one writes: only a regular file is read.
+  const int fd = path != nullptr ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+  if (fd < 0) {
+    return NOTE_LOAD_UNREADABLE;
+  }
+  // Anything but a regular file (a folder, a pipe, a device) cannot be read
+  // as one; a file past the game's replay budget is no replay.
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return NOTE_LOAD_UNREADABLE;
+  }
+  if (st.st_size > static_cast<off_t>(kMaxReplayBytes)) {
+    close(fd);
+    return NOTE_LOAD_NOT_REPLAY;
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  FILE* f = flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? fdopen(fd, "rb") : nullptr;
   if (f == nullptr) {
+    close(fd);
     return NOTE_LOAD_UNREADABLE;
   }
   std::vector<u8> bytes(sizeof(ReplayHeader));
@@ -83,8 +159,10 @@ NoteLoadResult LoadReplay(const char* path, NoteRecord* out) {
   if (replay) {
     u8 chunk[65536];
     size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) {
+    while (replay && (n = fread(chunk, 1, sizeof chunk, f)) > 0) {
       bytes.insert(bytes.end(), chunk, chunk + n);
+      // Grown past the budget since it was measured.
+      replay = bytes.size() <= kMaxReplayBytes;
     }
   }
   const bool readError = ferror(f) != 0;
@@ -103,12 +181,20 @@ NoteLoadResult LoadReplay(const char* path, NoteRecord* out) {
   return NOTE_LOAD_OK;
 }
 
-bool SaveReplay(const char* path, const NoteRecord& record, std::string* error) {
-  std::string scratch;
-  std::string& why = error != nullptr ? *error : scratch;
+std::string NoteTemporaryName(const std::string& base) {
+  const size_t kNameMax = NAME_MAX;
+  std::string name = "." + base + ".tmp";
+  if (name.size() <= kNameMax) return name;
+  // Too long with the dots and the suffix: a start of the name and a hash of
+  // the whole keep it one name per target.
+  char hash[17];
+  snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(NameHash(base)));
+  return "." + base.substr(0, kNameMax - 1 - 1 - 16 - 4) + "~" + hash + ".tmp";
+}
+
+bool SaveReplay(const char* path, const NoteRecord& record, NoteSaveError* error) {
   if (path == nullptr || path[0] == '\0') {
-    why = "no file";
-    return false;
+    return Fail(error, NOTE_SAVE_NO_FILE, 0);
   }
   std::string target = path;
   if (char* real = realpath(path, nullptr)) {
@@ -116,39 +202,57 @@ bool SaveReplay(const char* path, const NoteRecord& record, std::string* error) 
     free(real);
   }
   const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temp = folder + (slash == std::string::npos ? "/." : ".") + base + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    why = SystemError("cannot create a file beside it");
-    return false;
-  }
-  // The replaced file's permissions carry over to the new one.
-  struct stat st;
-  if (stat(target.c_str(), &st) == 0) {
-    fchmod(fd, st.st_mode & 07777);
-  }
+  const std::string temp = folder + NoteTemporaryName(base);
+  // What a save cut short left goes first, so that it never piles up.
+  unlink(temp.c_str());
+
   std::vector<u8> bytes = EncodeReplay(record.replay);
   bytes.insert(bytes.end(), record.tail.begin(), record.tail.end());
-  bool ok = WriteAll(fd, bytes.data(), bytes.size());
-  if (!ok) why = SystemError("cannot write");
-  if (ok && fsync(fd) != 0) {
-    why = SystemError("cannot write");
-    ok = false;
+  int number = 0;
+
+  // The file's own permissions decide, as they would for a plain open: no
+  // blocking on a pipe, no truncation yet.
+  const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) {
+      return Fail(error, NOTE_SAVE_NOT_WRITABLE, errno);
+    }
+    // Gone since it was opened: made anew, as a plain create would.
+    if (ReplaceWhole(temp, target, nullptr, bytes, &number)) return true;
+    return Fail(error, NOTE_SAVE_WRITE_FAILED, number);
   }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    const int why = errno;
+    close(fd);
+    return Fail(error, NOTE_SAVE_NOT_WRITABLE, why);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    close(fd);
+    return Fail(error, NOTE_SAVE_NOT_A_FILE, 0);
+  }
+  // A rename would split hard links apart.
+  if (st.st_nlink == 1 && ReplaceWhole(temp, target, &st, bytes, &number)) {
+    close(fd);
+    return true;
+  }
+  // In place: the comment field alone, in one positioned write, into a file
+  // that already holds it.
+  const size_t at = offsetof(ReplayHeader, comment);
+  if (st.st_size < static_cast<off_t>(at + NOTE_COMMENT_FIELD)) {
+    close(fd);
+    return Fail(error, NOTE_SAVE_SHORTER, 0);
+  }
+  const u8* field = reinterpret_cast<const u8*>(record.replay.header.comment);
+  bool ok = WriteAllAt(fd, field, NOTE_COMMENT_FIELD, static_cast<off_t>(at)) && fsync(fd) == 0;
+  number = errno;
   if (close(fd) != 0 && ok) {
-    why = SystemError("cannot write");
+    number = errno;
     ok = false;
   }
-  if (ok && rename(temp.c_str(), target.c_str()) != 0) {
-    why = SystemError("cannot replace the file");
-    ok = false;
-  }
-  if (!ok) {
-    unlink(temp.c_str());
-  }
-  return ok;
+  return ok ? true : Fail(error, NOTE_SAVE_FIELD_UNSURE, number);
 }
 
 const char* ReplayCharacterName(i32 character) { return NameAt(kCharacterNames, character); }

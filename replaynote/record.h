@@ -1,6 +1,6 @@
-// The editor's record layer: a replay file read and written whole, its fixed
-// information as text and its comment. No window system here; every text is
-// code page 932.
+// The editor's record layer: a replay file read whole and written back, its
+// fixed information as text and its comment. No window system here; every
+// text is code page 932.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +20,7 @@ struct NoteRecord {
 enum NoteLoadResult : i32 {
   NOTE_LOAD_OK = 0,
   NOTE_LOAD_UNREADABLE = 1,  // cannot be opened or read
-  NOTE_LOAD_NOT_REPLAY = 2,  // shorter than a header or another format number
+  NOTE_LOAD_NOT_REPLAY = 2,  // shorter than a header, another format number, too large, not a regular file
 };
 
 enum : size_t {
@@ -31,11 +31,35 @@ enum : size_t {
 // Reads the file whole into *out; any other result leaves *out as it was.
 NoteLoadResult LoadReplay(const char* path, NoteRecord* out);
 
-// Writes record to path whole or not at all: a temporary file in the same
-// folder, renamed over the old one once every byte is on disk. A symbolic link
-// keeps pointing at the replay. false, the file as it was and *error (when
-// given) saying why, when that fails.
-bool SaveReplay(const char* path, const NoteRecord& record, std::string* error);
+enum NoteSaveFailure : i32 {
+  NOTE_SAVE_NO_FILE = 1,       // no path
+  NOTE_SAVE_NOT_WRITABLE = 2,  // the file cannot be opened for writing
+  NOTE_SAVE_NOT_A_FILE = 3,    // not a regular file
+  NOTE_SAVE_SHORTER = 4,       // too short now to hold the comment field
+  NOTE_SAVE_WRITE_FAILED = 5,  // a write failed; the file is as it was
+  NOTE_SAVE_FIELD_UNSURE = 6,  // a write in place failed: the field may be half written
+};
+
+struct NoteSaveError {
+  NoteSaveFailure failure;
+  int error;  // errno, 0 when none applies
+};
+
+// Writes record to path, the file's own permissions checked first: nothing is
+// written to a file this process cannot open for writing. Whole or not at
+// all where it can be: a temporary file beside it, given the old file's
+// owner, group and mode, renamed over it. Where that would change the file
+// (several hard links, owner or group not ours to give) or cannot be done (no
+// file can be made or written in the folder) only the comment field is
+// written, in place. A
+// symbolic link keeps pointing at the replay. false and *error (when given)
+// when the save failed.
+bool SaveReplay(const char* path, const NoteRecord& record, NoteSaveError* error);
+
+// The one temporary name a save of a file named base uses beside it, hidden,
+// no longer than a file name may be, ending in ".tmp" as the game's start-up
+// clean-up expects.
+std::string NoteTemporaryName(const std::string& base);
 
 // The names of the information text; a value outside its table gives "？".
 const char* ReplayCharacterName(i32 character);

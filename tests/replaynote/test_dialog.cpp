@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -438,13 +439,16 @@ TEST_F(NoteDialog, FailedSaveIsReported) {
   gtk_button_clicked(GTK_BUTTON(EditorControl(IDC_UPDATE)));
   ASSERT_EQ(MessageBoxes().size(), 1u);
   EXPECT_NE(gNote.lastMessage.find("保存できませんでした"), std::string::npos);
+  // In the window's language, the system's reason included.
+  EXPECT_EQ(gNote.lastMessage,
+            "保存できませんでした。ファイルは元のままです。\nこのファイルには書き込めません（フォルダーです）。");
   EXPECT_EQ(TextOf(IDC_COMMENT), "not saved");
   EXPECT_EQ(ReplayComment(gNote.record.replay.header), notefiles::DefaultComment());
   EXPECT_TRUE(fs::is_directory(dir_ / "sub" / "a.rpl" / "x"));
 }
 
-// Enter outside the comment box presses update; inside it starts a new line.
-// Escape does nothing.
+// Enter outside the comment box and the buttons presses update; inside the
+// comment box it starts a new line. Escape does nothing.
 TEST_F(NoteDialog, EnterAndEscape) {
   const std::vector<uint8_t> image = ReplayImage(2);
   const std::string a = File("a.rpl", image);
@@ -467,12 +471,236 @@ TEST_F(NoteDialog, EnterAndEscape) {
   EXPECT_EQ(ReadBytes(a), image);
   EXPECT_EQ(TextOf(IDC_COMMENT), "first\n");
 
-  for (i32 id : {IDC_PATH, IDC_INFO, IDC_OPEN}) {
+  for (i32 id : {IDC_PATH, IDC_INFO}) {
     SetComment("by Enter " + std::to_string(id));
     PressKey(EditorControl(id), "Return");
     EXPECT_EQ(ReadBytes(a), WithComment(image, "by Enter " + std::to_string(id))) << id;
   }
   EXPECT_FALSE(gNote.closeRequested);
+}
+
+namespace {
+
+// The file chooser answered from within its own loop: cancelled as soon as
+// it shows, and counted.
+int gChoosersSeen;
+
+gboolean CancelChooser(gpointer) {
+  GList* tops = gtk_window_list_toplevels();
+  for (GList* l = tops; l != nullptr; l = l->next) {
+    if (GTK_IS_FILE_CHOOSER_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) {
+      ++gChoosersSeen;
+      gtk_dialog_response(GTK_DIALOG(l->data), GTK_RESPONSE_CANCEL);
+    }
+  }
+  g_list_free(tops);
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+// Enter on a button presses that button, as in a dialog: 開く opens the
+// chooser, 更新 saves, 閉じる closes without saving.
+TEST_F(NoteDialog, EnterPressesTheFocusedButton) {
+  const std::vector<uint8_t> image = ReplayImage(2);
+  const std::string a = File("a.rpl", image);
+  OpenReplayPath(a.c_str());
+  ASSERT_TRUE(gNote.loaded);
+  SetComment("typed");
+
+  gChoosersSeen = 0;
+  const guint timer = g_timeout_add(50, CancelChooser, nullptr);
+  PressKey(EditorControl(IDC_OPEN), "Return");
+  xtest::PumpUntil([] { return gChoosersSeen > 0; }, 3000);
+  g_source_remove(timer);
+  EXPECT_EQ(gChoosersSeen, 1) << "Enter on 開く";
+  EXPECT_EQ(ReadBytes(a), image) << "Enter on 開く";
+  EXPECT_EQ(TextOf(IDC_COMMENT), "typed");
+
+  PressKey(EditorControl(IDC_UPDATE), "Return");
+  EXPECT_EQ(ReadBytes(a), WithComment(image, "typed")) << "Enter on 更新";
+  EXPECT_FALSE(gNote.closeRequested);
+
+  SetComment("not saved");
+  PressKey(EditorControl(IDC_CLOSE), "Return");
+  EXPECT_TRUE(gNote.closeRequested) << "Enter on 閉じる";
+  EXPECT_EQ(ReadBytes(a), WithComment(image, "typed")) << "Enter on 閉じる";
+}
+
+// Tab leaves the comment box for the next control, as in a dialog's edit
+// box, and puts nothing into the text; Shift+Tab goes back.
+TEST_F(NoteDialog, TabMovesTheFocusOutOfTheCommentBox) {
+  const std::string a = File("a.rpl", ReplayImage(2));
+  OpenReplayPath(a.c_str());
+  GtkWidget* comment = EditorControl(IDC_COMMENT);
+  SetComment("abc");
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(comment));
+  GtkTextIter end;
+  gtk_text_buffer_get_end_iter(buffer, &end);
+  gtk_text_buffer_place_cursor(buffer, &end);
+  struct Case {
+    const char* key;
+    i32 next;
+  };
+  for (const Case& c : {Case{"Tab", IDC_INFO}, Case{"shift+Tab", IDC_OPEN}}) {
+    PressKey(comment, c.key);
+    EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(gNote.window)), EditorControl(c.next)) << c.key;
+    EXPECT_EQ(TextOf(IDC_COMMENT), "abc") << c.key;
+  }
+}
+
+// Whatever the boxes hold, tabs or a line far longer than a box is wide,
+// stays inside them: the window and every control keep the template's size.
+TEST_F(NoteDialog, BoxesKeepTheWindowsSize) {
+  std::vector<GtkAllocation> before;
+  for (i32 id : {IDC_COMMENT, IDC_INFO, IDC_PATH, IDC_INFO_FRAME, IDC_UPDATE}) {
+    GtkAllocation a;
+    gtk_widget_get_allocation(Placed(id), &a);
+    before.push_back(a);
+  }
+  auto check = [&](const std::string& what) {
+    xtest::Pump(300);
+    int width = 0, height = 0;
+    gtk_window_get_size(GTK_WINDOW(gNote.window), &width, &height);
+    EXPECT_EQ(width, 257) << what;
+    EXPECT_EQ(height, 311) << what;
+    GdkWindow* w = gtk_widget_get_window(gNote.window);
+    EXPECT_EQ(gdk_window_get_width(w), 257) << what;
+    EXPECT_EQ(gdk_window_get_height(w), 311) << what;
+    size_t k = 0;
+    for (i32 id : {IDC_COMMENT, IDC_INFO, IDC_PATH, IDC_INFO_FRAME, IDC_UPDATE}) {
+      GtkAllocation a;
+      gtk_widget_get_allocation(Placed(id), &a);
+      EXPECT_TRUE(a.x == before[k].x && a.y == before[k].y && a.width == before[k].width &&
+                  a.height == before[k].height)
+          << what << ", control " << id << ": " << a.width << "x" << a.height;
+      ++k;
+    }
+  };
+  // As stored in replays: a comment of tabs, a full-length line, a version
+  // text of tabs.
+  std::vector<uint8_t> versionTabs = ReplayImage(1);
+  memset(&versionTabs[4], '\t', 19);
+  struct Stored {
+    const char* what;
+    std::vector<uint8_t> image;
+  };
+  const Stored stored[] = {
+      {"eight tabs", WithComment(ReplayImage(1), std::string(8, '\t'))},
+      {"tabs between words", WithComment(ReplayImage(1), "a\tb\tc\td\te\tf\tg\th\ti")},
+      {"a 1023-byte line", WithComment(ReplayImage(1), std::string(1023, 'x'))},
+      {"a version text of tabs", versionTabs},
+  };
+  for (const Stored& c : stored) {
+    OpenReplayPath(File("s.rpl", c.image).c_str());
+    ASSERT_TRUE(gNote.loaded) << c.what;
+    check(c.what);
+  }
+  // As typed or pasted.
+  for (const std::string& text : {std::string(5000, 'x'), std::string(8, '\t'), std::string(200, '\t') + "x"}) {
+    SetComment(text);
+    check("typed, " + std::to_string(text.size()) + " characters");
+  }
+  std::string kana;
+  for (int i = 0; i < 5000; ++i) kana += "あ";
+  SetComment(kana);
+  check("5000 kana");
+  // A long path in the path box.
+  fs::create_directories(dir_ / std::string(200, 'p'));
+  OpenReplayPath(File(std::string(200, 'p') + "/" + std::string(200, 'q') + ".rpl", ReplayImage(1)).c_str());
+  check("a long path");
+}
+
+namespace {
+
+// The boxes' pixels, as the X server holds them.
+std::vector<guchar> BoxPixels(i32 id) {
+  GtkWidget* box = Placed(id);
+  GtkAllocation a;
+  gtk_widget_get_allocation(box, &a);
+  int x = 0, y = 0;
+  gtk_widget_translate_coordinates(box, gNote.window, 0, 0, &x, &y);
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gtk_widget_get_window(gNote.window), x, y, a.width, a.height);
+  if (shot == nullptr) return {};
+  const guchar* p = gdk_pixbuf_read_pixels(shot);
+  std::vector<guchar> out(p, p + gdk_pixbuf_get_byte_length(shot));
+  g_object_unref(shot);
+  return out;
+}
+
+} // namespace
+
+// An underscore shows in every box at the template's font and size: "a_b"
+// does not look like "a b".
+TEST_F(NoteDialog, UnderscoresShow) {
+  gtk_widget_grab_focus(EditorControl(IDC_UPDATE));
+  auto put = [](i32 id, const char* text) {
+    GtkWidget* w = EditorControl(id);
+    if (GTK_IS_ENTRY(w)) {
+      gtk_entry_set_text(GTK_ENTRY(w), text);
+    } else {
+      gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(w)), text, -1);
+    }
+    xtest::Pump(200);
+  };
+  for (i32 id : {IDC_PATH, IDC_COMMENT, IDC_INFO}) {
+    put(id, "a b\nc d");
+    const std::vector<guchar> spaced = BoxPixels(id);
+    ASSERT_FALSE(spaced.empty()) << id;
+    put(id, "a b\nc d");
+    EXPECT_EQ(BoxPixels(id), spaced) << id << ": the same text, the same pixels";
+    put(id, "a_b\nc d");
+    EXPECT_NE(BoxPixels(id), spaced) << id << ": the underscore on the first line";
+    put(id, "a b\nc_d");
+    EXPECT_NE(BoxPixels(id), spaced) << id << ": the underscore on the last line";
+  }
+}
+
+namespace {
+
+// What the chooser's filter lets through, read from the chooser itself.
+struct FilterProbe {
+  int seen = 0;
+  std::vector<std::pair<std::string, bool>> names;
+};
+FilterProbe gProbe;
+
+gboolean ProbeChooser(gpointer) {
+  GList* tops = gtk_window_list_toplevels();
+  for (GList* l = tops; l != nullptr; l = l->next) {
+    if (!GTK_IS_FILE_CHOOSER_DIALOG(l->data) || !gtk_widget_get_mapped(GTK_WIDGET(l->data))) continue;
+    ++gProbe.seen;
+    GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(l->data));
+    for (auto& [name, passes] : gProbe.names) {
+      GtkFileFilterInfo info = {};
+      info.contains = GTK_FILE_FILTER_DISPLAY_NAME;
+      info.display_name = name.c_str();
+      passes = filter != nullptr && gtk_file_filter_filter(filter, &info);
+    }
+    gtk_dialog_response(GTK_DIALOG(l->data), GTK_RESPONSE_CANCEL);
+  }
+  g_list_free(tops);
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+// The chooser's replay filter takes the suffix in any case.
+TEST_F(NoteDialog, ChooserFilterTakesAnyCase) {
+  const std::pair<const char*, bool> cases[] = {
+      {"velky000.rpl", true},      {"UPPER.RPL", true},  {"Mixed.Rpl", true}, {".rpl", true},
+      {"velky000.rpl.tmp", false}, {"notes.txt", false}, {"rpl", false},      {"a.rp", false},
+  };
+  gProbe = FilterProbe{};
+  for (const auto& c : cases) gProbe.names.emplace_back(c.first, !c.second);
+  const guint timer = g_timeout_add(50, ProbeChooser, nullptr);
+  gtk_button_clicked(GTK_BUTTON(EditorControl(IDC_OPEN)));
+  g_source_remove(timer);
+  ASSERT_EQ(gProbe.seen, 1);
+  for (size_t i = 0; i < gProbe.names.size(); ++i) {
+    EXPECT_EQ(gProbe.names[i].second, cases[i].second) << cases[i].first;
+  }
+  EXPECT_FALSE(gNote.loaded) << "a cancelled chooser opens nothing";
 }
 
 // The close button and the close box end the program; nothing is saved.

@@ -1,14 +1,23 @@
 // The comment editor's record layer: files, information text, comment text.
+#include <errno.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "replaynote/record.h"
 #include "replaynote/text.h"
+#include "tests/child_process.h"
 #include "tests/replaynote_files.h"
 
 namespace fs = std::filesystem;
@@ -120,6 +129,40 @@ TEST(ReplaynoteRecord, OnlyReplayFilesOpen) {
   fs::remove_all(dir);
 }
 
+// Only a regular file within the game's replay budget is read: a pipe no one
+// writes is refused at once, a huge file unread.
+TEST(ReplaynoteRecord, OnlyRegularFilesWithinTheBudgetAreRead) {
+  const fs::path dir = Folder("kinds");
+  const std::string fifo = (dir / "pipe.rpl").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  // In a child: a read that blocks is killed at the deadline.
+  const pid_t child = fork();
+  if (child == 0) {
+    NoteRecord record;
+    _exit(LoadReplay(fifo.c_str(), &record));
+  }
+  EXPECT_EQ(child_process::WaitFor(child, std::chrono::steady_clock::now() + std::chrono::seconds(10)),
+            NOTE_LOAD_UNREADABLE)
+      << "a pipe";
+  NoteRecord record;
+  EXPECT_EQ(LoadReplay("/dev/zero", &record), NOTE_LOAD_UNREADABLE);
+
+  // A replay's header, then frames (sparse) to the limit and one pair past it.
+  const size_t limit = size_t(16) << 20;
+  const std::vector<uint8_t> header = ReplayImage(0);
+  for (const size_t size : {limit, limit + 4}) {
+    const std::string path = (dir / "big.rpl").string();
+    WriteBytes(path, header);
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);
+    NoteRecord big;
+    EXPECT_EQ(LoadReplay(path.c_str(), &big), size == limit ? NOTE_LOAD_OK : NOTE_LOAD_NOT_REPLAY) << size;
+    if (size == limit) {
+      EXPECT_EQ(big.replay.words[0].size(), (limit - 1112) / 4);
+    }
+  }
+  fs::remove_all(dir);
+}
+
 // A save that cannot be done leaves the old file and says why.
 TEST(ReplaynoteRecord, FailedSavesLeaveTheFileAsItWas) {
   const fs::path dir = Folder("fail");
@@ -130,14 +173,16 @@ TEST(ReplaynoteRecord, FailedSavesLeaveTheFileAsItWas) {
   ASSERT_EQ(LoadReplay(path.c_str(), &record), NOTE_LOAD_OK);
   PutReplayComment(&record.replay.header, "new");
 
-  std::string error;
+  NoteSaveError error{};
   EXPECT_FALSE(SaveReplay((dir / "gone" / "a.rpl").c_str(), record, &error)) << "folder removed since";
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error.failure, NOTE_SAVE_WRITE_FAILED);
+  EXPECT_EQ(error.error, ENOENT);
   // A folder in the file's place cannot be replaced by a file.
   fs::create_directories(dir / "b.rpl" / "inside");
-  error.clear();
+  error = {};
   EXPECT_FALSE(SaveReplay((dir / "b.rpl").c_str(), record, &error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error.failure, NOTE_SAVE_NOT_WRITABLE);
+  EXPECT_EQ(error.error, EISDIR);
   EXPECT_TRUE(fs::is_directory(dir / "b.rpl" / "inside"));
   EXPECT_FALSE(SaveReplay("", record, nullptr));
   EXPECT_EQ(ReadBytes(path), image);
@@ -361,4 +406,293 @@ TEST(ReplaynoteRecord, CodePage932) {
   EXPECT_EQ(Cp932CutLength("ab\x82\xa0", 3), 2u);
   EXPECT_EQ(Cp932CutLength("ab\x82\xa0", 4), 4u);
   EXPECT_EQ(Cp932CutLength("\xb1\xb2\xb3", 2), 2u) << "half-width kana are single bytes";
+}
+
+// The save as an ordinary user meets it: run as uid 65534 in a child when the
+// suite runs as root (whose rights would hide every refusal), else as the
+// user running it.
+namespace {
+
+const uid_t kNobody = 65534;
+const uid_t kStranger = 65533;  // another owner, never the saving user
+
+bool Root() { return geteuid() == 0; }
+uid_t SavingUser() { return Root() ? kNobody : getuid(); }
+gid_t SavingGroup() { return Root() ? kNobody : getgid(); }
+
+// A folder the saving user owns, under a path it can reach; removed with all
+// it holds.
+struct UserFolder {
+  UserFolder() {
+    char name[] = "/tmp/replaynote-user-XXXXXX";
+    path = mkdtemp(name) != nullptr ? name : "";
+    if (!path.empty()) Own(path, 0755);
+  }
+  ~UserFolder() {
+    if (path.empty()) return;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(path, ec)) {
+      if (e.is_directory()) chmod(e.path().c_str(), 0755);
+    }
+    chmod(path.c_str(), 0755);
+    fs::remove_all(path, ec);
+  }
+  // A file or folder of the saving user with the mode.
+  static void Own(const fs::path& p, mode_t mode) {
+    if (Root()) {
+      EXPECT_EQ(lchown(p.c_str(), SavingUser(), SavingGroup()), 0) << p;
+    }
+    EXPECT_EQ(chmod(p.c_str(), mode), 0) << p;
+  }
+  std::string File(const std::string& name, const std::vector<uint8_t>& bytes, mode_t mode = 0644) const {
+    const std::string p = (path / name).string();
+    WriteBytes(p, bytes);
+    Own(p, mode);
+    return p;
+  }
+  fs::path path;
+};
+
+struct SaveOutcome {
+  bool saved;
+  NoteSaveError error;
+};
+
+// Runs body in a child as the saving user; body's outcome.
+template <class Body>
+SaveOutcome AsSavingUser(Body body) {
+  int fds[2];
+  if (pipe(fds) != 0) return {false, {}};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    if (Root() && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
+    const SaveOutcome outcome = body();
+    const ssize_t n = write(fds[1], &outcome, sizeof outcome);
+    _exit(n == sizeof outcome ? 0 : 125);
+  }
+  close(fds[1]);
+  SaveOutcome outcome{false, {}};
+  const bool got = read(fds[0], &outcome, sizeof outcome) == sizeof outcome;
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(got && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the saving child failed";
+  return outcome;
+}
+
+// The editor's update of path: open it, replace the comment, save; as the
+// saving user.
+SaveOutcome UpdateAsUser(const std::string& path, const std::string& comment) {
+  return AsSavingUser([&] {
+    NoteRecord record;
+    if (LoadReplay(path.c_str(), &record) != NOTE_LOAD_OK) return SaveOutcome{false, {NOTE_SAVE_NO_FILE, -1}};
+    PutReplayComment(&record.replay.header, comment);
+    SaveOutcome outcome{};
+    outcome.saved = SaveReplay(path.c_str(), record, &outcome.error);
+    return outcome;
+  });
+}
+
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+// A file the user may not write gets nothing written, whatever the folder
+// allows: bytes, owner and mode stay, and nothing is left beside it.
+TEST(ReplaynoteSaveAsUser, ReadOnlyReplayIsUntouched) {
+  const UserFolder dir;
+  ASSERT_FALSE(dir.path.empty());
+  const std::vector<uint8_t> image = ReplayImage(3);
+  const std::string path = dir.File("a.rpl", image, 0444);
+  const struct stat before = StatOf(path);
+  const SaveOutcome outcome = UpdateAsUser(path, "changed");
+  EXPECT_FALSE(outcome.saved);
+  EXPECT_EQ(outcome.error.failure, NOTE_SAVE_NOT_WRITABLE);
+  EXPECT_EQ(outcome.error.error, EACCES);
+  EXPECT_EQ(ReadBytes(path), image);
+  const struct stat after = StatOf(path);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode & 07777, 0444u);
+  EXPECT_EQ(after.st_uid, SavingUser());
+  EXPECT_EQ(Names(dir.path), std::vector<std::string>{"a.rpl"});
+}
+
+// Another owner's replay in the user's own folder: refused when the user may
+// not write it; written in place, owner and group kept, when the user may
+// write it but could not give a new file that owner or group.
+TEST(ReplaynoteSaveAsUser, AnotherOwnersReplayKeepsItsOwner) {
+  if (!Root()) GTEST_SKIP() << "files of another owner need root to make";
+  const UserFolder dir;
+  ASSERT_FALSE(dir.path.empty());
+  struct Case {
+    const char* name;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"theirs.rpl", kStranger, kStranger, 0644, false},
+      {"theirs-open.rpl", kStranger, kStranger, 0666, true},
+      {"other-group.rpl", kNobody, 0, 0664, true},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> image = ReplayImage(4);
+    const std::string path = (dir.path / c.name).string();
+    WriteBytes(path, image);
+    ASSERT_EQ(chown(path.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+    const struct stat before = StatOf(path);
+    const SaveOutcome outcome = UpdateAsUser(path, "mine now?");
+    EXPECT_EQ(outcome.saved, c.saved) << c.name;
+    if (!c.saved) {
+      EXPECT_EQ(outcome.error.failure, NOTE_SAVE_NOT_WRITABLE) << c.name;
+    }
+    EXPECT_EQ(ReadBytes(path), c.saved ? WithComment(image, "mine now?") : image) << c.name;
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+    EXPECT_EQ(after.st_uid, c.owner) << c.name;
+    EXPECT_EQ(after.st_gid, c.group) << c.name;
+    EXPECT_EQ(after.st_mode & 07777, c.mode) << c.name;
+  }
+  EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"other-group.rpl", "theirs-open.rpl", "theirs.rpl"}));
+}
+
+// Where a rename cannot serve, the comment field is written in place: in a
+// folder where no file can be made, and into a file of several hard links,
+// which all see the new comment.
+TEST(ReplaynoteSaveAsUser, InPlaceWhereRenameCannotServe) {
+  const UserFolder dir;
+  ASSERT_FALSE(dir.path.empty());
+  const std::vector<uint8_t> image = ReplayImage(5);
+
+  const fs::path locked = dir.path / "locked";
+  fs::create_directories(locked);
+  const std::string inLocked = dir.File("locked/a.rpl", image);
+  UserFolder::Own(locked, 0555);
+  const ino_t lockedInode = StatOf(inLocked).st_ino;
+  SaveOutcome outcome = UpdateAsUser(inLocked, "in place");
+  EXPECT_TRUE(outcome.saved) << outcome.error.failure << " " << outcome.error.error;
+  EXPECT_EQ(ReadBytes(inLocked), WithComment(image, "in place"));
+  EXPECT_EQ(StatOf(inLocked).st_ino, lockedInode);
+  EXPECT_EQ(Names(locked), std::vector<std::string>{"a.rpl"});
+
+  const std::string first = dir.File("first.rpl", image);
+  const std::string second = (dir.path / "second.rpl").string();
+  ASSERT_EQ(link(first.c_str(), second.c_str()), 0);
+  outcome = UpdateAsUser(second, "both");
+  EXPECT_TRUE(outcome.saved) << outcome.error.failure << " " << outcome.error.error;
+  EXPECT_EQ(ReadBytes(first), WithComment(image, "both"));
+  EXPECT_EQ(ReadBytes(second), WithComment(image, "both"));
+  EXPECT_EQ(StatOf(first).st_ino, StatOf(second).st_ino);
+  EXPECT_EQ(StatOf(first).st_nlink, 2u);
+  EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"first.rpl", "locked", "second.rpl"}));
+
+  // A file shorter than its comment field is not extended by the write.
+  const std::vector<uint8_t> cut(image.begin(), image.begin() + 600);
+  const std::string shortFile = dir.File("short.rpl", image);
+  const std::string shortLink = (dir.path / "short-link.rpl").string();
+  ASSERT_EQ(link(shortFile.c_str(), shortLink.c_str()), 0);
+  outcome = AsSavingUser([&] {
+    NoteRecord record;
+    LoadReplay(shortFile.c_str(), &record);
+    WriteBytes(shortFile, cut);
+    SaveOutcome o{};
+    o.saved = SaveReplay(shortFile.c_str(), record, &o.error);
+    return o;
+  });
+  EXPECT_FALSE(outcome.saved);
+  EXPECT_EQ(outcome.error.failure, NOTE_SAVE_SHORTER);
+  EXPECT_EQ(ReadBytes(shortLink), cut);
+}
+
+// Names up to the longest a file may have save; the temporary name beside
+// them fits too, one per target.
+TEST(ReplaynoteSaveAsUser, LongNamesSave) {
+  const UserFolder dir;
+  ASSERT_FALSE(dir.path.empty());
+  const std::vector<uint8_t> image = ReplayImage(2);
+  for (size_t length : {5u, 249u, 250u, 251u, 255u}) {
+    const std::string name = std::string(length - 4, 'n') + ".rpl";
+    const std::string path = dir.File(name, image);
+    const SaveOutcome outcome = UpdateAsUser(path, "long");
+    EXPECT_TRUE(outcome.saved) << length << ": " << outcome.error.failure << " " << outcome.error.error;
+    EXPECT_EQ(ReadBytes(path), WithComment(image, "long")) << length;
+    EXPECT_EQ(Names(dir.path), std::vector<std::string>{name}) << length;
+    fs::remove(path);
+    EXPECT_LE(NoteTemporaryName(name).size(), 255u) << length;
+  }
+  const std::string a(251, 'a'), b = std::string(250, 'a') + "b";
+  EXPECT_NE(NoteTemporaryName(a + ".rpl"), NoteTemporaryName(b + ".rpl"));
+}
+
+// A save killed halfway leaves its one temporary file; the next save of that
+// replay and the game's start-up both clear it away.
+TEST(ReplaynoteSaveAsUser, KilledSaveLeavesNothingBehind) {
+  const UserFolder home;
+  ASSERT_FALSE(home.path.empty());
+  const fs::path replays = home.path / "replay";
+  fs::create_directories(replays);
+  UserFolder::Own(replays, 0755);
+  // Large enough that a save takes a while.
+  const std::vector<uint8_t> image = ReplayImage(2000000);
+  const std::string path = home.File("replay/velky007.rpl", image);
+  const fs::path leftover = replays / NoteTemporaryName("velky007.rpl");
+
+  // A saving child killed while its temporary file is there; true when it was.
+  auto killSave = [&] {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        if (Root() && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
+        NoteRecord record;
+        if (LoadReplay(path.c_str(), &record) != NOTE_LOAD_OK) _exit(125);
+        PutReplayComment(&record.replay.header, "cut short");
+        for (;;) SaveReplay(path.c_str(), record, nullptr);
+      }
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+      while (!fs::exists(leftover) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      if (fs::exists(leftover)) return true;
+    }
+    return false;
+  };
+  // The replay as one of the two saves left it, whole (the comments are of
+  // one length, so that each covers the other).
+  auto whole = [&](const std::vector<uint8_t>& before) {
+    const std::vector<uint8_t> now = ReadBytes(path);
+    const std::vector<uint8_t> cut = WithComment(image, "cut short");
+    return now == before || now == cut;
+  };
+
+  ASSERT_TRUE(killSave()) << "no save was caught halfway";
+  EXPECT_TRUE(whole(image));
+  const SaveOutcome outcome = UpdateAsUser(path, "next save");
+  EXPECT_TRUE(outcome.saved);
+  EXPECT_EQ(ReadBytes(path), WithComment(image, "next save"));
+  EXPECT_EQ(Names(replays), std::vector<std::string>{"velky007.rpl"});
+
+  ASSERT_TRUE(killSave()) << "no save was caught halfway";
+  EXPECT_TRUE(whole(WithComment(image, "next save")));
+  const pid_t game = child_process::Spawn({VELKYRA_BIN_DIR "/velkyra"},
+                                          {"VELKYRA_HOME=" + home.path.string(), "VELKYRA_VIDEO=null",
+                                           "VELKYRA_AUDIO=null", "VELKYRA_FAST=1", "VELKYRA_FRAMES=5"});
+  EXPECT_EQ(child_process::WaitFor(game, std::chrono::steady_clock::now() + std::chrono::seconds(60)), 0);
+  EXPECT_EQ(Names(replays), std::vector<std::string>{"velky007.rpl"});
+  EXPECT_TRUE(whole(WithComment(image, "next save")));
 }

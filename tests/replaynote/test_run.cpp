@@ -10,11 +10,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/child_process.h"
 #include "tests/replaynote_files.h"
 #include "tests/child_process.h"
 #include "tests/x_server.h"
@@ -108,7 +111,7 @@ TEST(ReplaynoteRun, OpenTypeUpdateClose) {
   ASSERT_TRUE(WaitFor([&] { return !(chooser = XdoOutput("search --onlyvisible --name '^開く$'")).empty(); }, 10000))
       << "the file chooser did not appear";
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  // A name only: the chooser's completion garbles typed folders.
+  // A name only, in the folder the chooser starts in.
   ASSERT_TRUE(Xdo("key ctrl+l sleep 0.3 type --delay 60 a.rpl"));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_TRUE(Xdo("key Return"));
@@ -138,4 +141,97 @@ TEST(ReplaynoteRun, OpenTypeUpdateClose) {
   }
   EXPECT_EQ(ReadBytes((home / "a.rpl").string()), expected) << "closing saves nothing more";
   finish();
+}
+
+// On a 1024x768 screen: the chooser fits the screen, takes a typed path
+// through folders as typed and completes it on Tab (to a replay named in
+// capitals), and GTK has nothing to complain of meanwhile.
+TEST(ReplaynoteRun, ChooserOnASmallScreen) {
+  xtest::XServer server = xtest::StartXvfb("1024x768x24");
+  ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+  xtest::UseDisplay(server.display);
+  const fs::path home = fs::temp_directory_path() / ("replaynote-small-" + std::to_string(getpid()));
+  fs::remove_all(home);
+  fs::create_directories(home / "saved" / "old");
+  fs::copy_file(VELKYRA_BIN_DIR "/replaynote", home / "replaynote");
+  const std::vector<uint8_t> image = ReplayImage(30);
+  const fs::path replay = home / "saved" / "old" / "UPPER.RPL";
+  notefiles::WriteBytes(replay.string(), image);
+
+  const std::string log = (home / "out.txt").string();
+  const pid_t editor = child_process::Spawn({(home / "replaynote").string()}, {}, log);
+  ASSERT_GT(editor, 0);
+  auto finish = [&] {
+    kill(editor, SIGTERM);
+    waitpid(editor, nullptr, 0);
+    xtest::StopXvfb(&server);
+    fs::remove_all(home);
+  };
+
+  std::string window;
+  ASSERT_TRUE(WaitFor([&] { return !(window = XdoOutput("search --onlyvisible --name '^VoM'")).empty(); }, 20000))
+      << "the editor's window did not appear";
+  window = window.substr(0, window.find('\n'));
+  const std::string shell = XdoOutput("getwindowgeometry --shell " + window);
+  const int wx = ShellValue(shell, "X"), wy = ShellValue(shell, "Y");
+  EXPECT_EQ(wx, (1024 - 257) / 2);
+  EXPECT_EQ(wy, (768 - 311) / 2);
+  auto click = [&](int x, int y, int w, int h) {
+    return Xdo("mousemove " + std::to_string(wx + CentreX(x, w)) + " " + std::to_string(wy + CentreY(y, h)) +
+               " click 1");
+  };
+
+  ASSERT_TRUE(click(131, 17, 30, 14)) << "開く";
+  std::string chooser;
+  ASSERT_TRUE(WaitFor([&] { return !(chooser = XdoOutput("search --onlyvisible --name '^開く$'")).empty(); }, 10000))
+      << "the file chooser did not appear";
+  chooser = chooser.substr(0, chooser.find('\n'));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::string geometry = XdoOutput("getwindowgeometry --shell " + chooser);
+  const int cx = ShellValue(geometry, "X"), cy = ShellValue(geometry, "Y");
+  const int cw = ShellValue(geometry, "WIDTH"), ch = ShellValue(geometry, "HEIGHT");
+  EXPECT_GE(cx, 0);
+  EXPECT_GE(cy, 0);
+  EXPECT_LE(cx + cw, 1024) << cw << "x" << ch << " at " << cx << "," << cy;
+  EXPECT_LE(cy + ch, 768) << cw << "x" << ch << " at " << cx << "," << cy;
+
+  // Typed briskly, folder by folder (keys come in faster than the folders
+  // load), and completed on Tab.
+  ASSERT_TRUE(Xdo("key ctrl+l sleep 0.3 type --delay 15 '" + (home / "sa").string() + "'"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(Xdo("key Tab sleep 0.5 type --delay 15 'old/UPPER.RPL'"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(Xdo("key Return"));
+  EXPECT_TRUE(WaitFor([&] { return XdoOutput("search --onlyvisible --name '^開く$'").empty(); }, 10000))
+      << "the typed path did not open";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+  ASSERT_TRUE(click(15, 120, 135, 55)) << "the comment box";
+  ASSERT_TRUE(Xdo("key ctrl+a type --delay 40 'caps'"));
+  ASSERT_TRUE(click(109, 189, 50, 14)) << "更新";
+  EXPECT_TRUE(WaitFor([&] { return ReadBytes(replay.string()) == WithComment(image, "caps"); }, 5000))
+      << "the update did not write UPPER.RPL";
+
+  ASSERT_TRUE(click(57, 189, 50, 14)) << "閉じる";
+  int status = -1;
+  EXPECT_TRUE(WaitFor([&] { return waitpid(editor, &status, WNOHANG) == editor; }, 5000));
+  std::ifstream in(log);
+  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // GLib's warnings and criticals, not whatever else a build may print.
+  EXPECT_EQ(said.find("CRITICAL"), std::string::npos) << said;
+  EXPECT_EQ(said.find("WARNING **"), std::string::npos) << said;
+  finish();
+}
+
+// Without a display the editor says so, in the window's language, and ends.
+TEST(ReplaynoteRun, NoDisplaySaysSo) {
+  const std::string log = fs::temp_directory_path() / ("replaynote-nodisplay-" + std::to_string(getpid()) + ".txt");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  const pid_t editor = child_process::Spawn({VELKYRA_BIN_DIR "/replaynote"}, {"GDK_BACKEND=x11"}, log);
+  EXPECT_EQ(child_process::WaitFor(editor, std::chrono::steady_clock::now() + std::chrono::seconds(20)), 1);
+  std::ifstream in(log);
+  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("replaynote: ディスプレイを開けません。\n"), std::string::npos) << said;
+  fs::remove(log);
 }
