@@ -385,6 +385,37 @@ TEST_F(Standin, ComboLabelsKeepClearOfWhatTheHudDrawsOverThem) {
   }
 }
 
+// Labels that the game draws partly under another cell keep their ink to
+// the part left visible: an arcade replay row's difficulty covers the right
+// part of its mode cell (from x 55 of 100); a ranking row's number covers
+// the first 24 of 80 pixels of the fighter name, drawn half as wide again.
+TEST_F(Standin, LabelsKeepToThePartsOfTheirCellsLeftVisible) {
+  struct Label {
+    const char* pack;
+    const char* entry;
+    std::string what;
+    CellBox cell, covered;
+  };
+  std::vector<Label> labels = {
+      {"gf/system.dat", "replay_font", "arcade mode", {0, 140, 99, 159}, {55, 140, 99, 159}},
+  };
+  for (int c = 1; c <= 8; ++c) {
+    const int x = (c % 3) * 80, y = 160 + (c / 3) * 20;
+    labels.push_back({"gf/system.dat",
+                      "replay_font",
+                      "ranking name " + std::to_string(c),
+                      {x, y, x + 79, y + 19},
+                      {x, y, x + 24, y + 19}});
+  }
+  for (const Label& l : labels) {
+    const Picture p = Load(l.pack, l.entry);
+    ASSERT_GT(p.w, 0u) << l.entry;
+    EXPECT_GT(Ink(p, l.cell), 40) << l.entry << " " << l.what;
+    EXPECT_EQ(Ink(p, l.covered, 16), 0) << l.entry << " " << l.what << " inked in (" << l.covered.x0 << ", "
+                                        << l.covered.y0 << ", " << l.covered.x1 << ", " << l.covered.y1 << ")";
+  }
+}
+
 TEST_F(Standin, ItemAndRingSheetsShowShapesInTheCellsTheDrawersCut) {
   struct Case {
     int id;
