@@ -388,7 +388,9 @@ TEST_F(Standin, ComboLabelsKeepClearOfWhatTheHudDrawsOverThem) {
 // Labels that the game draws partly under another cell keep their ink to
 // the part left visible: an arcade replay row's difficulty covers the right
 // part of its mode cell (from x 55 of 100); a ranking row's number covers
-// the first 24 of 80 pixels of the fighter name, drawn half as wide again.
+// the first 24 of 80 pixels of the fighter name, drawn half as wide again;
+// the animation's letterbox bars cover the closing columns' ends (the right
+// column's rows from 370, the left one's first 5 and rows from 385).
 TEST_F(Standin, LabelsKeepToThePartsOfTheirCellsLeftVisible) {
   struct Label {
     const char* pack;
@@ -398,6 +400,9 @@ TEST_F(Standin, LabelsKeepToThePartsOfTheirCellsLeftVisible) {
   };
   std::vector<Label> labels = {
       {"gf/system.dat", "replay_font", "arcade mode", {0, 140, 99, 159}, {55, 140, 99, 159}},
+      {"gf/animation.dat", "anm_font", "right closing column", {300, 0, 349, 399}, {300, 370, 349, 399}},
+      {"gf/animation.dat", "anm_font", "left closing column", {350, 0, 399, 399}, {350, 0, 399, 4}},
+      {"gf/animation.dat", "anm_font", "left closing column", {350, 0, 399, 399}, {350, 385, 399, 399}},
   };
   for (int c = 1; c <= 8; ++c) {
     const int x = (c % 3) * 80, y = 160 + (c / 3) * 20;

@@ -328,8 +328,10 @@ void PaintAnimationFont(Canvas& c, const Job&) {
   for (int j = 0; j < 4; ++j) Text(c, Box{0, 120 + 30 * j, 239, 149 + 30 * j}, captions[2 + j], TextStyle{});
   TextStyle dark = Plain(Rgb(0x182040), 1);
   dark.outline = Rgb(0xFFFFFF, 0.8f);
-  TextVertical(c, Box{300, 0, 349, 399}, "THANK YOU", dark);
-  TextVertical(c, Box{350, 0, 399, 399}, "FOR PLAYING", dark);
+  // The columns are drawn from y 60 and 45, the bars cover y 430 on: each
+  // column keeps to the rows that land between the bars.
+  TextVertical(c, Box{300, 0, 349, 365}, "THANK YOU", dark);
+  TextVertical(c, Box{350, 8, 399, 380}, "FOR PLAYING", dark);
 }
 
 void PaintAnimationPicture(Canvas& c, const Job& job) {
