@@ -421,6 +421,32 @@ TEST_F(Standin, LabelsKeepToThePartsOfTheirCellsLeftVisible) {
   }
 }
 
+// The stage textures are patterns: a name on them would show on the stage,
+// mirrored where the model turns it. Lettering is sharp strokes in a band
+// across the middle; the patterns are smooth, or as sharp in every band.
+TEST_F(Standin, StageTexturesCarryNoText) {
+  for (const char* entry :
+       {"00sky", "01sky", "01clowd", "01forest", "02sky", "02pool", "03skin", "04clowd", "05sky", "06wall", "07sky",
+        "07clowd", "07moon", "08seal", "08block", "08seal2", "05floor", "05wall", "05pillar"}) {
+    const Picture p = Load("gf/model.dat", entry);
+    ASSERT_GT(p.w, 0u) << entry;
+    // Sharp steps of brightness, by eighths of the height.
+    auto light = [&](uint32_t x, uint32_t y) {
+      const uint32_t v = p.At(x, y);
+      return int((v >> 24) * (((v >> 16) & 255) + ((v >> 8) & 255) + (v & 255)) / 255);
+    };
+    std::vector<int> steps(8, 0);
+    for (uint32_t y = 0; y < p.h; ++y)
+      for (uint32_t x = 0; x + 2 < p.w; ++x)
+        if (std::abs(light(x, y) - light(x + 2, y)) > 240) ++steps[y * 8 / p.h];
+    const int middle = std::max(steps[3], steps[4]);
+    const int elsewhere = *std::max_element(steps.begin(), steps.begin() + 3);
+    const int below = *std::max_element(steps.begin() + 5, steps.end());
+    EXPECT_LE(middle, std::max(elsewhere, below) * 2 + int(p.w) / 8)
+        << entry << " " << middle << " against " << std::max(elsewhere, below);
+  }
+}
+
 TEST_F(Standin, ItemAndRingSheetsShowShapesInTheCellsTheDrawersCut) {
   struct Case {
     int id;
