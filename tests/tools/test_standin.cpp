@@ -447,6 +447,21 @@ TEST_F(Standin, StageTexturesCarryNoText) {
   }
 }
 
+// Each story page tells how to turn it: the first, a middle and the last
+// page each say what their keys do there.
+TEST_F(Standin, StoryPagesSayHowToTurnThem) {
+  const CellBox hint{36, 414, 475, 438};
+  std::vector<std::vector<uint32_t>> seen;
+  for (const char* entry : {"st_mirela_00", "st_mirela_13", "st_mirela_27"}) {
+    const Picture p = Load("gf/extra.dat", entry);
+    ASSERT_GT(p.w, 0u) << entry;
+    EXPECT_GT(Ink(p, hint), 200) << entry;
+    seen.push_back(CellPixels(p, hint));
+  }
+  EXPECT_NE(seen[0], seen[1]);
+  EXPECT_NE(seen[1], seen[2]);
+}
+
 TEST_F(Standin, ItemAndRingSheetsShowShapesInTheCellsTheDrawersCut) {
   struct Case {
     int id;

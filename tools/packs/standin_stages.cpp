@@ -297,11 +297,19 @@ void PaintGalleryPage(Canvas& c, const Job& job) {
   TextStyle s;
   s.top = Rgb(0xFFFFFF);
   s.bottom = FighterColour(f, 1, 1.0f);
-  Text(c, Box{36, 330, 475, 390}, f.name, s);
+  Text(c, Box{36, 322, 475, 372}, f.name, s);
   char page[40];
   std::snprintf(page, sizeof page, "STORY PAGE %02d / %02d", job.number, f.lastPage);
-  Text(c, Box{36, 395, 475, 435}, page, TextStyle{});
-  Text(c, Box{36, 445, 475, 475}, job.entry, Label());
+  Text(c, Box{36, 376, 475, 408}, page, TextStyle{});
+  // The page is drawn from y 4: its last rows fall below the screen.
+  TextStyle hint = TextStyle{};
+  hint.top = Rgb(0xFFE8A0);
+  hint.bottom = Rgb(0xFFC060);
+  const char* turn = job.number == 0           ? "RIGHT / SHOT: NEXT PAGE   SUB: LEAVE"
+                     : job.number < f.lastPage ? "RIGHT / SHOT: NEXT PAGE   LEFT: PREVIOUS   SUB: LEAVE"
+                                               : "LEFT: PREVIOUS PAGE   SHOT / SUB: LEAVE";
+  Text(c, Box{36, 414, 475, 438}, turn, hint);
+  Text(c, Box{36, 446, 475, 470}, job.entry, Label());
 }
 
 void PaintAnimationFont(Canvas& c, const Job&) {
