@@ -14,7 +14,12 @@ void OpenTrace() {
   const char* path = getenv("VELKYRA_TRACE");
   if (!path || !*path || gTraceFile) return;
   gTraceFile = fopen(path, "w");
-  if (!gTraceFile) fprintf(stderr, "velkyra: cannot write trace %s\n", path);
+  if (!gTraceFile) {
+    fprintf(stderr, "velkyra: cannot write trace %s\n", path);
+    return;
+  }
+  // Whole lines as they happen: a watcher follows the run frame by frame.
+  setvbuf(gTraceFile, nullptr, _IOLBF, 0);
 }
 
 void TraceFrame(i64 frame, i32 sceneState, bool battle, i32 battleFrame, u64 hash) {

@@ -11,12 +11,14 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -293,6 +295,31 @@ void StopDevices() {
   s.started = false;
 }
 
+// Letting go of the devices can take its time (an audio server draining its
+// buffers, a window manager answering the window's withdrawal) while the
+// player waits for the game to close. Everything the game writes is written
+// by then: past the budget the process ends without waiting for them.
+constexpr std::chrono::milliseconds kTeardownBudget{150};
+
+void StopDevicesWithinBudget() {
+  std::mutex m;
+  std::condition_variable cv;
+  bool done = false;
+  std::thread guard([&] {
+    std::unique_lock<std::mutex> lock(m);
+    if (cv.wait_for(lock, kTeardownBudget, [&] { return done; })) return;
+    fflush(nullptr);
+    _exit(0);
+  });
+  StopDevices();
+  {
+    std::lock_guard<std::mutex> lock(m);
+    done = true;
+  }
+  cv.notify_one();
+  guard.join();
+}
+
 void WaitForFrameTime() {
   LoopState& s = Loop();
   const uint64_t freq = SDL_GetPerformanceFrequency();
@@ -393,7 +420,7 @@ int LunaRun(void (*init)(), void (*main)()) {
   }
   StartDevices();
   if (main) main();
-  StopDevices();
+  StopDevicesWithinBudget();
   return 0;
 }
 

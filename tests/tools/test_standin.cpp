@@ -385,6 +385,83 @@ TEST_F(Standin, ComboLabelsKeepClearOfWhatTheHudDrawsOverThem) {
   }
 }
 
+// Labels that the game draws partly under another cell keep their ink to
+// the part left visible: an arcade replay row's difficulty covers the right
+// part of its mode cell (from x 55 of 100); a ranking row's number covers
+// the first 24 of 80 pixels of the fighter name, drawn half as wide again;
+// the animation's letterbox bars cover the closing columns' ends (the right
+// column's rows from 370, the left one's first 5 and rows from 385).
+TEST_F(Standin, LabelsKeepToThePartsOfTheirCellsLeftVisible) {
+  struct Label {
+    const char* pack;
+    const char* entry;
+    std::string what;
+    CellBox cell, covered;
+  };
+  std::vector<Label> labels = {
+      {"gf/system.dat", "replay_font", "arcade mode", {0, 140, 99, 159}, {55, 140, 99, 159}},
+      {"gf/animation.dat", "anm_font", "right closing column", {300, 0, 349, 399}, {300, 370, 349, 399}},
+      {"gf/animation.dat", "anm_font", "left closing column", {350, 0, 399, 399}, {350, 0, 399, 4}},
+      {"gf/animation.dat", "anm_font", "left closing column", {350, 0, 399, 399}, {350, 385, 399, 399}},
+  };
+  for (int c = 1; c <= 8; ++c) {
+    const int x = (c % 3) * 80, y = 160 + (c / 3) * 20;
+    labels.push_back({"gf/system.dat",
+                      "replay_font",
+                      "ranking name " + std::to_string(c),
+                      {x, y, x + 79, y + 19},
+                      {x, y, x + 24, y + 19}});
+  }
+  for (const Label& l : labels) {
+    const Picture p = Load(l.pack, l.entry);
+    ASSERT_GT(p.w, 0u) << l.entry;
+    EXPECT_GT(Ink(p, l.cell), 40) << l.entry << " " << l.what;
+    EXPECT_EQ(Ink(p, l.covered, 16), 0) << l.entry << " " << l.what << " inked in (" << l.covered.x0 << ", "
+                                        << l.covered.y0 << ", " << l.covered.x1 << ", " << l.covered.y1 << ")";
+  }
+}
+
+// The stage textures are patterns: a name on them would show on the stage,
+// mirrored where the model turns it. Lettering is sharp strokes in a band
+// across the middle; the patterns are smooth, or as sharp in every band.
+TEST_F(Standin, StageTexturesCarryNoText) {
+  for (const char* entry :
+       {"00sky", "01sky", "01clowd", "01forest", "02sky", "02pool", "03skin", "04clowd", "05sky", "06wall", "07sky",
+        "07clowd", "07moon", "08seal", "08block", "08seal2", "05floor", "05wall", "05pillar"}) {
+    const Picture p = Load("gf/model.dat", entry);
+    ASSERT_GT(p.w, 0u) << entry;
+    // Sharp steps of brightness, by eighths of the height.
+    auto light = [&](uint32_t x, uint32_t y) {
+      const uint32_t v = p.At(x, y);
+      return int((v >> 24) * (((v >> 16) & 255) + ((v >> 8) & 255) + (v & 255)) / 255);
+    };
+    std::vector<int> steps(8, 0);
+    for (uint32_t y = 0; y < p.h; ++y)
+      for (uint32_t x = 0; x + 2 < p.w; ++x)
+        if (std::abs(light(x, y) - light(x + 2, y)) > 240) ++steps[y * 8 / p.h];
+    const int middle = std::max(steps[3], steps[4]);
+    const int elsewhere = *std::max_element(steps.begin(), steps.begin() + 3);
+    const int below = *std::max_element(steps.begin() + 5, steps.end());
+    EXPECT_LE(middle, std::max(elsewhere, below) * 2 + int(p.w) / 8)
+        << entry << " " << middle << " against " << std::max(elsewhere, below);
+  }
+}
+
+// Each story page tells how to turn it: the first, a middle and the last
+// page each say what their keys do there.
+TEST_F(Standin, StoryPagesSayHowToTurnThem) {
+  const CellBox hint{36, 414, 475, 438};
+  std::vector<std::vector<uint32_t>> seen;
+  for (const char* entry : {"st_mirela_00", "st_mirela_13", "st_mirela_27"}) {
+    const Picture p = Load("gf/extra.dat", entry);
+    ASSERT_GT(p.w, 0u) << entry;
+    EXPECT_GT(Ink(p, hint), 200) << entry;
+    seen.push_back(CellPixels(p, hint));
+  }
+  EXPECT_NE(seen[0], seen[1]);
+  EXPECT_NE(seen[1], seen[2]);
+}
+
 TEST_F(Standin, ItemAndRingSheetsShowShapesInTheCellsTheDrawersCut) {
   struct Case {
     int id;

@@ -10,6 +10,12 @@ namespace standin {
 
 namespace {
 
+// Replay rows: the mode's cell is drawn 100 wide centred on x 200, an
+// arcade row's difficulty 60 wide centred on 235, over the mode's right 45.
+constexpr int kReplayModeInk = 52;
+// Ranking rows: a fighter name's 80 wide cell is drawn 120 wide, the rank
+// number over its 6th to 35th pixel, that is the cell's first 24.
+constexpr int kRankingNameInk = 26;
 
 TextStyle Menu() { return TextStyle{}; }
 
@@ -278,13 +284,20 @@ void PaintReplayFont(Canvas& c, const Job&) {
   Text(c, Box{130, 40, 159, 59}, "VS", small);
   Text(c, Box{284, 40, 343, 59}, "DMG", small);
   Text(c, Box{386, 40, 413, 59}, "HIT", small);  // the hit count is drawn over the left part
+  // An arcade row draws its difficulty over the right part of the mode's
+  // cell: every mode keeps to the left part, so that the rows align.
   const char* modes[5] = {"PRACTICE", "VERSUS", "VS CPU", "NETWORK", "ARCADE"};
-  for (int m = 0; m < 5; ++m) Text(c, Box{0, 60 + 20 * m, 99, 79 + 20 * m}, modes[m], small);
+  TextStyle mode = small;
+  mode.fill = 0.95f;
+  mode.margin = 0.0f;
+  for (int m = 0; m < 5; ++m) Text(c, Box{4, 60 + 20 * m, kReplayModeInk, 79 + 20 * m}, modes[m], mode);
   const char* levels[3] = {"EASY", "NORMAL", "HARD"};
   for (int d = 0; d < 3; ++d) Text(c, Box{100, 60 + 20 * d, 159, 79 + 20 * d}, levels[d], small);
+  // The ranking draws these names half as wide again, with the rank number
+  // over their left end: the names keep to the rest.
   for (int id = 0; id <= 8; ++id)
-    Text(c, Box{(id % 3) * 80, 160 + (id / 3) * 20, (id % 3) * 80 + 79, 160 + (id / 3) * 20 + 19}, FighterLabel(id),
-         small);
+    Text(c, Box{(id % 3) * 80 + kRankingNameInk, 160 + (id / 3) * 20, (id % 3) * 80 + 79, 160 + (id / 3) * 20 + 19},
+         FighterLabel(id), small);
 }
 
 void PaintTitleLogo(Canvas& c, const Job&) {

@@ -28,11 +28,6 @@ float Tiling(int x, int y, int w, int h, int seed) {
 
 TextStyle Label() { return Plain(Rgb(0xFFFFFF, 0.85f), 1); }
 
-void Labelled(Canvas& c, const std::string& name) {
-  const int h = std::max(14, c.Height() / 6);
-  Text(c, Box{0, c.Height() / 2 - h / 2, c.Width() - 1, c.Height() / 2 + h / 2}, name, Label());
-}
-
 // Copies of a disc so that the picture still tiles.
 void TiledDisc(Canvas& c, float x, float y, float r, const Colour& colour) {
   for (int dy = -1; dy <= 1; ++dy)
@@ -144,8 +139,6 @@ void PaintSky(Canvas& c, const Job& job) {
         c.Over(x, y, kWhite, std::min(1.0f, (cloud - 0.62f) * 3.0f) * 0.8f);
       }
     }
-  Text(c, Box{0, c.Height() / 2 - 20, c.Width() / 2 - 1, c.Height() / 2 + 20}, job.entry, Label());
-  Text(c, Box{c.Width() / 2, c.Height() / 2 - 20, c.Width() - 1, c.Height() / 2 + 20}, job.entry, Label());
 }
 
 void PaintClouds(Canvas& c, const Job& job) {
@@ -159,10 +152,9 @@ void PaintClouds(Canvas& c, const Job& job) {
       if (night) a *= std::sin(3.14159f * (float(y) + 0.5f) / float(c.Height()));  // a band, clear at its edges
       c.Put(x, y, WithAlpha(Mix(thin, thick, a), purple ? 0.35f + 0.65f * a : a * 0.9f));
     }
-  Labelled(c, job.entry);
 }
 
-void PaintForest(Canvas& c, const Job& job) {
+void PaintForest(Canvas& c, const Job&) {
   VerticalGradient(c, All(c), Rgb(0x2E7A32), Rgb(0x245E28));
   for (int i = 0; i < 14; ++i) {
     const float x = float((i * 37) % 128), y = float((i * 53 + 11) % 128), r = 9.0f + float(i % 4) * 3.0f;
@@ -170,10 +162,9 @@ void PaintForest(Canvas& c, const Job& job) {
     TiledDisc(c, x, y, r, Rgb(0x3FA048));
     TiledDisc(c, x - r * 0.3f, y - r * 0.3f, r * 0.45f, Rgb(0x7ACC70, 0.8f));
   }
-  Labelled(c, job.entry);
 }
 
-void PaintPool(Canvas& c, const Job& job) {
+void PaintPool(Canvas& c, const Job&) {
   for (int y = 0; y < c.Height(); ++y)
     for (int x = 0; x < c.Width(); ++x) {
       const float r = Tiling(x, y, c.Width(), c.Height(), 2);
@@ -181,7 +172,6 @@ void PaintPool(Canvas& c, const Job& job) {
       if (r > 0.78f) k = Mix(k, kWhite, (r - 0.78f) * 3.0f);
       c.Put(x, y, k);
     }
-  Labelled(c, job.entry);
 }
 
 void PaintHeightMap(Canvas& c, const Job&) {
@@ -197,7 +187,7 @@ void PaintHeightMap(Canvas& c, const Job&) {
     }
 }
 
-void PaintLand(Canvas& c, const Job& job) {
+void PaintLand(Canvas& c, const Job&) {
   for (int y = 0; y < c.Height(); ++y)
     for (int x = 0; x < c.Width(); ++x) {
       const float d = Tiling(x, y, c.Width(), c.Height(), 3);
@@ -207,10 +197,9 @@ void PaintLand(Canvas& c, const Job& job) {
     }
   for (int i = 0; i < 20; ++i)
     TiledDisc(c, float((i * 71) % 256), float((i * 113 + 40) % 256), 3.0f + float(i % 3), Rgb(0x504030));
-  Labelled(c, job.entry);
 }
 
-void PaintWall(Canvas& c, const Job& job) {
+void PaintWall(Canvas& c, const Job&) {
   // Bricks 32 x 16, every other row offset; 128 pixels tile.
   const int bw = c.Width() / 4, bh = c.Height() / 8;
   for (int y = 0; y < c.Height(); ++y)
@@ -221,17 +210,15 @@ void PaintWall(Canvas& c, const Job& job) {
       const float shade = 0.85f + 0.15f * float((row * 7 + bx / bw * 3) % 5) / 4.0f;
       c.Put(x, y, mortar ? Rgb(0x404044) : Mix(kBlack, Rgb(0x9A9AA2), shade));
     }
-  Labelled(c, job.entry);
 }
 
-void PaintMoon(Canvas& c, const Job& job) {
+void PaintMoon(Canvas& c, const Job&) {
   const float m = float(c.Width()) * 0.5f;
   Glow(c, All(c), m, m, m, m, Rgb(0xFFE8A0, 0.7f));
   Disc(c, m, m, m * 0.55f, Rgb(0xFFF4D0));
   Disc(c, m - m * 0.2f, m - m * 0.15f, m * 0.12f, Rgb(0xE0D0A0));
   Disc(c, m + m * 0.22f, m + m * 0.1f, m * 0.09f, Rgb(0xE0D0A0));
   Disc(c, m - m * 0.05f, m + m * 0.28f, m * 0.07f, Rgb(0xE0D0A0));
-  Text(c, Box{0, int(m) - 10, c.Width() - 1, int(m) + 10}, job.entry, Plain(Rgb(0x806040), 0));
 }
 
 void PaintStar(Canvas& c, const Job&) {
@@ -254,17 +241,18 @@ void PaintSeal(Canvas& c, const Job& job) {
     Disc(c, cx + std::cos(a) * r * 0.9f, cy + std::sin(a) * r * 0.9f, std::max(1.5f, r * 0.025f), line);
   }
   if (glow) Glow(c, All(c), cx, cy, r, r, Rgb(0xFF40FF, 0.4f));
-  Labelled(c, job.entry);
 }
 
-void PaintBlock(Canvas& c, const Job& job) {
+void PaintBlock(Canvas& c, const Job&) {
   VerticalGradient(c, All(c), Rgb(0xB0A0D0), Rgb(0x605080));
   Frame(c, All(c), 4, Rgb(0x302848));
   Frame(c, Inset(All(c), 4), 2, Rgb(0xE0D8F8));
-  Text(c, Inset(All(c), 8), job.entry, Label());
+  // A rivet in each corner.
+  for (const float x : {12.0f, float(c.Width()) - 12.0f})
+    for (const float y : {12.0f, float(c.Height()) - 12.0f}) Disc(c, x, y, 3.0f, Rgb(0xE0D8F8));
 }
 
-void PaintFloor(Canvas& c, const Job& job) {
+void PaintFloor(Canvas& c, const Job&) {
   const int t = c.Width() / 4;
   for (int y = 0; y < c.Height(); ++y)
     for (int x = 0; x < c.Width(); ++x) {
@@ -272,10 +260,9 @@ void PaintFloor(Canvas& c, const Job& job) {
       const bool seam = x % t == 0 || y % t == 0;
       c.Put(x, y, seam ? Rgb(0x4A4238) : dark ? Rgb(0x8A7A62) : Rgb(0xB8A684));
     }
-  Labelled(c, job.entry);
 }
 
-void PaintPillar(Canvas& c, const Job& job) {
+void PaintPillar(Canvas& c, const Job&) {
   // Fluted column: stripes across, lighter in the middle of each flute.
   for (int y = 0; y < c.Height(); ++y)
     for (int x = 0; x < c.Width(); ++x) {
@@ -284,7 +271,6 @@ void PaintPillar(Canvas& c, const Job& job) {
     }
   BlendBox(c, Box{0, 0, c.Width() - 1, 7}, Rgb(0x5A5650));
   BlendBox(c, Box{0, c.Height() - 8, c.Width() - 1, c.Height() - 1}, Rgb(0x5A5650));
-  TextVertical(c, Box{8, 12, c.Width() - 9, c.Height() - 13}, job.entry, Label());
 }
 
 void PaintGalleryBackground(Canvas& c, const Job& job) {
@@ -311,11 +297,19 @@ void PaintGalleryPage(Canvas& c, const Job& job) {
   TextStyle s;
   s.top = Rgb(0xFFFFFF);
   s.bottom = FighterColour(f, 1, 1.0f);
-  Text(c, Box{36, 330, 475, 390}, f.name, s);
+  Text(c, Box{36, 322, 475, 372}, f.name, s);
   char page[40];
   std::snprintf(page, sizeof page, "STORY PAGE %02d / %02d", job.number, f.lastPage);
-  Text(c, Box{36, 395, 475, 435}, page, TextStyle{});
-  Text(c, Box{36, 445, 475, 475}, job.entry, Label());
+  Text(c, Box{36, 376, 475, 408}, page, TextStyle{});
+  // The page is drawn from y 4: its last rows fall below the screen.
+  TextStyle hint = TextStyle{};
+  hint.top = Rgb(0xFFE8A0);
+  hint.bottom = Rgb(0xFFC060);
+  const char* turn = job.number == 0           ? "RIGHT / SHOT: NEXT PAGE   SUB: LEAVE"
+                     : job.number < f.lastPage ? "RIGHT / SHOT: NEXT PAGE   LEFT: PREVIOUS   SUB: LEAVE"
+                                               : "LEFT: PREVIOUS PAGE   SHOT / SUB: LEAVE";
+  Text(c, Box{36, 414, 475, 438}, turn, hint);
+  Text(c, Box{36, 446, 475, 470}, job.entry, Label());
 }
 
 void PaintAnimationFont(Canvas& c, const Job&) {
@@ -328,8 +322,10 @@ void PaintAnimationFont(Canvas& c, const Job&) {
   for (int j = 0; j < 4; ++j) Text(c, Box{0, 120 + 30 * j, 239, 149 + 30 * j}, captions[2 + j], TextStyle{});
   TextStyle dark = Plain(Rgb(0x182040), 1);
   dark.outline = Rgb(0xFFFFFF, 0.8f);
-  TextVertical(c, Box{300, 0, 349, 399}, "THANK YOU", dark);
-  TextVertical(c, Box{350, 0, 399, 399}, "FOR PLAYING", dark);
+  // The columns are drawn from y 60 and 45, the bars cover y 430 on: each
+  // column keeps to the rows that land between the bars.
+  TextVertical(c, Box{300, 0, 349, 365}, "THANK YOU", dark);
+  TextVertical(c, Box{350, 8, 399, 380}, "FOR PLAYING", dark);
 }
 
 void PaintAnimationPicture(Canvas& c, const Job& job) {
