@@ -11,5 +11,9 @@ const FighterDescriptor& FighterOf(i32 id) {
 }
 
 void InstallRoster(const FighterDescriptor* const rows[8]) {
-  for (i32 i = 0; i < 8; ++i) gRoster[i] = rows[i];
+  ClearObjectRows();
+  for (i32 i = 0; i < 8; ++i) {
+    gRoster[i] = rows[i];
+    if (rows[i] && rows[i]->objects) InstallObjectRows(*rows[i]->objects);
+  }
 }

@@ -310,4 +310,5 @@ const FighterDescriptor kEkuFighter = {
     .control = SkeletonControl,
     .draw = EkuDraw,
     .cpuInput = EkuCpuInput,
+    .objects = &kEkuObjects,
 };

@@ -535,4 +535,5 @@ const FighterDescriptor kMirelaFighter = {
     .control = MirelaControl,
     .draw = MirelaDraw,
     .cpuInput = MirelaCpuInput,
+    .objects = &kMirelaObjects,
 };

@@ -474,4 +474,5 @@ const FighterDescriptor kNylaFighter = {
     .control = NylaControl,
     .draw = NylaDraw,
     .cpuInput = NylaCpuInput,
+    .objects = &kNylaObjects,
 };

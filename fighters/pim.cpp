@@ -659,4 +659,5 @@ const FighterDescriptor kPimFighter = {
     .cpuInput = PimCpuInput,
     .updateSatellites = UpdateSatellites,
     .drawSatellites = DrawSatellites,
+    .objects = &kPimObjects,
 };

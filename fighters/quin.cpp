@@ -559,4 +559,5 @@ const FighterDescriptor kQuinFighter = {
     .control = QuinControl,
     .draw = QuinDraw,
     .cpuInput = QuinCpuInput,
+    .objects = &kQuinObjects,
 };

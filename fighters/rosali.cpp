@@ -285,4 +285,5 @@ const FighterDescriptor kRosaliFighter = {
     .startSatellites = RosaliStartSatellites,
     .updateSatellites = UpdateSatellites,
     .drawSatellites = DrawSatellites,
+    .objects = &kRosaliObjects,
 };

@@ -380,4 +380,5 @@ const FighterDescriptor kTovaFighter = {
     .control = SkeletonControl,
     .draw = TovaDraw,
     .cpuInput = TovaCpuInput,
+    .objects = &kTovaObjects,
 };

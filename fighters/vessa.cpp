@@ -351,4 +351,5 @@ const FighterDescriptor kVessaFighter = {
     .control = SkeletonControl,
     .draw = VessaDraw,
     .cpuInput = VessaCpuInput,
+    .objects = &kVessaObjects,
 };
