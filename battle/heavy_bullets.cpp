@@ -22,6 +22,12 @@ namespace {
 
 enum ShapeAngleRule : u8 { SA_ANGLE, SA_ZERO, SA_RANDOM, SA_QUARTER };
 
+enum : u8 {
+  START_STAYS_ON_HIT = 1,  // goes on after it hits a player
+  START_NO_KNOCK = 2,      // does not knock back
+  START_RANDOM_SPEED = 4,  // speed drawn from 2..8, after the shape angle
+};
+
 struct HeavyStart {
   i32 kind;
   i32 strength;
@@ -32,6 +38,7 @@ struct HeavyStart {
   i32 age;
   u8 shapeAngle;  // ShapeAngleRule
   f32 speedDelta;
+  u8 flags;  // START_*
 };
 
 #define RECT(a, b) \
@@ -41,48 +48,47 @@ struct HeavyStart {
 #define NONE \
   { 0.0f, 0.0f, 0.0f }
 
-// Tova's falling star has a random speed too (drawn after its shape angle).
 const HeavyStart kStarts[] = {
-    {kHeavyBulletMirelaHomingOrb, 50, 60, 10, CIRCLE(10), 12, 0, SA_ANGLE, 0},
-    {kHeavyBulletMirelaWobbler, 30, 80, 10, CIRCLE(10), -4, 1, SA_ANGLE, 0},
-    {kHeavyBulletMirelaPellet, 10, 15, 0, CIRCLE(5), 18, 1, SA_ANGLE, 0},
-    {kHeavyBulletTovaFallingStar, 80, 40, 8, CIRCLE(10), 0, 0, SA_RANDOM, 0},
-    {kHeavyBulletTovaRotor, 200, 80, 12, NONE, 18, 0, SA_RANDOM, 0},
-    {kHeavyBulletTovaRotorReversed, 200, 80, 12, NONE, 18, 0, SA_RANDOM, 0},
-    {kHeavyBulletTovaBoomerang, 200, 80, 8, NONE, 10, 0, SA_RANDOM, 0.012f},
-    {kHeavyBulletTovaWideRotor, 200, 80, 14, NONE, 20, 0, SA_RANDOM, 0},
-    {kHeavyBulletTovaWideRotorReversed, 200, 80, 14, NONE, 20, 0, SA_RANDOM, 0},
-    {kHeavyBulletEkuStormField, 300, 10, 10, CIRCLE(5), 0, 0, SA_ANGLE, 0},
-    {kHeavyBulletEkuBomb, 50, 50, 8, CIRCLE(10), 16, 0, SA_ANGLE, 0},
-    {kHeavyBulletEkuSmallBomb, 30, 30, 4, CIRCLE(8), 12, 0, SA_ANGLE, 0},
-    {kHeavyBulletEkuRocket, 50, 300, 10, CIRCLE(15), 3, 0, SA_ANGLE, 0},
-    {kHeavyBulletRosaliSpinningOrb, 20, 80, 4, CIRCLE(10), 14, 0, SA_ANGLE, 0},
-    {kHeavyBulletRosaliCurvingOrb, 20, 100, 4, CIRCLE(10), 12, 0, SA_ANGLE, 0},
-    {kHeavyBulletPimBouncer, 20, 40, 6, CIRCLE(10), 12, 0, SA_ANGLE, 0},
-    {kHeavyBulletVessaFloatingOrb, 180, 40, 6, NONE, 0, 0, SA_ZERO, 0},
-    {kHeavyBulletVessaAbsorber, 360, 50, 6, NONE, 0, 0, SA_ZERO, 0},
-    {kHeavyBulletVessaOrbitMirror, 150, 20, 6, RECT(10, 40), 0, 0, SA_ZERO, 0},
-    {kHeavyBulletVessaMirror, 150, 20, 6, RECT(10, 40), 0, 0, SA_ZERO, 0},
-    {kHeavyBulletVessaChargeOrbSmall, 360, 50, 6, NONE, 0, 0, SA_QUARTER, 0},
-    {kHeavyBulletVessaChargeOrbMedium, 360, 50, 6, NONE, 0, 0, SA_QUARTER, 0},
-    {kHeavyBulletVessaChargeOrbLarge, 360, 50, 6, NONE, 0, 0, SA_QUARTER, 0},
-    {kHeavyBulletNylaWaitingShot, 30, 100, 8, RECT(12, 6), 0, 0, SA_ANGLE, 0},
-    {kHeavyBulletNylaWaitingShotSpread, 30, 100, 8, RECT(12, 6), 0, 0, SA_ANGLE, 0},
-    {kHeavyBulletNylaLaserHead, 9999, 120, 0, NONE, 20, 0, SA_ZERO, 0},
-    {kHeavyBulletNylaLongLaserHead, 9999, 120, 0, NONE, 20, 0, SA_ZERO, 0},
-    {kHeavyBulletNylaShortLaserHead, 9999, 120, 0, NONE, 20, 0, SA_ZERO, 0},
-    {kHeavyBulletNylaLaserPieceFirst, 9999, 20, 6, NONE, 10, 0, SA_ZERO, 0},
-    {kHeavyBulletNylaLaserPiece, 9999, 20, 6, NONE, 10, 0, SA_ZERO, 0},
-    {kHeavyBulletNylaLaserRemnant, 9999, 20, 6, NONE, 10, 0, SA_ZERO, 0},
-    {kHeavyBulletNylaLongLaserRemnant, 9999, 20, 6, NONE, 10, 0, SA_ZERO, 0},
-    {kHeavyBulletNylaShortLaserRemnant, 9999, 20, 6, NONE, 10, 0, SA_ZERO, 0},
-    {kHeavyBulletNylaSlash, 150, 60, 6, RECT(30, 8), -8, 0, SA_ANGLE, 1.0f},
-    {kHeavyBulletNylaSlashFollowThrough, 150, 20, 2, RECT(30, 8), 0, 0, SA_ANGLE, 0},
-    {kHeavyBulletNylaOrbitBlade, 9999, 20, 2, NONE, 0, 0, SA_ANGLE, 0},
-    {kHeavyBulletNylaCurvingLance, 120, 60, 6, NONE, 1, 0, SA_ANGLE, 0},
-    {kHeavyBulletNylaDriftShot, 120, 60, 2, NONE, 10, 0, SA_ANGLE, 0},
-    {kHeavyBulletQuinOrb, 30, 80, 10, CIRCLE(10), 5, 1, SA_ANGLE, 0},
-    {kHeavyBulletQuinGreatOrb, 150, 100, 10, CIRCLE(10), 6, 1, SA_ANGLE, 0},
+    {kHeavyBulletMirelaHomingOrb, 50, 60, 10, CIRCLE(10), 12, 0, SA_ANGLE, 0, 0},
+    {kHeavyBulletMirelaWobbler, 30, 80, 10, CIRCLE(10), -4, 1, SA_ANGLE, 0, 0},
+    {kHeavyBulletMirelaPellet, 10, 15, 0, CIRCLE(5), 18, 1, SA_ANGLE, 0, START_NO_KNOCK},
+    {kHeavyBulletTovaFallingStar, 80, 40, 8, CIRCLE(10), 0, 0, SA_RANDOM, 0, START_RANDOM_SPEED},
+    {kHeavyBulletTovaRotor, 200, 80, 12, NONE, 18, 0, SA_RANDOM, 0, 0},
+    {kHeavyBulletTovaRotorReversed, 200, 80, 12, NONE, 18, 0, SA_RANDOM, 0, 0},
+    {kHeavyBulletTovaBoomerang, 200, 80, 8, NONE, 10, 0, SA_RANDOM, 0.012f, 0},
+    {kHeavyBulletTovaWideRotor, 200, 80, 14, NONE, 20, 0, SA_RANDOM, 0, 0},
+    {kHeavyBulletTovaWideRotorReversed, 200, 80, 14, NONE, 20, 0, SA_RANDOM, 0, 0},
+    {kHeavyBulletEkuStormField, 300, 10, 10, CIRCLE(5), 0, 0, SA_ANGLE, 0, 0},
+    {kHeavyBulletEkuBomb, 50, 50, 8, CIRCLE(10), 16, 0, SA_ANGLE, 0, 0},
+    {kHeavyBulletEkuSmallBomb, 30, 30, 4, CIRCLE(8), 12, 0, SA_ANGLE, 0, 0},
+    {kHeavyBulletEkuRocket, 50, 300, 10, CIRCLE(15), 3, 0, SA_ANGLE, 0, 0},
+    {kHeavyBulletRosaliSpinningOrb, 20, 80, 4, CIRCLE(10), 14, 0, SA_ANGLE, 0, 0},
+    {kHeavyBulletRosaliCurvingOrb, 20, 100, 4, CIRCLE(10), 12, 0, SA_ANGLE, 0, 0},
+    {kHeavyBulletPimBouncer, 20, 40, 6, CIRCLE(10), 12, 0, SA_ANGLE, 0, 0},
+    {kHeavyBulletVessaFloatingOrb, 180, 40, 6, NONE, 0, 0, SA_ZERO, 0, 0},
+    {kHeavyBulletVessaAbsorber, 360, 50, 6, NONE, 0, 0, SA_ZERO, 0, 0},
+    {kHeavyBulletVessaOrbitMirror, 150, 20, 6, RECT(10, 40), 0, 0, SA_ZERO, 0, 0},
+    {kHeavyBulletVessaMirror, 150, 20, 6, RECT(10, 40), 0, 0, SA_ZERO, 0, 0},
+    {kHeavyBulletVessaChargeOrbSmall, 360, 50, 6, NONE, 0, 0, SA_QUARTER, 0, 0},
+    {kHeavyBulletVessaChargeOrbMedium, 360, 50, 6, NONE, 0, 0, SA_QUARTER, 0, 0},
+    {kHeavyBulletVessaChargeOrbLarge, 360, 50, 6, NONE, 0, 0, SA_QUARTER, 0, 0},
+    {kHeavyBulletNylaWaitingShot, 30, 100, 8, RECT(12, 6), 0, 0, SA_ANGLE, 0, 0},
+    {kHeavyBulletNylaWaitingShotSpread, 30, 100, 8, RECT(12, 6), 0, 0, SA_ANGLE, 0, 0},
+    {kHeavyBulletNylaLaserHead, 9999, 120, 0, NONE, 20, 0, SA_ZERO, 0, 0},
+    {kHeavyBulletNylaLongLaserHead, 9999, 120, 0, NONE, 20, 0, SA_ZERO, 0, 0},
+    {kHeavyBulletNylaShortLaserHead, 9999, 120, 0, NONE, 20, 0, SA_ZERO, 0, 0},
+    {kHeavyBulletNylaLaserPieceFirst, 9999, 20, 6, NONE, 10, 0, SA_ZERO, 0, 0},
+    {kHeavyBulletNylaLaserPiece, 9999, 20, 6, NONE, 10, 0, SA_ZERO, 0, 0},
+    {kHeavyBulletNylaLaserRemnant, 9999, 20, 6, NONE, 10, 0, SA_ZERO, 0, 0},
+    {kHeavyBulletNylaLongLaserRemnant, 9999, 20, 6, NONE, 10, 0, SA_ZERO, 0, 0},
+    {kHeavyBulletNylaShortLaserRemnant, 9999, 20, 6, NONE, 10, 0, SA_ZERO, 0, 0},
+    {kHeavyBulletNylaSlash, 150, 60, 6, RECT(30, 8), -8, 0, SA_ANGLE, 1.0f, 0},
+    {kHeavyBulletNylaSlashFollowThrough, 150, 20, 2, RECT(30, 8), 0, 0, SA_ANGLE, 0, 0},
+    {kHeavyBulletNylaOrbitBlade, 9999, 20, 2, NONE, 0, 0, SA_ANGLE, 0, START_STAYS_ON_HIT},
+    {kHeavyBulletNylaCurvingLance, 120, 60, 6, NONE, 1, 0, SA_ANGLE, 0, 0},
+    {kHeavyBulletNylaDriftShot, 120, 60, 2, NONE, 10, 0, SA_ANGLE, 0, 0},
+    {kHeavyBulletQuinOrb, 30, 80, 10, CIRCLE(10), 5, 1, SA_ANGLE, 0, 0},
+    {kHeavyBulletQuinGreatOrb, 150, 100, 10, CIRCLE(10), 6, 1, SA_ANGLE, 0, 0},
 };
 
 #undef RECT
@@ -134,8 +140,8 @@ i32 SpawnHeavyBullet(i32 kind, f32 angle, const f32 pos[2], i32 owner) {
     h.target = OpponentOf(owner);
     h.grazed = 0;
     h.owner = owner;
-    h.vanishOnHit = kind == kHeavyBulletNylaOrbitBlade ? 0 : 1;
-    h.knocksBack = kind == kHeavyBulletMirelaPellet ? 0 : 1;
+    h.vanishOnHit = (s->flags & START_STAYS_ON_HIT) ? 0 : 1;
+    h.knocksBack = (s->flags & START_NO_KNOCK) ? 0 : 1;
     h.pos[0] = h.prevPos[0] = h.movedPos[0] = pos[0];
     h.pos[1] = h.prevPos[1] = h.movedPos[1] = pos[1];
     h.angle = angle;
@@ -145,7 +151,7 @@ i32 SpawnHeavyBullet(i32 kind, f32 angle, const f32 pos[2], i32 owner) {
       case SA_QUARTER: h.shapeAngle = angle + kHalfPi; break;
       default: h.shapeAngle = angle; break;
     }
-    h.speed = kind == kHeavyBulletTovaFallingStar ? RandomFloat(2.0f, 8.0f) : s->speed;
+    h.speed = (s->flags & START_RANDOM_SPEED) ? RandomFloat(2.0f, 8.0f) : s->speed;
     h.speedDelta = s->speedDelta;
     h.hitShape[0] = s->hitShape[0];
     h.hitShape[1] = s->hitShape[1];
