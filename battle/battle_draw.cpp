@@ -31,22 +31,6 @@ StageObjects gStageObjects;
 static_assert(sizeof gBattleTextures / sizeof gBattleTextures[0] == BATTLE_TEXTURE_COUNT);
 
 namespace {
-struct FighterPictures {
-  i32 bodyCount;
-  const char* actionShort;  // "act_sw0%d", or null
-  const char* actionLong;
-  i32 actionCount;
-  f32 actionSize;
-};
-// Index = Character.
-constexpr FighterPictures kFighterPictures[9] = {
-    {0, nullptr, nullptr, 0, 0.0f},           {59, "act_sw0%d", "act_sw%d", 21, 100.0f},
-    {59, "act_np0%d", "act_np%d", 4, 80.0f},  {40, "act_wp0%d", "act_wp%d", 8, 80.0f},
-    {53, nullptr, nullptr, 0, 0.0f},          {49, nullptr, nullptr, 0, 0.0f},
-    {45, nullptr, nullptr, 0, 0.0f},          {74, nullptr, nullptr, 0, 0.0f},
-    {57, "act_gn0%d", "act_gn%d", 20, 80.0f},
-};
-
 void LoadSeries(FrameSet& set, const char* pack, const char* shortFormat, const char* longFormat, i32 count, f32 size) {
   for (i32 i = 0; i < count; ++i) {
     char entry[32];
@@ -85,7 +69,7 @@ void LoadFighterFrames(i32 p) {
   if (id < 1 || id > 8) return;
   char pack[32];
   snprintf(pack, sizeof pack, "gf\\mdl_%d%d.dat", id, gPlayers[p].colour == 0 ? 1 : 2);
-  const FighterPictures& row = kFighterPictures[id];
+  const FighterPictures& row = FighterOf(id).pictures;
   LoadSeries(gBodyFrames[p], pack, "mdl0%d", "mdl%d", row.bodyCount, 40.0f);
   if (row.actionShort)
     LoadSeries(gActionFrames[p], pack, row.actionShort, row.actionLong, row.actionCount, row.actionSize);

@@ -12,6 +12,16 @@
 // battle only carries the pointer.
 struct FighterSkeleton;
 
+// The frames the battle loads from a fighter's pack: its body, and the
+// action frames of those that have them.
+struct FighterPictures {
+  i32 bodyCount = 0;
+  const char* actionShort = nullptr;  // "act_sw0%d", or null: no action frames
+  const char* actionLong = nullptr;   // the name from frame 10 on
+  i32 actionCount = 0;
+  f32 actionSize = 0.0f;
+};
+
 struct FighterDescriptor {
   i32 id = 0;  // Character 1..8
   FighterParams params = {};
@@ -26,6 +36,7 @@ struct FighterDescriptor {
   void (*drawSatellites)(i32 p) = nullptr;
   // The rows of the object kinds the fighter spawns (null: none).
   const FighterObjects* objects = nullptr;
+  FighterPictures pictures = {};
 };
 
 // The row of fighter id; for an id outside 1..8, or before a roster is

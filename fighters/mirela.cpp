@@ -536,4 +536,9 @@ const FighterDescriptor kMirelaFighter = {
     .draw = MirelaDraw,
     .cpuInput = MirelaCpuInput,
     .objects = &kMirelaObjects,
+    .pictures = {.bodyCount = 59,
+                 .actionShort = "act_sw0%d",
+                 .actionLong = "act_sw%d",
+                 .actionCount = 21,
+                 .actionSize = 100.0f},
 };

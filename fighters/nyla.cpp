@@ -475,4 +475,5 @@ const FighterDescriptor kNylaFighter = {
     .draw = NylaDraw,
     .cpuInput = NylaCpuInput,
     .objects = &kNylaObjects,
+    .pictures = {.bodyCount = 74},
 };

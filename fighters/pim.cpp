@@ -660,4 +660,5 @@ const FighterDescriptor kPimFighter = {
     .updateSatellites = UpdateSatellites,
     .drawSatellites = DrawSatellites,
     .objects = &kPimObjects,
+    .pictures = {.bodyCount = 49},
 };

@@ -560,4 +560,6 @@ const FighterDescriptor kQuinFighter = {
     .draw = QuinDraw,
     .cpuInput = QuinCpuInput,
     .objects = &kQuinObjects,
+    .pictures =
+        {.bodyCount = 57, .actionShort = "act_gn0%d", .actionLong = "act_gn%d", .actionCount = 20, .actionSize = 80.0f},
 };

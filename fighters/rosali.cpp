@@ -286,4 +286,5 @@ const FighterDescriptor kRosaliFighter = {
     .updateSatellites = UpdateSatellites,
     .drawSatellites = DrawSatellites,
     .objects = &kRosaliObjects,
+    .pictures = {.bodyCount = 53},
 };

@@ -352,4 +352,5 @@ const FighterDescriptor kVessaFighter = {
     .draw = VessaDraw,
     .cpuInput = VessaCpuInput,
     .objects = &kVessaObjects,
+    .pictures = {.bodyCount = 45},
 };
