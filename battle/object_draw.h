@@ -6,6 +6,7 @@
 
 #include "battle/battle_draw.h"
 #include "battle/bullets.h"
+#include "battle/effects.h"
 #include "battle/heavy_bullets.h"
 #include "core/draw_cells.h"
 #include "core/mathutil.h"
@@ -67,6 +68,38 @@ struct HeavyCells {
   i32 Nk(f32 n) const { return TruncToInt(n * k); }
   void Put(i32 a, i32 b, LunaRect src, f32 radians, i32 blend, u32 colour = 0xFFFFFFFFu) const {
     DrawCellAround(item, sx, sy, a, b, src, Turn(radians), colour, blend);
+  }
+};
+
+// An Effect's cells, around its position, turned by its angle (PutAt: by
+// another), scaled by its size and faded by its alpha.
+struct EffectCells {
+  f32 s, A;  // size, alpha
+  f32 k;
+  i32 sx, sy;
+  LunaTexture* item;
+  LunaTexture* ring;
+  i32 turned;
+
+  explicit EffectCells(const Effect& e)
+      : s(e.size),
+        A(e.alpha),
+        k(BattleZoom()),
+        sx(WorldToScreenX(e.pos[0])),
+        sy(WorldToScreenY(e.pos[1])),
+        item(ItemOf(e.owner)),
+        ring(RingOf(e.owner)),
+        turned(Turn(e.angle)) {}
+
+  u32 W(f32 n) const { return Alpha(TruncToInt(A * n)); }
+  i32 Ks(f32 n) const { return TruncToInt(k * s * n); }  // k×s×n
+  i32 Kn(f32 n) const { return TruncToInt(k * n); }      // k×n
+  i32 OneMinus(f32 n) const { return TruncToInt((1.0f - s) * k * n); }
+  void Put(LunaTexture* tex, LunaRect src, i32 a, i32 b, u32 colour, i32 blend = LUNA_BLEND_ADD) const {
+    DrawCellAround(tex, sx, sy, a, b, src, turned, colour, blend);
+  }
+  void PutAt(LunaTexture* tex, LunaRect src, i32 a, i32 b, u32 colour, i32 angle) const {
+    DrawCellAround(tex, sx, sy, a, b, src, angle, colour, LUNA_BLEND_ADD);
   }
 };
 

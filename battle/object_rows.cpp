@@ -5,6 +5,7 @@ namespace {
 const BulletKindRow* sBulletRows[kObjectKindLimit] = {};
 const HeavyBulletKindRow* sHeavyBulletRows[kObjectKindLimit] = {};
 const HitAreaKindRow* sHitAreaRows[kObjectKindLimit] = {};
+const EffectKindRow* sEffectRows[kObjectKindLimit] = {};
 
 template <typename Row>
 void File(const Row* (&table)[kObjectKindLimit], const Row* rows, size_t n) {
@@ -23,6 +24,7 @@ void ClearObjectRows() {
     sBulletRows[k] = nullptr;
     sHeavyBulletRows[k] = nullptr;
     sHitAreaRows[k] = nullptr;
+    sEffectRows[k] = nullptr;
   }
 }
 
@@ -30,8 +32,10 @@ void InstallObjectRows(const FighterObjects& objects) {
   File(sBulletRows, objects.bullets, objects.bulletCount);
   File(sHeavyBulletRows, objects.heavyBullets, objects.heavyBulletCount);
   File(sHitAreaRows, objects.hitAreas, objects.hitAreaCount);
+  File(sEffectRows, objects.effects, objects.effectCount);
 }
 
 const BulletKindRow* BulletRowOf(i32 kind) { return Find(sBulletRows, kind); }
 const HeavyBulletKindRow* HeavyBulletRowOf(i32 kind) { return Find(sHeavyBulletRows, kind); }
 const HitAreaKindRow* HitAreaRowOf(i32 kind) { return Find(sHitAreaRows, kind); }
+const EffectKindRow* EffectRowOf(i32 kind) { return Find(sEffectRows, kind); }

@@ -3,7 +3,8 @@
 // (each descriptor lists its fighter's); installing the roster files them by
 // kind, so the lists reach every fighter's objects without naming one. A kind
 // without a row (the shared ones, or before a roster is installed) has no
-// behaviour and no drawing, and the list's own impact.
+// behaviour and no drawing, and the list's own impact; an Effect without a
+// row has the list's own rule and drawing.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include "kit/luna.h"
 
 struct Bullet;
+struct Effect;
 struct HeavyBullet;
 struct HitArea;
 
@@ -60,6 +62,23 @@ struct HitAreaKindRow {
   u8 flags = 0;  // HIT_AREA_ROW_*
 };
 
+// What the spawn table gives an Effect kind to change per frame; a row's
+// step may use it.
+struct EffectPlainStep {
+  f32 dAlpha = 0.0f;
+  f32 dSize = 0.0f;
+  f32 move = 0.0f;  // distance along the angle
+};
+
+struct EffectKindRow {
+  i32 kind = 0;
+  // The frame's rule of a kind the spawn table marks as written out (the age
+  // is raised already); null: the list's own.
+  void (*step)(size_t i, const EffectPlainStep& plain) = nullptr;
+  // Null: the list's own drawing.
+  void (*draw)(const Effect& e) = nullptr;
+};
+
 // A fighter's object rows, one list each.
 struct FighterObjects {
   const BulletKindRow* bullets = nullptr;
@@ -68,9 +87,12 @@ struct FighterObjects {
   size_t heavyBulletCount = 0;
   const HitAreaKindRow* hitAreas = nullptr;
   size_t hitAreaCount = 0;
+  const EffectKindRow* effects = nullptr;
+  size_t effectCount = 0;
 };
 
-// Kinds are below this.
+// Kinds with rows are below this (the shared effect kinds from 900 on have
+// none).
 constexpr i32 kObjectKindLimit = 1000;
 
 // Forgets every row (the roster's install starts with it).
@@ -82,3 +104,4 @@ void InstallObjectRows(const FighterObjects& objects);
 const BulletKindRow* BulletRowOf(i32 kind);
 const HeavyBulletKindRow* HeavyBulletRowOf(i32 kind);
 const HitAreaKindRow* HitAreaRowOf(i32 kind);
+const EffectKindRow* EffectRowOf(i32 kind);

@@ -1,6 +1,6 @@
-// Eku's objects: how the bullets, heavy bullets and hit areas of the fighter
-// behave, what their hits show and sound, and how they are drawn; the rows
-// tie them to their kinds.
+// Eku's objects: how the fighter's bullets, heavy bullets, hit areas and
+// effects behave, what their hits show and sound, and how they are drawn; the
+// rows tie them to their kinds.
 #include "fighters/eku.h"
 
 #include <iterator>
@@ -269,6 +269,97 @@ const HitAreaKindRow kRows[] = {
 
 }  // namespace areas
 
+namespace effects {
+
+using namespace effect_steps;
+
+// A blast that fades after age 30 and lays hit areas early.
+void Blast(size_t i, i32 every, bool wide) {
+  Effect& e = gEffects[i];
+  if (e.age > 30) {
+    e.alpha = e.alpha - 0.05f;
+    e.size = e.size - 0.02f;
+  }
+  if (e.age < 20 && e.age % every == 0) {
+    const Effect c = e;
+    const i32 h = SpawnHitArea(kHitAreaEkuBlast, c.angle, c.pos, c.owner);
+    if (wide && h >= 0 && static_cast<size_t>(h) < gHitAreas.size()) {
+      gHitAreas[static_cast<size_t>(h)].hitShape[2] = 100.0f;
+    }
+  }
+}
+
+// The big blast: streaks, growth, the pull on both players, the fade.
+void EkuPull(size_t i) {
+  if (gEffects[i].age < 6) {
+    for (int k = 0; k < 6; ++k) {
+      const i32 n = RandomInt(0, 100);
+      const f32 r = RandomFloat(0.0f, kHalfPi);
+      // A copy: the streaks are appended to this same list.
+      const Effect c = gEffects[i];
+      SpawnEffect(n < 50 ? kEffectSharedStreak : kEffectSharedStreakFast, r + static_cast<f32>(k) * 0.25f * kTwoPi,
+                  c.pos, c.owner);
+    }
+  }
+  Effect& e = gEffects[i];
+  if (e.age < 10) {
+    e.size = e.size + 0.1f;
+    if (e.size >= 1.0f) e.size = 1.0f;
+  }
+  if (e.age < 60 && e.age % 5 == 0) {
+    const Effect c = e;
+    const f32 a0 = AngleOf(gPlayers[1].y - c.pos[1], gPlayers[1].x - c.pos[0]) + kPi;
+    SpawnHitArea(kHitAreaEkuPull, a0, c.pos, 0);
+    const f32 a1 = AngleOf(gPlayers[0].y - c.pos[1], gPlayers[0].x - c.pos[0]) + kPi;
+    SpawnHitArea(kHitAreaEkuPull, a1, c.pos, 1);
+  }
+  Effect& f = gEffects[i];
+  if (f.age > 60) {
+    f.alpha = f.alpha - 0.02f;
+    f.size = f.size - 0.01f;
+  }
+}
+
+void Step(size_t i, const EffectPlainStep& plain) {
+  Effect& e = gEffects[i];
+  switch (e.kind) {
+    case kEffectEkuBlast: Blast(i, 7, false); break;
+    case kEffectEkuSmallBlast: Blast(i, 5, true); break;
+    case kEffectEkuBigBlast: EkuPull(i); break;
+    default: break;
+  }
+}
+
+void Draw(const Effect& e) {
+  const i32 age = e.age;
+  const EffectCells c(e);
+  const bool odd = age % 2 != 0;
+  const i32 c310 = 200 + 100 * (age % 2);
+  switch (e.kind) {
+    case kEffectEkuBlast: c.Put(c.item, R(c310, 0, c310 + 99, 99), c.Ks(160), c.Ks(160), c.W(odd ? 150 : 80)); break;
+    case kEffectEkuBigBlast:
+      c.Put(c.item, R(400, 90, 499, 189), c.Ks(460), c.Ks(460), c.W(odd ? 80 : 40));
+      c.Put(c.item, R(c310, 0, c310 + 99, 99), c.Ks(400), c.Ks(400), c.W(odd ? 160 : 100));
+      break;
+    case kEffectEkuSmallBlast:
+      c.Put(c.item, R(c310, 0, c310 + 99, 99), c.Ks(250), c.Ks(250), c.W(odd ? 150 : 80));
+      break;
+    case kEffectEkuShotTrail: c.Put(c.item, R(0, 260, 29, 359), c.Ks(12), c.Ks(40), c.W(255)); break;
+    case kEffectEkuShotTrailLarge: c.Put(c.item, R(0, 260, 29, 359), c.Ks(30), c.Ks(120), c.W(255)); break;
+    default: break;
+  }
+}
+
+const EffectKindRow kRows[] = {
+    {.kind = kEffectEkuBlast, .step = Step, .draw = Draw},
+    {.kind = kEffectEkuBigBlast, .step = Step, .draw = Draw},
+    {.kind = kEffectEkuSmallBlast, .step = Step, .draw = Draw},
+    {.kind = kEffectEkuShotTrail, .draw = Draw},
+    {.kind = kEffectEkuShotTrailLarge, .draw = Draw},
+};
+
+}  // namespace effects
+
 }  // namespace
 
 const FighterObjects kEkuObjects = {
@@ -278,4 +369,6 @@ const FighterObjects kEkuObjects = {
     .heavyBulletCount = std::size(heavy::kRows),
     .hitAreas = areas::kRows,
     .hitAreaCount = std::size(areas::kRows),
+    .effects = effects::kRows,
+    .effectCount = std::size(effects::kRows),
 };

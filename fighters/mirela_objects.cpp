@@ -1,6 +1,6 @@
-// Mirela's objects: how the bullets, heavy bullets and hit areas of the fighter
-// behave, what their hits show and sound, and how they are drawn; the rows
-// tie them to their kinds.
+// Mirela's objects: how the fighter's bullets, heavy bullets, hit areas and
+// effects behave, what their hits show and sound, and how they are drawn; the
+// rows tie them to their kinds.
 #include "fighters/mirela.h"
 
 #include <iterator>
@@ -245,6 +245,49 @@ const HitAreaKindRow kRows[] = {
 
 }  // namespace areas
 
+namespace effects {
+
+using namespace effect_steps;
+
+void Step(size_t i, const EffectPlainStep& plain) {
+  Effect& e = gEffects[i];
+  switch (e.kind) {
+    case kEffectMirelaSwirl:
+    case kEffectMirelaSwirlMirrored:
+      e.alpha = e.alpha - 0.1f;
+      e.size = e.size + 0.1f;
+      e.angle = e.angle + (e.kind == kEffectMirelaSwirl ? -0.1f : 0.1f);
+      break;
+    default: break;
+  }
+}
+
+void Draw(const Effect& e) {
+  const f32 A = e.alpha;
+  const EffectCells c(e);
+  switch (e.kind) {
+    case kEffectMirelaSwirl: c.Put(c.item, R(256, 511, 511, 257), c.Ks(120), c.Ks(120), c.W(255)); break;
+    case kEffectMirelaSwirlMirrored: c.Put(c.item, R(256, 256, 511, 511), c.Ks(120), c.Ks(120), c.W(255)); break;
+    case kEffectMirelaSpecialWave: {
+      const LunaRect src = std::fabs(e.angle) >= kPi / 2.0f ? R(0, 449, 199, 251) : R(0, 250, 199, 449);
+      const u32 a = static_cast<u32>(TruncToInt(A * 255.0f)) & 0xFFu;
+      c.Put(c.item, src, c.Ks(250), c.Ks(200), a << 24 | 0xFF00FFu);
+      break;
+    }
+    case kEffectMirelaHyperMuzzle: c.Put(c.item, R(200, 250, 229, 349), c.Ks(15), c.Ks(50), c.W(255)); break;
+    default: break;
+  }
+}
+
+const EffectKindRow kRows[] = {
+    {.kind = kEffectMirelaSwirl, .step = Step, .draw = Draw},
+    {.kind = kEffectMirelaSwirlMirrored, .step = Step, .draw = Draw},
+    {.kind = kEffectMirelaSpecialWave, .draw = Draw},
+    {.kind = kEffectMirelaHyperMuzzle, .draw = Draw},
+};
+
+}  // namespace effects
+
 }  // namespace
 
 const FighterObjects kMirelaObjects = {
@@ -254,4 +297,6 @@ const FighterObjects kMirelaObjects = {
     .heavyBulletCount = std::size(heavy::kRows),
     .hitAreas = areas::kRows,
     .hitAreaCount = std::size(areas::kRows),
+    .effects = effects::kRows,
+    .effectCount = std::size(effects::kRows),
 };

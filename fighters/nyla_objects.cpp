@@ -1,6 +1,6 @@
-// Nyla's objects: how the bullets, heavy bullets and hit areas of the fighter
-// behave, what their hits show and sound, and how they are drawn; the rows
-// tie them to their kinds.
+// Nyla's objects: how the fighter's bullets, heavy bullets, hit areas and
+// effects behave, what their hits show and sound, and how they are drawn; the
+// rows tie them to their kinds.
 #include "fighters/nyla.h"
 
 #include <iterator>
@@ -708,6 +708,67 @@ const HitAreaKindRow kRows[] = {
 
 }  // namespace areas
 
+namespace effects {
+
+using namespace effect_steps;
+
+void Step(size_t i, const EffectPlainStep& plain) {
+  Effect& e = gEffects[i];
+  switch (e.kind) {
+    case kEffectNylaWave:
+      e.alpha = e.alpha - 0.05f;
+      GrowToThree(e);
+      MoveEffect(e, plain.move);
+      break;
+    case kEffectNylaEmitter:
+      if (e.age % 3 == 0) {
+        // A copy: the new Effect goes into this same list.
+        const Effect c = e;
+        SpawnEffect(kEffectNylaEmitterPuff, c.angle, c.pos, c.owner);
+      }
+      break;
+    default: break;
+  }
+}
+
+void Draw(const Effect& e) {
+  const i32 age = e.age;
+  const EffectCells c(e);
+  switch (e.kind) {
+    case kEffectNylaShotTrail: c.Put(c.item, R(64, 0, 127, 23), c.Kn(60), c.Ks(30), c.W(255)); break;
+    case kEffectNylaWaitingShotTrail: c.Put(c.item, R(64, 24, 127, 47), c.Kn(60), c.Ks(30), c.W(255)); break;
+    case kEffectNylaHitSlash: c.Put(c.item, R(290, 280, 489, 309), c.OneMinus(300), c.Ks(80), c.W(255)); break;
+    case kEffectNylaHitSlashAlt: c.Put(c.item, R(290, 310, 489, 339), c.OneMinus(300), c.Ks(80), c.W(255)); break;
+    case kEffectNylaBurst: c.Put(c.item, R(220, 310, 289, 489), c.OneMinus(35), c.Ks(90), c.W(200)); break;
+    case kEffectNylaPulse: {
+      const i32 l = 100 * ((age / 2) % 2);
+      c.Put(c.item, R(l, 150, l + 99, 249), c.Ks(80), c.Ks(80), c.W(200));
+      break;
+    }
+    case kEffectNylaEmitterPuff: c.Put(c.item, R(220, 310, 289, 489), c.OneMinus(8), c.Ks(25), c.W(200)); break;
+    case kEffectNylaWave:
+      c.Put(c.item, R(200, 100, 499, 199), c.Ks(50), age <= 10 ? c.Kn(40) : c.Kn(F(2 * (20 - age))), 0xFFFFFFFFu);
+      break;
+    case kEffectNylaGlow: c.Put(c.item, R(290, 340, 449, 499), c.Ks(600), c.Ks(600), c.W(100)); break;
+    default: break;
+  }
+}
+
+const EffectKindRow kRows[] = {
+    {.kind = kEffectNylaShotTrail, .draw = Draw},
+    {.kind = kEffectNylaWaitingShotTrail, .draw = Draw},
+    {.kind = kEffectNylaHitSlash, .draw = Draw},
+    {.kind = kEffectNylaHitSlashAlt, .draw = Draw},
+    {.kind = kEffectNylaBurst, .draw = Draw},
+    {.kind = kEffectNylaPulse, .draw = Draw},
+    {.kind = kEffectNylaEmitter, .step = Step},
+    {.kind = kEffectNylaEmitterPuff, .draw = Draw},
+    {.kind = kEffectNylaWave, .step = Step, .draw = Draw},
+    {.kind = kEffectNylaGlow, .draw = Draw},
+};
+
+}  // namespace effects
+
 }  // namespace
 
 const FighterObjects kNylaObjects = {
@@ -717,4 +778,6 @@ const FighterObjects kNylaObjects = {
     .heavyBulletCount = std::size(heavy::kRows),
     .hitAreas = areas::kRows,
     .hitAreaCount = std::size(areas::kRows),
+    .effects = effects::kRows,
+    .effectCount = std::size(effects::kRows),
 };

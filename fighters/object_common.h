@@ -1,6 +1,6 @@
 // Steps shared by the fighters' objects (fighters/<name>_objects.cpp): the
-// bullet steps, the heavy-bullet steps and the impacts several fighters' kinds
-// make alike. Each works on the record at an index of its list.
+// bullet, heavy-bullet and effect steps and the impacts several fighters'
+// kinds make alike. Each works on the record at an index of its list.
 #pragma once
 
 #include <cmath>
@@ -149,3 +149,14 @@ inline void Burst(size_t i) {
 }
 
 }  // namespace heavy_steps
+
+namespace effect_steps {
+
+using namespace objrules;
+
+// Grows by 0.5 up to 3.0 (the waves and shockwaves).
+inline void GrowToThree(Effect& e) {
+  if (e.size < 3.0f) e.size = e.size + 0.5f;
+}
+
+}  // namespace effect_steps

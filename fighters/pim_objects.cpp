@@ -1,6 +1,6 @@
-// Pim's objects: how the bullets, heavy bullets and hit areas of the fighter
-// behave, what their hits show and sound, and how they are drawn; the rows
-// tie them to their kinds.
+// Pim's objects: how the fighter's bullets, heavy bullets, hit areas and
+// effects behave, what their hits show and sound, and how they are drawn; the
+// rows tie them to their kinds.
 #include "fighters/pim.h"
 
 #include <iterator>
@@ -205,6 +205,60 @@ const HitAreaKindRow kRows[] = {
 
 }  // namespace areas
 
+namespace effects {
+
+using namespace effect_steps;
+
+void Step(size_t i, const EffectPlainStep& plain) {
+  Effect& e = gEffects[i];
+  switch (e.kind) {
+    case kEffectPimFlameJet:
+      e.alpha = e.alpha - 0.025f;
+      e.size = e.size - 0.01f;
+      MoveEffect(e, 3.0f);
+      if (e.age == 4) {
+        const Effect c = e;
+        SpawnHitArea(kHitAreaPimFlame, c.angle, c.pos, c.owner);
+      }
+      break;
+    default: break;
+  }
+}
+
+void Draw(const Effect& e) {
+  const i32 age = e.age;
+  const f32 s = e.size;
+  const EffectCells c(e);
+  const i32 c520 = 260 + 80 * ((age / 2) % 2);
+  switch (e.kind) {
+    case kEffectPimStreak: c.Put(c.item, R(120, 110, 149, 209), c.Ks(15), c.Ks(50), c.W(255)); break;
+    case kEffectPimSwingFlash: c.Put(c.item, R(0, 50, 239, 79), c.Kn(150), c.Ks(35), c.W(255)); break;
+    case kEffectPimHitSlash: c.Put(c.item, R(0, 270, 199, 299), c.OneMinus(300), c.Ks(80), c.W(255)); break;
+    case kEffectPimTrail: c.Put(c.item, R(0, 50, 239, 79), c.Ks(180), c.Ks(70), c.W(120)); break;
+    case kEffectPimTrailLarge: c.Put(c.item, R(0, 50, 239, 79), c.Ks(240), c.Ks(100), c.W(120)); break;
+    case kEffectPimFireball: c.Put(c.item, R(c520, 0, c520 + 79, 79), c.OneMinus(360), c.Ks(160), c.W(255)); break;
+    case kEffectPimFlame:
+      c.Put(c.item, R(c520, 0, c520 + 79, 79), c.OneMinus(120), TruncToInt((s + 0.5f) * c.k * 60.0f), c.W(100));
+      break;
+    case kEffectPimFlameJet:
+      c.PutAt(c.item, R(c520, 0, c520 + 79, 79), c.OneMinus(160), TruncToInt((s + 0.5f) * c.k * 90.0f), c.W(100),
+              -LunaRadianToAngle(kPi / 2.0f));
+      break;
+    case kEffectPimFireGlow: c.Put(c.item, R(260, 80, 419, 239), c.Ks(250), c.Ks(250), c.W(100)); break;
+    default: break;
+  }
+}
+
+const EffectKindRow kRows[] = {
+    {.kind = kEffectPimStreak, .draw = Draw},     {.kind = kEffectPimSwingFlash, .draw = Draw},
+    {.kind = kEffectPimHitSlash, .draw = Draw},   {.kind = kEffectPimTrail, .draw = Draw},
+    {.kind = kEffectPimTrailLarge, .draw = Draw}, {.kind = kEffectPimFireball, .draw = Draw},
+    {.kind = kEffectPimFlame, .draw = Draw},      {.kind = kEffectPimFlameJet, .step = Step, .draw = Draw},
+    {.kind = kEffectPimFireGlow, .draw = Draw},
+};
+
+}  // namespace effects
+
 }  // namespace
 
 const FighterObjects kPimObjects = {
@@ -214,4 +268,6 @@ const FighterObjects kPimObjects = {
     .heavyBulletCount = std::size(heavy::kRows),
     .hitAreas = areas::kRows,
     .hitAreaCount = std::size(areas::kRows),
+    .effects = effects::kRows,
+    .effectCount = std::size(effects::kRows),
 };

@@ -1,6 +1,6 @@
-// Quin's objects: how the bullets, heavy bullets and hit areas of the fighter
-// behave, what their hits show and sound, and how they are drawn; the rows
-// tie them to their kinds.
+// Quin's objects: how the fighter's bullets, heavy bullets, hit areas and
+// effects behave, what their hits show and sound, and how they are drawn; the
+// rows tie them to their kinds.
 #include "fighters/quin.h"
 
 #include <iterator>
@@ -210,6 +210,47 @@ const HitAreaKindRow kRows[] = {
 
 }  // namespace areas
 
+namespace effects {
+
+using namespace effect_steps;
+
+void Step(size_t i, const EffectPlainStep& plain) {
+  Effect& e = gEffects[i];
+  switch (e.kind) {
+    case kEffectQuinPuff:
+      e.alpha = e.alpha - 0.02f;
+      e.size = e.size - 0.01f;
+      MoveEffect(e, static_cast<f32>(e.age) * 0.005f);
+      break;
+    default: break;
+  }
+}
+
+void Draw(const Effect& e) {
+  const i32 age = e.age;
+  const f32 s = e.size;
+  const EffectCells c(e);
+  switch (e.kind) {
+    case kEffectQuinStreak: c.Put(c.item, R(0, 260, 29, 359), c.Ks(20), c.Ks(80), c.W(255)); break;
+    case kEffectQuinPuff: {
+      const f32 a = std::sin(F((7 * age) % 360) * 0.017453292f) * s * c.k * 20.0f;
+      const f32 b = std::cos(F((3 * age) % 360) * 0.017453292f) * s * c.k * 20.0f;
+      const i32 l = 30 * (age % 4);
+      c.PutAt(c.item, R(l, 460, l + 29, 489), TruncToInt(a), TruncToInt(b), c.W(200),
+              LunaDegreeToAngle((17 * age) % 360));
+      break;
+    }
+    default: break;
+  }
+}
+
+const EffectKindRow kRows[] = {
+    {.kind = kEffectQuinStreak, .draw = Draw},
+    {.kind = kEffectQuinPuff, .step = Step, .draw = Draw},
+};
+
+}  // namespace effects
+
 }  // namespace
 
 const FighterObjects kQuinObjects = {
@@ -219,4 +260,6 @@ const FighterObjects kQuinObjects = {
     .heavyBulletCount = std::size(heavy::kRows),
     .hitAreas = areas::kRows,
     .hitAreaCount = std::size(areas::kRows),
+    .effects = effects::kRows,
+    .effectCount = std::size(effects::kRows),
 };

@@ -1,6 +1,6 @@
-// Rosali's objects: how the bullets, heavy bullets and hit areas of the fighter
-// behave, what their hits show and sound, and how they are drawn; the rows
-// tie them to their kinds.
+// Rosali's objects: how the fighter's bullets, heavy bullets, hit areas and
+// effects behave, what their hits show and sound, and how they are drawn; the
+// rows tie them to their kinds.
 #include "fighters/rosali.h"
 
 #include <iterator>
@@ -228,6 +228,28 @@ const HitAreaKindRow kRows[] = {
 
 }  // namespace areas
 
+namespace effects {
+
+void Draw(const Effect& e) {
+  const EffectCells c(e);
+  switch (e.kind) {
+    case kEffectRosaliStreak: c.Put(c.item, R(0, 140, 29, 239), c.Ks(10), c.Ks(30), c.W(255)); break;
+    case kEffectRosaliShotTrail: c.Put(c.item, R(288, 0, 335, 47), c.Kn(60), c.Ks(20), c.W(255)); break;
+    case kEffectRosaliGlow: c.Put(c.item, R(0, 0, 59, 59), c.Kn(20), c.Kn(20), c.W(200)); break;
+    case kEffectRosaliBurst: c.Put(c.item, R(0, 240, 127, 367), c.Ks(20), c.Ks(20), c.W(255)); break;
+    default: break;
+  }
+}
+
+const EffectKindRow kRows[] = {
+    {.kind = kEffectRosaliStreak, .draw = Draw},
+    {.kind = kEffectRosaliShotTrail, .draw = Draw},
+    {.kind = kEffectRosaliGlow, .draw = Draw},
+    {.kind = kEffectRosaliBurst, .draw = Draw},
+};
+
+}  // namespace effects
+
 }  // namespace
 
 const FighterObjects kRosaliObjects = {
@@ -237,4 +259,6 @@ const FighterObjects kRosaliObjects = {
     .heavyBulletCount = std::size(heavy::kRows),
     .hitAreas = areas::kRows,
     .hitAreaCount = std::size(areas::kRows),
+    .effects = effects::kRows,
+    .effectCount = std::size(effects::kRows),
 };

@@ -1,6 +1,6 @@
-// Tova's objects: how the bullets, heavy bullets and hit areas of the fighter
-// behave, what their hits show and sound, and how they are drawn; the rows
-// tie them to their kinds.
+// Tova's objects: how the fighter's bullets, heavy bullets, hit areas and
+// effects behave, what their hits show and sound, and how they are drawn; the
+// rows tie them to their kinds.
 #include "fighters/tova.h"
 
 #include <iterator>
@@ -393,6 +393,40 @@ const HitAreaKindRow kRows[] = {
 
 }  // namespace areas
 
+namespace effects {
+
+using namespace effect_steps;
+
+void Step(size_t i, const EffectPlainStep& plain) {
+  Effect& e = gEffects[i];
+  switch (e.kind) {
+    case kEffectTovaRingBloom:
+    case kEffectTovaBallBloom:
+      e.alpha = e.alpha - 0.02f;
+      e.size = e.size + (e.size < 0.8f ? 0.1f : 0.05f);
+      break;
+    default: break;
+  }
+}
+
+void Draw(const Effect& e) {
+  const EffectCells c(e);
+  switch (e.kind) {
+    case kEffectTovaHalo: c.PutAt(c.ring, R(240, 0, 439, 199), c.Ks(800), c.Ks(100), c.W(255), 0); break;
+    case kEffectTovaRingBloom: c.PutAt(c.ring, R(240, 0, 439, 199), c.Ks(600), c.Ks(600), c.W(200), 0); break;
+    case kEffectTovaBallBloom: c.PutAt(c.item, R(0, 286, 99, 385), c.Ks(500), c.Ks(500), c.W(200), 0); break;
+    default: break;
+  }
+}
+
+const EffectKindRow kRows[] = {
+    {.kind = kEffectTovaHalo, .draw = Draw},
+    {.kind = kEffectTovaRingBloom, .step = Step, .draw = Draw},
+    {.kind = kEffectTovaBallBloom, .step = Step, .draw = Draw},
+};
+
+}  // namespace effects
+
 }  // namespace
 
 const FighterObjects kTovaObjects = {
@@ -402,4 +436,6 @@ const FighterObjects kTovaObjects = {
     .heavyBulletCount = std::size(heavy::kRows),
     .hitAreas = areas::kRows,
     .hitAreaCount = std::size(areas::kRows),
+    .effects = effects::kRows,
+    .effectCount = std::size(effects::kRows),
 };

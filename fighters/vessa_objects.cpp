@@ -1,6 +1,6 @@
-// Vessa's objects: how the bullets, heavy bullets and hit areas of the fighter
-// behave, what their hits show and sound, and how they are drawn; the rows
-// tie them to their kinds.
+// Vessa's objects: how the fighter's bullets, heavy bullets, hit areas and
+// effects behave, what their hits show and sound, and how they are drawn; the
+// rows tie them to their kinds.
 #include "fighters/vessa.h"
 
 #include <iterator>
@@ -368,6 +368,65 @@ const HitAreaKindRow kRows[] = {
 
 }  // namespace areas
 
+namespace effects {
+
+using namespace effect_steps;
+
+void Step(size_t i, const EffectPlainStep& plain) {
+  Effect& e = gEffects[i];
+  switch (e.kind) {
+    case kEffectVessaWave:
+      e.alpha = e.alpha - 0.05f;
+      GrowToThree(e);
+      MoveEffect(e, plain.move);
+      break;
+    case kEffectVessaShockwave:
+    case kEffectVessaShockwaveStrong: {
+      e.alpha = e.alpha - 0.05f;
+      GrowToThree(e);
+      if (e.age == 5) {
+        const Effect c = e;
+        const i32 h = SpawnHitArea(kHitAreaVessaShockwave, c.angle, c.pos, c.owner);
+        if (c.kind == kEffectVessaShockwaveStrong && h >= 0 && static_cast<size_t>(h) < gHitAreas.size()) {
+          gHitAreas[static_cast<size_t>(h)].knockSpeed = 14.0f;
+        }
+      }
+      MoveEffect(gEffects[i], 10.0f);
+      break;
+    }
+    default: break;
+  }
+}
+
+void Draw(const Effect& e) {
+  const i32 age = e.age;
+  const EffectCells c(e);
+  switch (e.kind) {
+    case kEffectVessaHomingShotTrail: c.Put(c.item, R(380, 0, 439, 49), c.Kn(46), c.Kn(15), 0xFFFFFFFFu); break;
+    case kEffectVessaOrbTrail: c.Put(c.item, R(380, 0, 439, 49), c.Kn(56), c.Kn(30), 0xFFFFFFFFu); break;
+    case kEffectVessaWave:
+      c.Put(c.item, R(180, 50, 279, 79), c.Ks(50), age <= 10 ? c.Kn(20) : c.Kn(F(2 * (20 - age))), 0xFFFFFFFFu);
+      break;
+    case kEffectVessaHitSlash: c.Put(c.item, R(0, 170, 199, 199), c.OneMinus(300), c.Ks(80), c.W(255)); break;
+    case kEffectVessaShockwave:
+    case kEffectVessaShockwaveStrong:
+      c.Put(c.item, R(150, 200, 429, 339), c.Ks(100), age <= 10 ? c.Kn(100) : c.Kn(F(7 * (20 - age))), 0xFFFFFFFFu);
+      break;
+    default: break;
+  }
+}
+
+const EffectKindRow kRows[] = {
+    {.kind = kEffectVessaHomingShotTrail, .draw = Draw},
+    {.kind = kEffectVessaOrbTrail, .draw = Draw},
+    {.kind = kEffectVessaWave, .step = Step, .draw = Draw},
+    {.kind = kEffectVessaHitSlash, .draw = Draw},
+    {.kind = kEffectVessaShockwave, .step = Step, .draw = Draw},
+    {.kind = kEffectVessaShockwaveStrong, .step = Step, .draw = Draw},
+};
+
+}  // namespace effects
+
 }  // namespace
 
 const FighterObjects kVessaObjects = {
@@ -377,4 +436,6 @@ const FighterObjects kVessaObjects = {
     .heavyBulletCount = std::size(heavy::kRows),
     .hitAreas = areas::kRows,
     .hitAreaCount = std::size(areas::kRows),
+    .effects = effects::kRows,
+    .effectCount = std::size(effects::kRows),
 };
