@@ -12,6 +12,7 @@
 #include "battle/heavy_bullets.h"
 #include "battle/hit_areas.h"
 #include "battle/hit_codes.h"
+#include "battle/object_rows.h"
 #include "battle/player.h"
 #include "battle/sparks.h"
 #include "core/audio.h"
@@ -123,6 +124,11 @@ struct Hitter {
   HitCodeBase list;
 };
 
+bool FillsGaugeLess(i32 hitAreaKind) {
+  const HitAreaKindRow* row = HitAreaRowOf(hitAreaKind);
+  return row && (row->flags & HIT_AREA_ROW_SMALL_GAUGE) != 0;
+}
+
 // Steps 1 to 9 of the hit rule; returns nothing, the caller runs the impact.
 void ApplyHit(i32 k, const Hitter& o) {
   PlayerRecord& victim = gPlayers[k];
@@ -140,7 +146,7 @@ void ApplyHit(i32 k, const Hitter& o) {
   if (gDifficulty == DIFFICULTY_HARD && k == 0) d += o.damage;
   victim.life -= d;
   if (attacker.invincibleTimer == 0)
-    attacker.gauge += (o.list == HIT_CODE_HIT_AREA && o.kind == kHitAreaTovaSpinningBall) ? 0.01f : 0.05f;
+    attacker.gauge += (o.list == HIT_CODE_HIT_AREA && FillsGaugeLess(o.kind)) ? 0.01f : 0.05f;
   victim.gauge += 0.01f;
   if (victim.comboTimer >= 0) victim.comboTimer = -1;
   if (attacker.comboTimer < 0) {
@@ -336,15 +342,9 @@ static void ClashBulletsWithHeavy() {
       const Bullet& b = gBullets[j];
       if (b.owner == hb.owner) return true;
       if (!TestHitShapes(hb.pos, b.pos, hb.hitShape, b.hitShape, hb.shapeAngle, b.shapeAngle)) return true;
-      if (hb.kind == kHeavyBulletVessaOrbitMirror || hb.kind == kHeavyBulletVessaMirror) {
+      if (const HeavyBulletKindRow* row = HeavyBulletRowOf(hb.kind); row && row->reflect) {
         if (b.vanishOnHit == 0) return true;
-        const f32 angle = hb.angle;
-        const f32 hbPos[2] = {hb.pos[0], hb.pos[1]};
-        const f32 bPos[2] = {b.pos[0], b.pos[1]};
-        const i32 owner = hb.owner;
-        SpawnEffect(kEffectVessaFlare, angle, bPos, owner);
-        SpawnBullet(kBulletVessaHomingShot, angle, hbPos, owner);
-        PlaySoundEffect(SE_REFLECT);
+        row->reflect(hb, b);
         sDeadBullets.Kill(j);
         return true;
       }

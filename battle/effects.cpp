@@ -1,9 +1,12 @@
-// Effects: spawn table, clusters and the per-frame rules of every kind.
+// Effects: the spawn table, clusters, the update walk and the per-frame rules
+// of the plain and the shared kinds; a fighter's written-out rules are in its
+// kinds' rows (battle/object_rows.h).
 #include "battle/effects.h"
 
 #include <cmath>
 
 #include "battle/hit_areas.h"
+#include "battle/object_rows.h"
 #include "battle/object_rules.h"
 #include "core/list_walk.h"
 #include "core/mathutil.h"
@@ -130,134 +133,25 @@ void Append(i32 owner, i32 age, i32 kind, f32 x, f32 y, f32 angle, f32 alpha, f3
   gEffects.push_back(e);
 }
 
-void MoveBy(Effect& e, f32 v) {
-  const CosSin t = CosSinOf(e.angle);
-  e.pos[0] = e.pos[0] + Times(t.cos, v);
-  e.pos[1] = e.pos[1] + Times(t.sin, v);
-}
-
-// Grows by 0.5 up to 3.0 (the waves and shockwaves).
-void GrowToThree(Effect& e) {
-  if (e.size < 3.0f) e.size = e.size + 0.5f;
-}
-
-// Eku's blasts: a blast that fades after age 30 and lays hit areas early.
-void Blast(size_t i, i32 every, bool wide) {
-  Effect& e = gEffects[i];
-  if (e.age > 30) {
-    e.alpha = e.alpha - 0.05f;
-    e.size = e.size - 0.02f;
-  }
-  if (e.age < 20 && e.age % every == 0) {
-    const Effect c = e;
-    const i32 h = SpawnHitArea(kHitAreaEkuBlast, c.angle, c.pos, c.owner);
-    if (wide && h >= 0 && static_cast<size_t>(h) < gHitAreas.size()) {
-      gHitAreas[static_cast<size_t>(h)].hitShape[2] = 100.0f;
-    }
-  }
-}
-
-// Eku's big blast: streaks, growth, the pull on both players, the fade.
-void EkuPull(size_t i) {
-  if (gEffects[i].age < 6) {
-    for (int k = 0; k < 6; ++k) {
-      const i32 n = RandomInt(0, 100);
-      const f32 r = RandomFloat(0.0f, kHalfPi);
-      // A copy: the streaks are appended to this same list.
-      const Effect c = gEffects[i];
-      SpawnEffect(n < 50 ? kEffectSharedStreak : kEffectSharedStreakFast, r + static_cast<f32>(k) * 0.25f * kTwoPi,
-                  c.pos, c.owner);
-    }
-  }
-  Effect& e = gEffects[i];
-  if (e.age < 10) {
-    e.size = e.size + 0.1f;
-    if (e.size >= 1.0f) e.size = 1.0f;
-  }
-  if (e.age < 60 && e.age % 5 == 0) {
-    const Effect c = e;
-    const f32 a0 = AngleOf(gPlayers[1].y - c.pos[1], gPlayers[1].x - c.pos[0]) + kPi;
-    SpawnHitArea(kHitAreaEkuPull, a0, c.pos, 0);
-    const f32 a1 = AngleOf(gPlayers[0].y - c.pos[1], gPlayers[0].x - c.pos[0]) + kPi;
-    SpawnHitArea(kHitAreaEkuPull, a1, c.pos, 1);
-  }
-  Effect& f = gEffects[i];
-  if (f.age > 60) {
-    f.alpha = f.alpha - 0.02f;
-    f.size = f.size - 0.01f;
-  }
-}
-
 // The kind's rule for one frame (the age has been raised already).
 void Rule(size_t i, const EffectRule& r) {
   Effect& e = gEffects[i];
   if (!r.special) {
     e.alpha = e.alpha + r.dAlpha;
     e.size = e.size + r.dSize;
-    if (r.move != 0.0f) MoveBy(e, r.move);
+    if (r.move != 0.0f) MoveEffect(e, r.move);
+    return;
+  }
+  if (const EffectKindRow* row = EffectRowOf(r.kind); row && row->step) {
+    row->step(i, EffectPlainStep{r.dAlpha, r.dSize, r.move});
     return;
   }
   switch (r.kind) {
-    case kEffectMirelaSwirl:
-    case kEffectMirelaSwirlMirrored:
-      e.alpha = e.alpha - 0.1f;
-      e.size = e.size + 0.1f;
-      e.angle = e.angle + (r.kind == kEffectMirelaSwirl ? -0.1f : 0.1f);
-      break;
-    case kEffectTovaRingBloom:
-    case kEffectTovaBallBloom:
-      e.alpha = e.alpha - 0.02f;
-      e.size = e.size + (e.size < 0.8f ? 0.1f : 0.05f);
-      break;
-    case kEffectEkuBlast: Blast(i, 7, false); break;
-    case kEffectEkuSmallBlast: Blast(i, 5, true); break;
-    case kEffectEkuBigBlast: EkuPull(i); break;
-    case kEffectPimFlameJet:
-      e.alpha = e.alpha - 0.025f;
-      e.size = e.size - 0.01f;
-      MoveBy(e, 3.0f);
-      if (e.age == 4) {
-        const Effect c = e;
-        SpawnHitArea(kHitAreaPimFlame, c.angle, c.pos, c.owner);
-      }
-      break;
     case kEffectVessaFlare:
     case kEffectSharedDashTrail:
       e.alpha = e.alpha + r.dAlpha;
       e.size = e.size + r.dSize;
       e.age = RandomInt(0, 400);
-      break;
-    case kEffectVessaWave:
-    case kEffectNylaWave:
-      e.alpha = e.alpha - 0.05f;
-      GrowToThree(e);
-      MoveBy(e, r.move);
-      break;
-    case kEffectVessaShockwave:
-    case kEffectVessaShockwaveStrong: {
-      e.alpha = e.alpha - 0.05f;
-      GrowToThree(e);
-      if (e.age == 5) {
-        const Effect c = e;
-        const i32 h = SpawnHitArea(kHitAreaVessaShockwave, c.angle, c.pos, c.owner);
-        if (c.kind == kEffectVessaShockwaveStrong && h >= 0 && static_cast<size_t>(h) < gHitAreas.size()) {
-          gHitAreas[static_cast<size_t>(h)].knockSpeed = 14.0f;
-        }
-      }
-      MoveBy(gEffects[i], 10.0f);
-      break;
-    }
-    case kEffectNylaEmitter:
-      if (e.age % 3 == 0) {
-        // A copy: the new Effect goes into this same list.
-        const Effect c = e;
-        SpawnEffect(kEffectNylaEmitterPuff, c.angle, c.pos, c.owner);
-      }
-      break;
-    case kEffectQuinPuff:
-      e.alpha = e.alpha - 0.02f;
-      e.size = e.size - 0.01f;
-      MoveBy(e, static_cast<f32>(e.age) * 0.005f);
       break;
     case kEffectSharedGraze:
       if (e.age <= 20 && e.alpha < 1.0f) e.alpha = e.alpha + 0.1f;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/effect_kinds.h"
+#include "core/mathutil.h"
 #include "core/types.h"
 
 struct Effect {
@@ -23,6 +24,13 @@ static_assert(sizeof(Effect) == 32, "Effect layout");
 static_assert(offsetof(Effect, pos) == 12, "Effect layout");
 
 extern std::vector<Effect> gEffects;
+
+// Moves the Effect v along its angle.
+inline void MoveEffect(Effect& e, f32 v) {
+  const CosSin t = CosSinOf(e.angle);
+  e.pos[0] = e.pos[0] + Times(t.cos, v);
+  e.pos[1] = e.pos[1] + Times(t.sin, v);
+}
 
 // Appends the kind's Effect(s) with age 0 (clusters append five); returns the
 // index of the list's last element (-1 when empty).

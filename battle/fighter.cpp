@@ -11,5 +11,9 @@ const FighterDescriptor& FighterOf(i32 id) {
 }
 
 void InstallRoster(const FighterDescriptor* const rows[kFighterCount]) {
-  for (i32 i = 0; i < kFighterCount; ++i) gRoster[i] = rows[i];
+  ClearObjectRows();
+  for (i32 i = 0; i < kFighterCount; ++i) {
+    gRoster[i] = rows[i];
+    if (rows[i] && rows[i]->objects) InstallObjectRows(*rows[i]->objects);
+  }
 }

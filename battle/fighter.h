@@ -4,6 +4,7 @@
 // and never names one.
 #pragma once
 
+#include "battle/object_rows.h"
 #include "battle/player.h"
 #include "core/game.h"
 #include "core/types.h"
@@ -52,6 +53,8 @@ struct FighterDescriptor {
   void (*startSatellites)(i32 p) = nullptr;
   void (*updateSatellites)(i32 p) = nullptr;
   void (*drawSatellites)(i32 p) = nullptr;
+  // The rows of the object kinds the fighter spawns (null: none).
+  const FighterObjects* objects = nullptr;
   FighterPictures pictures = {};
   FighterPresentation presentation = {};
 };
@@ -62,7 +65,8 @@ const FighterDescriptor& FighterOf(i32 id);
 // The row of player p's fighter.
 inline const FighterDescriptor& FighterOfPlayer(i32 p) { return FighterOf(gPlayers[p == 0 ? 0 : 1].charId); }
 
-// rows[i] is fighter i + 1; every row must be given.
+// rows[i] is fighter i + 1; every row must be given. Files the fighters'
+// object rows by kind too.
 void InstallRoster(const FighterDescriptor* const rows[kFighterCount]);
 
 // Element e (0 primary, 1 secondary) of the spark colour pair of pl's fighter

@@ -49,3 +49,8 @@ void UpdateHeavyBullets();
 // Effects, sparks, flash, sound and remnant of the HeavyBullet at index that
 // hit a player at hitPos or was destroyed; the caller erases it afterwards.
 void SpawnHeavyBulletImpact(i32 index, const f32 hitPos[2]);
+// For a behaviour that turns Bullets of one kind: their indices, in list
+// order, as the Bullet list held them on the first call of this update
+// (*upTo: its size then); the caller looks at those appended since itself.
+// One kind per update.
+const std::vector<u32>& BulletsOfKindThisUpdate(i32 kind, size_t* upTo);

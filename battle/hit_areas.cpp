@@ -1,5 +1,6 @@
-// Hit areas: the kind table, the impacts they make when they hit a player,
-// and their list, which the battle frame empties after every drawing.
+// Hit areas: the kind table, the impact and picture walks (each kind's own are
+// in its row, battle/object_rows.h), and their list, which the battle frame
+// empties after every drawing.
 #include "battle/hit_areas.h"
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "battle/battle_scene.h"
 #include "battle/effects.h"
 #include "battle/fighter.h"
+#include "battle/object_rows.h"
 #include "battle/player.h"
 #include "battle/sparks.h"
 #include "core/audio.h"
@@ -104,9 +106,6 @@ const HitAreaRow* FindRow(i32 kind) {
 
 i32 LastIndex() { return static_cast<i32>(gHitAreas.size()) - 1; }
 
-constexpr f32 kFifthPi = 0.62831855f;
-constexpr f32 kFourFifthsPi = 2.5132742f;
-
 }  // namespace
 
 i32 SpawnHitArea(i32 kind, f32 angle, const f32 pos[2], i32 owner) {
@@ -133,242 +132,25 @@ i32 SpawnHitArea(i32 kind, f32 angle, const f32 pos[2], i32 owner) {
 
 void ClearHitAreas() { gHitAreas.clear(); }
 
-// Effects 521 that burn around the victim, with the given age steps.
-static void BurnEffects(const f32 victim[2], i32 owner, i32 count, i32 ageStep) {
-  for (i32 i = 0; i < count; ++i) {
-    f32 p[2];
-    p[0] = victim[0] + RandomFloat(-15.0f, 15.0f);
-    p[1] = victim[1] + RandomFloat(-20.0f, 0.0f);
-    i32 e = SpawnEffect(kEffectPimFlame, kHalfPi, p, owner);
-    if (e >= 0) gEffects[e].age = -ageStep * i;
-  }
-}
-
 void SpawnHitAreaImpact(i32 index, const f32 pos[2]) {
   if (index < 0 || index >= static_cast<i32>(gHitAreas.size())) return;
   // A copy: the spawns below may move the list's storage.
   const HitArea h = gHitAreas[index];
   const i32 o = h.owner & 1;
   const PlayerRecord& op = gPlayers[o];
-  i32 c1 = 0, c2 = 0;
-  if (op.charId >= 1 && op.charId <= 8 && op.colour >= 0 && op.colour < 10) {
-    c1 = FighterOf(op.charId).params.sparkColours[op.colour][0];
-    c2 = FighterOf(op.charId).params.sparkColours[op.colour][1];
+  const i32 c1 = SparkColourOf(op, 0), c2 = SparkColourOf(op, 1);
+  if (const HitAreaKindRow* row = HitAreaRowOf(h.kind); row && row->impact) {
+    row->impact(h, pos, c1, c2);
+    return;
   }
   const f32 a = h.angle;
-
-  switch (h.kind) {
-    case kHitAreaSharedLaserStrip:
-    case kHitAreaTovaRotorFront:
-    case kHitAreaEkuStorm:
-    case kHitAreaEkuStormAlt:
-    case kHitAreaEkuBeamWide:
-    case kHitAreaEkuBeamNarrow:
-    case kHitAreaRosaliLongRay:
-    case kHitAreaRosaliRay:
-    case kHitAreaRosaliSweep:
-    case kHitAreaVessaBeam:
-    case kHitAreaQuinBarrageBeam:
-      SpawnEffect(kEffectSharedImpact, a, pos, o);
-      SpawnSparks(c1 + 10, 5, a, pos);
-      PlaySoundEffect(SE_DAMAGE);
-      break;
-    case kHitAreaMirelaStrike:
-    case kHitAreaQuinStrike:
-      SpawnEffect(kEffectMirelaHitSlash, a, pos, o);
-      SpawnSparks(c2 + 10, 10, a, pos);
-      PlaySoundEffect(SE_HIT_S);
-      break;
-    case kHitAreaMirelaStrikeFinisher:
-    case kHitAreaMirelaSpecialDash:
-    case kHitAreaMirelaRushFollowUp:
-      SpawnEffect(kEffectMirelaHitSlash, a + kQuarterPi, pos, o);
-      SpawnEffect(kEffectMirelaHitSlash, a - kQuarterPi, pos, o);
-      SpawnSparks(c2 + 20, h.kind == kHitAreaMirelaRushFollowUp ? 20 : 30, a, pos);
-      PlaySoundEffect(SE_HIT_S2);
-      break;
-    case kHitAreaMirelaRush:
-    case kHitAreaMirelaSpecialWave:
-      SpawnEffect(kEffectMirelaHitSlash, RandomFloat(-0.8f, 0.8f) + a + kQuarterPi, pos, o);
-      SpawnSparks(c2 + 20, 6, a, pos);
-      PlaySoundEffect(SE_HIT_S);
-      break;
-    case kHitAreaTovaSpinningBall:
-      SpawnEffect(kEffectSharedImpact, a, pos, o);
-      SpawnSparks(c2 + 20, 6, a, pos);
-      PlaySoundEffect(SE_DAMAGE);
-      break;
-    case kHitAreaTovaNova:
-      SpawnSparks(c1 + 20, 30, a, pos);
-      PlaySoundEffect(SE_DON);
-      break;
-    case kHitAreaTovaRotorSide:
-      SpawnEffect(kEffectSharedImpactAlt, a, pos, o);
-      SpawnSparks(c2 + 10, 5, a, pos);
-      PlaySoundEffect(SE_DAMAGE);
-      break;
-    case kHitAreaTovaBurst:
-    case kHitAreaTovaBurstRecoil: {
-      SpawnSparks(22, 10, 0.0f, pos);
-      if (h.kind == kHitAreaTovaBurstRecoil) {
-        for (i32 i = 0; i < 6; ++i) {
-          f32 p[2];
-          f32 dx = RandomFloat(-30.0f, 30.0f);
-          f32 dy = RandomFloat(-30.0f, 30.0f);
-          p[0] = h.pos[0] + dx;
-          p[1] = h.pos[1] + dy;
-          i32 e = SpawnEffect(kEffectSharedExplosion, a, p, o);
-          if (e >= 0) gEffects[e].age = -5 * i;
-        }
-      }
-      const PlayerRecord& victim = gPlayers[1 - o];
-      f32 vp[2] = {victim.x, victim.y};
-      for (i32 i = 0; i < 6; ++i) {
-        f32 ang = RandomFloat(-0.3f, 0.3f) + static_cast<f32>(i) * (1.0f / 6.0f) * kTwoPi;
-        SpawnEffect(kEffectSharedStreak, ang, vp, o);
-      }
-      if (h.kind == kHitAreaTovaBurst) {
-        PlaySoundEffect(SE_HIT);
-      } else {
-        PlayerRecord& me = gPlayers[o];
-        me.state = PSTATE_HIT;
-        me.stateTimer = 0;
-        f64 away = Atan2(me.y - h.pos[1], me.x - h.pos[0]);
-        me.aim = static_cast<f32>(away);
-        me.moveAngle = away;
-        me.moveSpeed = 10.0;
-        WrapAngleD(&me.moveAngle);
-        PlaySoundEffect(SE_DON);
-      }
-      break;
-    }
-    case kHitAreaTovaSilentBurst:
-    case kHitAreaEkuRocketExhaust:
-    case kHitAreaEkuRocketExhaustAlt: break;
-    case kHitAreaEkuBlast:
-    case kHitAreaQuinGreatRing:
-    case kHitAreaQuinGreatRingAlt:
-      SpawnSparks(c1 + 10, 5, a, pos);
-      PlaySoundEffect(SE_DAMAGE);
-      break;
-    case kHitAreaEkuPull: {
-      const PlayerRecord& victim = gPlayers[1 - o];
-      f32 vp[2] = {victim.x, victim.y};
-      SpawnEffect(kEffectSharedExplosion, a, vp, o);
-      SpawnSparks(21, 4, 0.0f, pos);
-      PlaySoundEffect(SE_DAMAGE);
-      break;
-    }
-    case kHitAreaRosaliStrike:
-      SpawnEffect(kEffectSharedImpact, a, pos, o);
-      SpawnSparks(c1 + 20, 8, a, pos);
-      PlaySoundEffect(SE_DAMAGE);
-      break;
-    case kHitAreaPimPunch:
-    case kHitAreaPimPunchHeavy: {
-      if (h.kind == kHitAreaPimPunch) {
-        SpawnEffect(kEffectPimHitSlash, a, pos, o);
-      } else {
-        SpawnEffect(kEffectPimHitSlash, a + kQuarterPi, pos, o);
-        SpawnEffect(kEffectPimHitSlash, a - kQuarterPi, pos, o);
-      }
-      SpawnSparks(c1 + 10, 10, a, pos);
-      PlaySoundEffect(h.kind == kHitAreaPimPunch ? SE_HIT : SE_HIT_F);
-      if (gPlayers[o].fighterMode >= 1) {
-        const PlayerRecord& victim = gPlayers[1 - o];
-        f32 vp[2] = {victim.x, victim.y};
-        if (h.kind == kHitAreaPimPunch)
-          BurnEffects(vp, o, 4, 4);
-        else
-          BurnEffects(vp, o, 5, 3);
-        PlaySoundEffect(SE_FIRE);
-      }
-      break;
-    }
-    case kHitAreaPimSwing:
-      SpawnEffect(kEffectPimHitSlash, RandomFloat(kFifthPi, kFourFifthsPi) + a, pos, o);
-      SpawnSparks(c1 + 10, 6, a, pos);
-      PlaySoundEffect(SE_HIT);
-      break;
-    case kHitAreaPimSwingHeavy:
-      SpawnEffect(kEffectPimHitSlash, a + kQuarterPi, pos, o);
-      SpawnEffect(kEffectPimHitSlash, a - kQuarterPi, pos, o);
-      SpawnSparks(c1 + 20, 15, a, pos);
-      PlaySoundEffect(SE_HIT_F);
-      break;
-    case kHitAreaPimTackle:
-      SpawnSparks(c1 + 10, 4, a, pos);
-      PlaySoundEffect(SE_HIT);
-      break;
-    case kHitAreaPimTackleFinisher: {
-      SpawnSparks(c1 + 20, 16, a, pos);
-      f32 hp[2] = {h.pos[0], h.pos[1]};
-      SpawnEffect(kEffectSharedExplosion, a, hp, o);
-      PlaySoundEffect(SE_DON);
-      break;
-    }
-    case kHitAreaPimFlame:
-      SpawnSparks(c1 + 20, 6, a, pos);
-      PlaySoundEffect(SE_DAMAGE);
-      break;
-    case kHitAreaPimHeat: {
-      f32 p[2];
-      p[0] = pos[0] + RandomFloat(-10.0f, 10.0f);
-      p[1] = pos[1] + RandomFloat(-20.0f, 0.0f);
-      SpawnEffect(kEffectPimFlame, kHalfPi, p, o);
-      gPlayers[1 - o].heat += 0.2f;
-      PlaySoundEffect(SE_FIRE);
-      break;
-    }
-    case kHitAreaVessaStrike:
-      SpawnEffect(kEffectVessaHitSlash, RandomFloat(kFifthPi, kFourFifthsPi) + a, pos, o);
-      SpawnSparks(c1 + 10, 6, a, pos);
-      PlaySoundEffect(SE_HIT_S);
-      break;
-    case kHitAreaVessaShockwave:
-      SpawnEffect(kEffectVessaHitSlash, RandomFloat(kFifthPi, kFourFifthsPi) + a, pos, o);
-      SpawnEffect(kEffectVessaHitSlash, RandomFloat(kFifthPi, kFourFifthsPi) + a, pos, o);
-      SpawnSparks(c1 + 10, 6, a, pos);
-      PlaySoundEffect(SE_HIT_S2);
-      break;
-    case kHitAreaVessaAbsorberPulse:
-      SpawnEffect(kEffectSharedImpact, a, pos, o);
-      SpawnSparks(c1 + 20, 5, a, pos);
-      PlaySoundEffect(SE_DAMAGE);
-      break;
-    case kHitAreaNylaStrike: SpawnSparks(c1 + 10, 8, a, pos); break;
-    case kHitAreaNylaChainBeam:
-    case kHitAreaNylaShortLaser:
-      SpawnEffect(kEffectNylaHitSlashAlt, RandomFloat(kFifthPi, kFourFifthsPi) + a, pos, o);
-      PlaySoundEffect(SE_DAMAGE);
-      break;
-    case kHitAreaNylaSwing:
-      SpawnEffect(kEffectNylaHitSlash, RandomFloat(kFifthPi, kFourFifthsPi) + a, pos, o);
-      SpawnSparks(c1 + 10, 6, a, pos);
-      PlaySoundEffect(SE_HIT_S);
-      break;
-    case kHitAreaNylaSpin:
-      SpawnSparks(c1 + 20, 6, a, pos);
-      SpawnEffect(kEffectNylaHitSlash, RandomFloat(-3.1415927f, 3.1415927f), pos, o);
-      PlaySoundEffect(SE_HIT_S2);
-      break;
-    case kHitAreaNylaBeamWide:
-      SpawnSparks(c1 + 20, 4, a, pos);
-      PlaySoundEffect(SE_DAMAGE);
-      break;
-    case kHitAreaNylaBeamNarrow:
-      SpawnSparks(c2 + 20, 4, a, pos);
-      PlaySoundEffect(SE_DAMAGE);
-      break;
-    case kHitAreaQuinStrikeFinisher:
-      SpawnEffect(kEffectMirelaHitSlash, a, pos, o);
-      SpawnSparks(c2 + 20, 30, a, pos);
-      PlaySoundEffect(SE_HIT_S2);
-      break;
-    default:
-      SpawnEffect(kEffectSharedImpact, a, pos, o);
-      SpawnSparks(14, 10, a, pos);
-      break;
+  if (h.kind == kHitAreaSharedLaserStrip) {
+    SpawnEffect(kEffectSharedImpact, a, pos, o);
+    SpawnSparks(c1 + 10, 5, a, pos);
+    PlaySoundEffect(SE_DAMAGE);
+  } else {
+    SpawnEffect(kEffectSharedImpact, a, pos, o);
+    SpawnSparks(14, 10, a, pos);
   }
 }
 
@@ -377,97 +159,16 @@ void DrawHitAreas() {
   const f32 invW = 1.0f / cam.width;
   const f32 k = invW * 320.0f;
   for (const HitArea& h : gHitAreas) {
-    f32 fa, fb;
-    LunaRect src;
-    i32 alpha = 255;
-    const f32 ks = k * h.scale;
-    switch (h.kind) {
-      case kHitAreaTovaBallPicture:
-        fa = ks * 120.0f;
-        fb = ks * 120.0f;
-        src = {0, 96, 159, 255};
-        break;
-      case kHitAreaTovaRotorFront:
-      case kHitAreaTovaRotorFrontPicture:
-        fa = k * 30.0f;
-        fb = k * 30.0f;
-        src = {47, 0, 1, 47};
-        break;
-      case kHitAreaTovaRotorSide:
-      case kHitAreaTovaRotorSidePicture:
-        fa = k * 30.0f;
-        fb = k * 30.0f;
-        src = {95, 0, 49, 47};
-        break;
-      case kHitAreaEkuStorm:
-        fa = ks * 140.0f;
-        fb = ks * 140.0f;
-        src = {200, 100, 299, 199};
-        break;
-      case kHitAreaEkuStormAlt:
-        fa = ks * 140.0f;
-        fb = ks * 140.0f;
-        src = {300, 100, 399, 199};
-        break;
-      case kHitAreaEkuRocketExhaust:
-        fa = k * 40.0f;
-        fb = ks * 25.0f;
-        src = {400, 190, 479, 229};
-        alpha = 150;
-        break;
-      case kHitAreaEkuRocketExhaustAlt:
-        fa = k * 35.0f;
-        fb = k * 35.0f;
-        src = {400, 190, 479, 229};
-        alpha = 200;
-        break;
-      case kHitAreaEkuBeamWide:
-        fa = k * 1200.0f;
-        fb = ks * 160.0f;
-        src = {0, 200, 299, 229};
-        if (!TruncInt(h.alpha * 200.0f, &alpha)) alpha = 0;
-        break;
-      case kHitAreaEkuBeamNarrow:
-        fa = k * 1200.0f;
-        fb = ks * 140.0f;
-        src = {0, 230, 299, 259};
-        if (!TruncInt(h.alpha * 250.0f, &alpha)) alpha = 0;
-        break;
-      case kHitAreaRosaliSweep:
-        fa = k * 150.0f;
-        fb = ks * 40.0f;
-        src = {130, 240, 429, 319};
-        break;
-      case kHitAreaNylaBeamWide:
-        fa = k * 1200.0f;
-        fb = ks * 160.0f;
-        src = {220, 200, 469, 239};
-        if (!TruncInt(h.alpha * 200.0f, &alpha)) alpha = 0;
-        break;
-      case kHitAreaNylaBeamNarrow:
-        fa = k * 1200.0f;
-        fb = ks * 140.0f;
-        src = {220, 240, 469, 279};
-        if (!TruncInt(h.alpha * 250.0f, &alpha)) alpha = 0;
-        break;
-      case kHitAreaQuinGreatRing:
-        fa = ks * 400.0f;
-        fb = ks * 400.0f;
-        src = {0, 360, 99, 459};
-        break;
-      case kHitAreaQuinGreatRingAlt:
-        fa = ks * 400.0f;
-        fb = ks * 400.0f;
-        src = {100, 360, 199, 459};
-        break;
-      default: continue;
-    }
+    const HitAreaKindRow* row = HitAreaRowOf(h.kind);
+    HitAreaPicture pic;
+    if (!row || !row->picture || !row->picture(h, k, &pic)) continue;
     LunaTexture* tex = gItemTexture[h.owner & 1];
     if (!tex) continue;
     i32 sx, sy, a, b;
     if (!TruncInt((h.pos[0] - cam.centreX) * invW * 640.0f + 320.0f, &sx)) continue;
     if (!TruncInt(240.0f - (h.pos[1] - cam.centreY) / cam.height * 480.0f, &sy)) continue;
-    if (!TruncInt(fa, &a) || !TruncInt(fb, &b)) continue;
-    DrawCellAround(tex, sx, sy, a, b, src, LunaRadianToAngle(NegateAngle(h.angle)), Alpha(alpha), LUNA_BLEND_ADD);
+    if (!TruncInt(pic.width, &a) || !TruncInt(pic.height, &b)) continue;
+    DrawCellAround(tex, sx, sy, a, b, pic.src, LunaRadianToAngle(NegateAngle(h.angle)), Alpha(pic.alpha),
+                   LUNA_BLEND_ADD);
   }
 }

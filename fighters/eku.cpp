@@ -309,6 +309,7 @@ const FighterDescriptor kEkuFighter = {
     .control = SkeletonControl,
     .draw = EkuDraw,
     .cpuInput = EkuCpuInput,
+    .objects = &kEkuObjects,
     .pictures =
         {.bodyCount = 40, .actionShort = "act_wp0%d", .actionLong = "act_wp%d", .actionCount = 8, .actionSize = 80.0f},
     .presentation =

@@ -19,6 +19,9 @@ enum EkuAction : i32 {
 
 struct FighterDescriptor;
 extern const FighterDescriptor kEkuFighter;
+// The rows of the object kinds Eku spawns (eku_objects.cpp).
+struct FighterObjects;
+extern const FighterObjects kEkuObjects;
 
 void EkuStartDash(i32 p, f32 facing);
 void EkuSelectAction(i32 p);

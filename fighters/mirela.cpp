@@ -535,6 +535,7 @@ const FighterDescriptor kMirelaFighter = {
     .control = MirelaControl,
     .draw = MirelaDraw,
     .cpuInput = MirelaCpuInput,
+    .objects = &kMirelaObjects,
     .pictures = {.bodyCount = 59,
                  .actionShort = "act_sw0%d",
                  .actionLong = "act_sw%d",

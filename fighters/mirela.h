@@ -23,6 +23,9 @@ enum MirelaAction : i32 {
 
 struct FighterDescriptor;
 extern const FighterDescriptor kMirelaFighter;
+// The rows of the object kinds Mirela spawns (mirela_objects.cpp).
+struct FighterObjects;
+extern const FighterObjects kMirelaObjects;
 
 // Every fighter's half special may leave by Mirela's dash start.
 void MirelaStartDash(i32 p, f32 facing);

@@ -473,6 +473,7 @@ const FighterDescriptor kNylaFighter = {
     .control = NylaControl,
     .draw = NylaDraw,
     .cpuInput = NylaCpuInput,
+    .objects = &kNylaObjects,
     .pictures = {.bodyCount = 74},
     .presentation =
         {

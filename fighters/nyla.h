@@ -24,6 +24,9 @@ enum NylaAction : i32 {
 
 struct FighterDescriptor;
 extern const FighterDescriptor kNylaFighter;
+// The rows of the object kinds Nyla spawns (nyla_objects.cpp).
+struct FighterObjects;
+extern const FighterObjects kNylaObjects;
 
 void NylaStartDash(i32 p, f32 facing);
 void NylaSelectAction(i32 p);

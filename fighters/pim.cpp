@@ -658,6 +658,7 @@ const FighterDescriptor kPimFighter = {
     .cpuInput = PimCpuInput,
     .updateSatellites = UpdateSatellites,
     .drawSatellites = DrawSatellites,
+    .objects = &kPimObjects,
     .pictures = {.bodyCount = 49},
     .presentation =
         {

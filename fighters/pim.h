@@ -25,6 +25,9 @@ enum PimAction : i32 {
 
 struct FighterDescriptor;
 extern const FighterDescriptor kPimFighter;
+// The rows of the object kinds Pim spawns (pim_objects.cpp).
+struct FighterObjects;
+extern const FighterObjects kPimObjects;
 
 void PimStartDash(i32 p, f32 facing);
 void PimSelectAction(i32 p);

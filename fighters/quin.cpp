@@ -559,6 +559,7 @@ const FighterDescriptor kQuinFighter = {
     .control = QuinControl,
     .draw = QuinDraw,
     .cpuInput = QuinCpuInput,
+    .objects = &kQuinObjects,
     .pictures =
         {.bodyCount = 57, .actionShort = "act_gn0%d", .actionLong = "act_gn%d", .actionCount = 20, .actionSize = 80.0f},
     .presentation =

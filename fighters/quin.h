@@ -24,6 +24,9 @@ enum QuinAction : i32 {
 
 struct FighterDescriptor;
 extern const FighterDescriptor kQuinFighter;
+// The rows of the object kinds Quin spawns (quin_objects.cpp).
+struct FighterObjects;
+extern const FighterObjects kQuinObjects;
 
 void QuinStartDash(i32 p, f32 facing);
 void QuinSelectAction(i32 p);

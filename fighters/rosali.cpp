@@ -284,6 +284,7 @@ const FighterDescriptor kRosaliFighter = {
     .startSatellites = RosaliStartSatellites,
     .updateSatellites = UpdateSatellites,
     .drawSatellites = DrawSatellites,
+    .objects = &kRosaliObjects,
     .pictures = {.bodyCount = 53},
     .presentation =
         {

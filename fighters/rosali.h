@@ -21,6 +21,9 @@ enum RosaliAction : i32 {
 
 struct FighterDescriptor;
 extern const FighterDescriptor kRosaliFighter;
+// The rows of the object kinds Rosali spawns (rosali_objects.cpp).
+struct FighterObjects;
+extern const FighterObjects kRosaliObjects;
 
 void RosaliStartDash(i32 p, f32 facing);
 void RosaliSelectAction(i32 p);

@@ -375,6 +375,7 @@ const FighterDescriptor kTovaFighter = {
     .control = SkeletonControl,
     .draw = TovaDraw,
     .cpuInput = TovaCpuInput,
+    .objects = &kTovaObjects,
     .pictures =
         {.bodyCount = 59, .actionShort = "act_np0%d", .actionLong = "act_np%d", .actionCount = 4, .actionSize = 80.0f},
     .presentation =

@@ -19,6 +19,9 @@ enum TovaAction : i32 {
 
 struct FighterDescriptor;
 extern const FighterDescriptor kTovaFighter;
+// The rows of the object kinds Tova spawns (tova_objects.cpp).
+struct FighterObjects;
+extern const FighterObjects kTovaObjects;
 
 void TovaStartDash(i32 p, f32 facing);
 void TovaSelectAction(i32 p);

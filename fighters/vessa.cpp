@@ -350,6 +350,7 @@ const FighterDescriptor kVessaFighter = {
     .control = SkeletonControl,
     .draw = VessaDraw,
     .cpuInput = VessaCpuInput,
+    .objects = &kVessaObjects,
     .pictures = {.bodyCount = 45},
     .presentation =
         {

@@ -20,6 +20,9 @@ enum VessaAction : i32 {
 
 struct FighterDescriptor;
 extern const FighterDescriptor kVessaFighter;
+// The rows of the object kinds Vessa spawns (vessa_objects.cpp).
+struct FighterObjects;
+extern const FighterObjects kVessaObjects;
 
 void VessaStartDash(i32 p, f32 facing);
 void VessaSelectAction(i32 p);
