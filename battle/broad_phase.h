@@ -52,7 +52,7 @@ struct CandidateGrid {
   f64 origin[2] = {0.0, 0.0};
   f64 perUnit = 0.0;
   u32 buckets = 1;  // of directions, each at least the tolerance wide
-  u32 count = 0;  // objects added
+  u32 count = 0;    // objects added
   // The objects with a reach (REACH_NONE ones can meet nothing), by index.
   std::vector<Reach> reach;
   std::vector<u32> reachItem;

@@ -47,7 +47,8 @@ void Stop() {
 std::string ReplayPath() {
   if (const char* path = getenv("VELKYRA_BENCH_REPLAY")) return path;
   // The longest computer battle of the golden set: time over at 8,201 frames.
-  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/data/golden/vscpu_tova_rosali_normal.rpl")
+  return (std::filesystem::path(__FILE__).parent_path().parent_path() /
+          "tests/data/golden/vscpu_tova_rosali_normal.rpl")
       .string();
 }
 
@@ -90,10 +91,11 @@ i64 PlayToTheEnd() {
 
 void Report(benchmark::State& state, i64 frames) {
   state.counters["frames"] = static_cast<double>(frames);
-  state.counters["x_real_time"] =
-      benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["per_frame"] = benchmark::Counter(
-      static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(frames) / 60.0,
+                                                     benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["per_frame"] = benchmark::Counter(static_cast<double>(frames),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 
 // The whole playback: battle start (pictures, models), every frame, the end.

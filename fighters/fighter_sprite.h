@@ -38,11 +38,11 @@ inline i32 NeutralBody(i32 p, bool facingLeft, IdleFrames idle, i32 towardFirst,
 }
 
 enum SpritePose : i32 {
-  POSE_AIM,         // rolled by the aim, mirrored when the aim points left
-  POSE_ROLL,        // rolled by the aim, never mirrored
-  POSE_AIM_SIDE,    // not rolled, mirrored when the aim points left
-  POSE_FACING_LEFT, // not rolled, mirrored
-  POSE_FACING_RIGHT // not rolled, as drawn
+  POSE_AIM,          // rolled by the aim, mirrored when the aim points left
+  POSE_ROLL,         // rolled by the aim, never mirrored
+  POSE_AIM_SIDE,     // not rolled, mirrored when the aim points left
+  POSE_FACING_LEFT,  // not rolled, mirrored
+  POSE_FACING_RIGHT  // not rolled, as drawn
 };
 
 // Level, mirrored when the opponent is left or level (facingLeft).

@@ -388,7 +388,8 @@ void Hyper(i32 p) {
     const f32 aim = Me(p).aim;
     f32 point[2];
     PointAlong(p, d, 0.0f, aim, point);
-    if (HitArea* h = AreaAt(SpawnHitArea(t % 2 == 0 ? kHitAreaQuinGreatRing : kHitAreaQuinGreatRingAlt, aim, point, p))) {
+    if (HitArea* h = AreaAt(
+            SpawnHitArea(t % 2 == 0 ? kHitAreaQuinGreatRing : kHitAreaQuinGreatRingAlt, aim, point, p))) {
       h->scale = k * kThirtieth;
       if (t % 4 == 0) h->hitShape[2] = k * kThirtieth * 160.0f;
     }

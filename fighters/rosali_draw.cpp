@@ -10,9 +10,7 @@
 #include "fighters/fighter_sprite.h"
 #include "fighters/rosali.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void RosaliDraw(i32 p) {
   if (p < 0 || p > 1) return;

@@ -32,7 +32,8 @@ void GaugeSpecials(i32 p, const FighterSkeleton& s) {
     for (i32 i = 0; i < s.specialChoiceCount; ++i) {
       if (KeyHeld(k, s.specialChoices[i].key)) chosen = s.specialChoices[i].state;
     }
-    const bool refused = s.specialRefusedState != 0 && chosen == s.specialRefusedState && r.state == s.specialRefusedFrom;
+    const bool refused = s.specialRefusedState != 0 && chosen == s.specialRefusedState &&
+                         r.state == s.specialRefusedFrom;
     if (r.state != chosen && !refused) {
       r.gauge = r.gauge - 1.0f;
       r.state = chosen;

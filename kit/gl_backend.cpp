@@ -786,8 +786,7 @@ class GLBackend : public VideoBackend {
     if (fogKnown_ && start == fogStart_ && end == fogEnd_ && colour == fogColour_) return;
     glFogf(GL_FOG_START, start);
     glFogf(GL_FOG_END, end);
-    const float c[4] = {((colour >> 16) & 255) / 255.0f, ((colour >> 8) & 255) / 255.0f, (colour & 255) / 255.0f,
-                        1.0f};
+    const float c[4] = {((colour >> 16) & 255) / 255.0f, ((colour >> 8) & 255) / 255.0f, (colour & 255) / 255.0f, 1.0f};
     glFogfv(GL_FOG_COLOR, c);
     fogKnown_ = true;
     fogStart_ = start;
@@ -806,7 +805,8 @@ class GLBackend : public VideoBackend {
     auto mul = [](double out[16], const double* a, const float* b) {
       for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-          out[i * 4 + j] = a[i * 4] * b[j] + a[i * 4 + 1] * b[4 + j] + a[i * 4 + 2] * b[8 + j] + a[i * 4 + 3] * b[12 + j];
+          out[i * 4 + j] = a[i * 4] * b[j] + a[i * 4 + 1] * b[4 + j] + a[i * 4 + 2] * b[8 + j] +
+                           a[i * 4 + 3] * b[12 + j];
     };
     for (int i = 0; i < 16; ++i) m[i] = world[i];
     mul(t, m, rs.view);

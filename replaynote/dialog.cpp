@@ -98,7 +98,9 @@ i32 ToPixels(i32 units, i32 base, i32 divisor) { return (units * base * 2 + divi
 
 void ShowMessage(const std::string& text, GtkMessageType type) {
   gNote.lastMessage = text;
-  GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(gNote.window), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+  GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(gNote.window),
+                                          static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL |
+                                                                      GTK_DIALOG_DESTROY_WITH_PARENT),
                                           type, GTK_BUTTONS_OK, "%s", text.c_str());
   gtk_window_set_title(GTK_WINDOW(box), kTitle);
   g_signal_connect(box, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
@@ -283,16 +285,14 @@ void HintLightly(GtkWidget* box) {
 
 GtkWidget* MakeControl(const ControlTemplate& c) {
   switch (c.kind) {
-    case KIND_BUTTON:
-      return gtk_button_new_with_label(c.caption);
+    case KIND_BUTTON: return gtk_button_new_with_label(c.caption);
     case KIND_STATIC: {
       GtkWidget* label = gtk_label_new(c.caption);
       gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
       gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
       return label;
     }
-    case KIND_GROUP:
-      return gtk_frame_new(c.caption);
+    case KIND_GROUP: return gtk_frame_new(c.caption);
     case KIND_ENTRY: {
       GtkWidget* entry = gtk_entry_new();
       gtk_editable_set_editable(GTK_EDITABLE(entry), !c.readOnly);
@@ -342,7 +342,7 @@ std::string ProgramFolder() {
   return error ? std::string() : self.parent_path().string();
 }
 
-} // namespace
+}  // namespace
 
 GtkWidget* EditorControl(i32 id) {
   for (size_t i = 0; i < kControlCount; ++i) {

@@ -30,10 +30,10 @@ struct NoteEditor {
   std::string programFolder;  // where the file chooser starts
   std::string currentPath;
   NoteRecord record;
-  std::string shownComment;   // the comment box's text as last filled, UTF-8
-  std::string lastMessage;    // the text of the last message shown to the user
-  bool closeRequested;        // the close button or the close box was used
-  i32 baseUnitX, baseUnitY;   // the font's average character width and height, pixels
+  std::string shownComment;  // the comment box's text as last filled, UTF-8
+  std::string lastMessage;   // the text of the last message shown to the user
+  bool closeRequested;       // the close button or the close box was used
+  i32 baseUnitX, baseUnitY;  // the font's average character width and height, pixels
 };
 extern NoteEditor gNote;
 

@@ -121,7 +121,7 @@ u64 NameHash(const std::string& text) {
   return h;
 }
 
-} // namespace
+}  // namespace
 
 NoteLoadResult LoadReplay(const char* path, NoteRecord* out) {
   // Not blocking on a pipe that no one writes: only a regular file is read.

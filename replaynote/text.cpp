@@ -11,7 +11,7 @@ namespace {
 // "CP932", not "SHIFT_JIS": glibc's SHIFT_JIS lacks the code page's
 // extensions (circled digits) and maps 0x8160 to another tilde.
 const char kCodePage[] = "CP932";
-const char kQuestionMark[] = "\x81\x48";        // ？ in code page 932
+const char kQuestionMark[] = "\x81\x48";         // ？ in code page 932
 const char kReplacementChar[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
 size_t BoundedLength(const char* src, size_t size) {
@@ -57,7 +57,7 @@ std::string Convert(const char* to, const char* from, const std::string& input, 
   return out;
 }
 
-} // namespace
+}  // namespace
 
 std::string ExpandLineBreaks(const char* src, size_t size) {
   const size_t n = BoundedLength(src, size);

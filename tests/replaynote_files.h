@@ -72,4 +72,4 @@ inline std::vector<uint8_t> WithComment(std::vector<uint8_t> image, const std::s
   return image;
 }
 
-} // namespace notefiles
+}  // namespace notefiles

@@ -223,10 +223,15 @@ void RandomShape(Scene& s, f32 shape[3]) {
   }
 }
 
-const i32 kClashKinds[] = {kHeavyBulletMirelaHomingOrb, kHeavyBulletVessaMirror, kHeavyBulletVessaOrbitMirror,
-                           kHeavyBulletVessaChargeOrbSmall, kHeavyBulletNylaSlashFollowThrough,
-                           kHeavyBulletTovaFallingStar, kHeavyBulletEkuBomb, kHeavyBulletNylaWaitingShot};
-const i32 kShotKinds[] = {kBulletMirelaShot,  kBulletMirelaChargeShot,        kBulletNylaSlashFollowThrough,
+const i32 kClashKinds[] = {kHeavyBulletMirelaHomingOrb,
+                           kHeavyBulletVessaMirror,
+                           kHeavyBulletVessaOrbitMirror,
+                           kHeavyBulletVessaChargeOrbSmall,
+                           kHeavyBulletNylaSlashFollowThrough,
+                           kHeavyBulletTovaFallingStar,
+                           kHeavyBulletEkuBomb,
+                           kHeavyBulletNylaWaitingShot};
+const i32 kShotKinds[] = {kBulletMirelaShot,     kBulletMirelaChargeShot, kBulletNylaSlashFollowThrough,
                           kBulletQuinChargeShot, kBulletTovaSpinningBall, kBulletRosaliShot};
 
 // Objects at (x, y) from place(), with random kinds, shapes, strengths and
@@ -457,10 +462,8 @@ TEST(BroadPhase, GridFindsEveryAcceptedPair) {
     bool segments;
   };
   const FindCase kCases[] = {
-      {"tight hit shapes", 60.0f, 40.0f, false},
-      {"wide hit shapes", 1500.0f, 400.0f, false},
-      {"far hit shapes", 5000.0f, 100.0f, false},
-      {"tight segments", 60.0f, 40.0f, true},
+      {"tight hit shapes", 60.0f, 40.0f, false},  {"wide hit shapes", 1500.0f, 400.0f, false},
+      {"far hit shapes", 5000.0f, 100.0f, false}, {"tight segments", 60.0f, 40.0f, true},
       {"wide segments", 3000.0f, 600.0f, true},
   };
   for (const FindCase& c : kCases) {
@@ -510,9 +513,18 @@ TEST(BroadPhase, FarCollinearSegmentsTheTestAcceptsAreFound) {
     f32 a[2], b[2], c[2], d[2];
   };
   const Far kCases[] = {
-      {{64.092453f, -64.1877365f}, {17.2308502f, -17.2564659f}, {361.649963f, -362.187622f}, {346.049103f, -346.563568f}},
-      {{17.9455624f, -21.1248112f}, {-122.279114f, 143.942169f}, {52.0768967f, -61.3028793f}, {36.0734787f, -42.464283f}},
-      {{-30.5134468f, -79.8953705f}, {-6.93525505f, -18.1590347f}, {85.928894f, 224.993286f}, {96.8141403f, 253.494843f}},
+      {{64.092453f, -64.1877365f},
+       {17.2308502f, -17.2564659f},
+       {361.649963f, -362.187622f},
+       {346.049103f, -346.563568f}},
+      {{17.9455624f, -21.1248112f},
+       {-122.279114f, 143.942169f},
+       {52.0768967f, -61.3028793f},
+       {36.0734787f, -42.464283f}},
+      {{-30.5134468f, -79.8953705f},
+       {-6.93525505f, -18.1590347f},
+       {85.928894f, 224.993286f},
+       {96.8141403f, 253.494843f}},
   };
   for (const Far& f : kCases) {
     ASSERT_TRUE(SegmentsCross(f.a, f.b, f.c, f.d));

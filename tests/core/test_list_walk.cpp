@@ -39,13 +39,13 @@ bool Step(std::vector<Rec>& list, size_t i, const Rule& r, i32* nextId, std::vec
 
 TEST(ListWalk, KeepingWalkIsTheErasingWalk) {
   const Rule rules[] = {
-      {0, 0, 0},      // nothing dropped
-      {1, 0, 0},      // everything dropped
-      {2, 0, 0},      // every other one
-      {3, 2, 1000},   // drops and appends, appended ones reached and dropped too
-      {5, 3, 1000},   //
-      {7, 1, 300},    // every step appends up to a limit: the list grows as it is walked
-      {4, 1, 50},     //
+      {0, 0, 0},     // nothing dropped
+      {1, 0, 0},     // everything dropped
+      {2, 0, 0},     // every other one
+      {3, 2, 1000},  // drops and appends, appended ones reached and dropped too
+      {5, 3, 1000},  //
+      {7, 1, 300},   // every step appends up to a limit: the list grows as it is walked
+      {4, 1, 50},    //
   };
   const size_t sizes[] = {0, 1, 2, 3, 17, 200};
   for (const Rule& r : rules)
@@ -62,8 +62,8 @@ TEST(ListWalk, KeepingWalkIsTheErasingWalk) {
         else
           b.erase(b.begin() + static_cast<std::ptrdiff_t>(i));
       }
-      const std::string what =
-          "drop " + std::to_string(r.dropEvery) + " append " + std::to_string(r.appendEvery) + " n " + std::to_string(n);
+      const std::string what = "drop " + std::to_string(r.dropEvery) + " append " + std::to_string(r.appendEvery) +
+                               " n " + std::to_string(n);
       EXPECT_EQ(orderA, orderB) << what;
       ASSERT_EQ(a.size(), b.size()) << what;
       for (size_t k = 0; k < a.size(); ++k) {

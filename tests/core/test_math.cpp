@@ -312,8 +312,8 @@ void ExpectRemembered(f32 a) {
 }  // namespace
 
 TEST(Trigonometry, RememberedCosSinAreTheFullPrecisionValues) {
-  const f32 odd[] = {0.0f,     -0.0f,    kPi,      -kPi,     kHalfPi,  1e-45f,   -1e-45f, 1e-30f,
-                     3.0e38f,  -3.0e38f, INFINITY, -INFINITY, NAN,     -NAN,     1.0f,     -1.0f};
+  const f32 odd[] = {0.0f,    -0.0f,    kPi,      -kPi,      kHalfPi, 1e-45f, -1e-45f, 1e-30f,
+                     3.0e38f, -3.0e38f, INFINITY, -INFINITY, NAN,     -NAN,   1.0f,    -1.0f};
   for (i32 pass = 0; pass < 2; ++pass)
     for (const f32 a : odd) ExpectRemembered(a);
   std::vector<f32> sweep;

@@ -233,9 +233,9 @@ TEST(ReplayFormat, SettingsOutsideTheirRangesAreRefused) {
 // What tools read: any image of a header or more, its bytes as they are.
 TEST(ReplayFormat, AsIsDecodeKeepsEveryHeaderByteAndCountsTheTail) {
   std::vector<u8> image = ValidImage(3);
-  PutI32(image, 24, 99);                  // a fighter the game refuses
-  PutI32(image, 0, 7);                    // another format number
-  memset(&image[4], 'v', 20);             // texts without their zero
+  PutI32(image, 24, 99);       // a fighter the game refuses
+  PutI32(image, 0, 7);         // another format number
+  memset(&image[4], 'v', 20);  // texts without their zero
   memset(&image[68], 'c', 1024);
   struct Case {
     size_t extra;

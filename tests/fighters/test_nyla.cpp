@@ -317,9 +317,8 @@ TEST_F(NylaScript, SheWalksInHerBeamAndHerTriShot) {
     i32 state, timer;
     f32 step;
   } cases[] = {
-      {NYLA_BEAM, 10, 4.0f},      {NYLA_BEAM, 9, 0.0f},      {NYLA_BEAM, 70, 4.0f},
-      {NYLA_TRI_SHOT, 21, 1.25f}, {NYLA_TRI_SHOT, 20, 0.0f}, {NYLA_TRI_SHOT, 89, 1.25f},
-      {NYLA_TRI_SHOT, 90, 0.0f},
+      {NYLA_BEAM, 10, 4.0f},     {NYLA_BEAM, 9, 0.0f},       {NYLA_BEAM, 70, 4.0f},     {NYLA_TRI_SHOT, 21, 1.25f},
+      {NYLA_TRI_SHOT, 20, 0.0f}, {NYLA_TRI_SHOT, 89, 1.25f}, {NYLA_TRI_SHOT, 90, 0.0f},
   };
   for (const Case& c : cases) {
     Restart();
@@ -357,16 +356,16 @@ TEST_F(NylaScript, RandomDrawsOfOneFrameOfEachAction) {
     f32 foeX;
     i32 draws;
   } cases[] = {
-      {NYLA_SHOT, 12, 60, 2},          {NYLA_SHOT, 11, 60, 0},          {NYLA_RING, 5, 60, 0},
-      {NYLA_DASH_SHOT, 10, 60, 2},     {NYLA_DASH_SHOT, 12, 60, 0},     {NYLA_SCATTER, 12, 60, 3},
-      {NYLA_SCATTER, 13, 60, 0},       {NYLA_CHAIN, 5, 60, 0},          {NYLA_CHAIN_VOLLEY, 5, 60, 2},
-      {NYLA_STRIKE, 12, 60, 2},        {NYLA_STRIKE, 21, 60, 2},        {NYLA_LASER, 20, 60, 0},
-      {NYLA_BEAM, 0, 60, 12},          {NYLA_BEAM, 30, 60, 0},          {NYLA_TRI_SHOT, 0, 60, 12},
-      {NYLA_TRI_SHOT, 4, 60, 12},      {NYLA_TRI_SHOT, 5, 60, 0},       {NYLA_TRIPLE_FAN, 0, 60, 12},
-      {NYLA_TRIPLE_FAN, 10, 60, 1},    {NYLA_TRIPLE_FAN, 20, 60, 1},    {NYLA_TRIPLE_FAN, 21, 60, 0},
-      {NYLA_SWARM, 0, 60, 12},         {NYLA_SWARM, 10, 60, 3},         {NYLA_SWARM_SURROUND, 10, 0, 2},
+      {NYLA_SHOT, 12, 60, 2},           {NYLA_SHOT, 11, 60, 0},          {NYLA_RING, 5, 60, 0},
+      {NYLA_DASH_SHOT, 10, 60, 2},      {NYLA_DASH_SHOT, 12, 60, 0},     {NYLA_SCATTER, 12, 60, 3},
+      {NYLA_SCATTER, 13, 60, 0},        {NYLA_CHAIN, 5, 60, 0},          {NYLA_CHAIN_VOLLEY, 5, 60, 2},
+      {NYLA_STRIKE, 12, 60, 2},         {NYLA_STRIKE, 21, 60, 2},        {NYLA_LASER, 20, 60, 0},
+      {NYLA_BEAM, 0, 60, 12},           {NYLA_BEAM, 30, 60, 0},          {NYLA_TRI_SHOT, 0, 60, 12},
+      {NYLA_TRI_SHOT, 4, 60, 12},       {NYLA_TRI_SHOT, 5, 60, 0},       {NYLA_TRIPLE_FAN, 0, 60, 12},
+      {NYLA_TRIPLE_FAN, 10, 60, 1},     {NYLA_TRIPLE_FAN, 20, 60, 1},    {NYLA_TRIPLE_FAN, 21, 60, 0},
+      {NYLA_SWARM, 0, 60, 12},          {NYLA_SWARM, 10, 60, 3},         {NYLA_SWARM_SURROUND, 10, 0, 2},
       {NYLA_SWARM_SURROUND, 10, 60, 0}, {NYLA_SWARM_SURROUND, 11, 0, 0}, {NYLA_STORM, 0, 60, 12},
-      {NYLA_STORM, 6, 60, 0},          {NYLA_STORM, 10, 60, 2},         {NYLA_STORM, 15, 60, 0},
+      {NYLA_STORM, 6, 60, 0},           {NYLA_STORM, 10, 60, 2},         {NYLA_STORM, 15, 60, 0},
   };
   for (const Case& c : cases) {
     Restart(c.foeX);

@@ -37,41 +37,18 @@ TEST_F(NylaDrawTest, StatesPickTheirBodyFrame) {
     i32 state, timer;
     const char* body;  // nullptr: nothing drawn
   } cases[] = {
-      {PSTATE_HIT, 7, "body72"},
-      {PSTATE_BLOWN, 30, "body72"},
-      {PSTATE_DOWN, 0, "body72"},
-      {PSTATE_DOWN, 2, "body73"},
-      {PSTATE_DOWN, 5, "body72"},
-      {PSTATE_DOWN, 179, "body73"},
-      {PSTATE_DOWN, 180, nullptr},
-      {PSTATE_DOWN, 250, nullptr},
-      {PSTATE_SHIELD, 0, "body41"},
-      {PSTATE_HALF_SPECIAL, 29, "body46"},
-      {PSTATE_HALF_SPECIAL, 40, "body46"},
-      {NYLA_SHOT, 10, "body24"},
-      {NYLA_SHOT, 13, "body25"},
-      {NYLA_LASER, 22, "body28"},
-      {NYLA_BEAM, 70, "body28"},
-      {NYLA_CHAIN, 0, "body29"},
-      {NYLA_CHAIN_VOLLEY, 0, "body29"},
-      {NYLA_TRIPLE_FAN, 35, "body40"},
-      {NYLA_TRIPLE_FAN, 36, "body37"},
-      {NYLA_TRIPLE_FAN, 48, "body36"},
-      {NYLA_TRI_SHOT, 5, "body41"},
-      {NYLA_TRI_SHOT, 8, "body42"},
-      {NYLA_TRI_SHOT, 100, "body46"},
-      {NYLA_RING, 19, "body59"},
-      {NYLA_RING, 38, "body65"},
-      {NYLA_RING, 41, "body62"},
-      {NYLA_STRIKE, 17, "body71"},
-      {NYLA_STRIKE, 18, "body67"},
-      {NYLA_STRIKE, 30, "body71"},
-      {NYLA_STRIKE, 33, "body67"},
-      {NYLA_STORM, 0, "body47"},
-      {NYLA_STORM, 35, "body58"},
-      {NYLA_STORM, 36, "body51"},
-      {NYLA_STORM, 59, "body58"},
-      {NYLA_STORM, 62, "body50"},
+      {PSTATE_HIT, 7, "body72"},           {PSTATE_BLOWN, 30, "body72"},        {PSTATE_DOWN, 0, "body72"},
+      {PSTATE_DOWN, 2, "body73"},          {PSTATE_DOWN, 5, "body72"},          {PSTATE_DOWN, 179, "body73"},
+      {PSTATE_DOWN, 180, nullptr},         {PSTATE_DOWN, 250, nullptr},         {PSTATE_SHIELD, 0, "body41"},
+      {PSTATE_HALF_SPECIAL, 29, "body46"}, {PSTATE_HALF_SPECIAL, 40, "body46"}, {NYLA_SHOT, 10, "body24"},
+      {NYLA_SHOT, 13, "body25"},           {NYLA_LASER, 22, "body28"},          {NYLA_BEAM, 70, "body28"},
+      {NYLA_CHAIN, 0, "body29"},           {NYLA_CHAIN_VOLLEY, 0, "body29"},    {NYLA_TRIPLE_FAN, 35, "body40"},
+      {NYLA_TRIPLE_FAN, 36, "body37"},     {NYLA_TRIPLE_FAN, 48, "body36"},     {NYLA_TRI_SHOT, 5, "body41"},
+      {NYLA_TRI_SHOT, 8, "body42"},        {NYLA_TRI_SHOT, 100, "body46"},      {NYLA_RING, 19, "body59"},
+      {NYLA_RING, 38, "body65"},           {NYLA_RING, 41, "body62"},           {NYLA_STRIKE, 17, "body71"},
+      {NYLA_STRIKE, 18, "body67"},         {NYLA_STRIKE, 30, "body71"},         {NYLA_STRIKE, 33, "body67"},
+      {NYLA_STORM, 0, "body47"},           {NYLA_STORM, 35, "body58"},          {NYLA_STORM, 36, "body51"},
+      {NYLA_STORM, 59, "body58"},          {NYLA_STORM, 62, "body50"},
   };
   for (const Case& c : cases) {
     Put(c.state, c.timer);
@@ -86,7 +63,7 @@ TEST_F(NylaDrawTest, NeutralCyclesByForwardKeyAndStandsWhilePaused) {
     const char* body;
     bool mirrored;
   } cases[] = {
-      {-100, -1, 0, 0, "body0", false},       {-100, -1, 19, 0, "body3", false},
+      {-100, -1, 0, 0, "body0", false},        {-100, -1, 19, 0, "body3", false},
       {-100, KEY_RIGHT, 5, 0, "body5", false}, {-100, KEY_LEFT, 5, 0, "body9", false},
       {-100, KEY_UP, 10, 0, "body10", false},  {200, KEY_LEFT, 15, 0, "body7", true},
       {200, KEY_RIGHT, 0, 0, "body8", true},   {100, KEY_LEFT, 0, 0, "body4", true},
@@ -158,8 +135,8 @@ TEST_F(NylaDrawTest, TurnsByState) {
 }
 
 TEST_F(NylaDrawTest, EveryStateTimerAndSideDrawsOneFrameSheHas) {
-  std::vector<i32> states = {PSTATE_NEUTRAL, PSTATE_HIT,          PSTATE_DOWN, PSTATE_DASH,
-                             PSTATE_SHIELD,  PSTATE_BLOWN,        PSTATE_HALF_SPECIAL};
+  std::vector<i32> states = {PSTATE_NEUTRAL, PSTATE_HIT,   PSTATE_DOWN,        PSTATE_DASH,
+                             PSTATE_SHIELD,  PSTATE_BLOWN, PSTATE_HALF_SPECIAL};
   for (i32 s = 88; s <= 104; ++s) states.push_back(s);
   const f32 aims[] = {0.0f, 1.5707964f, 2.5f, -kPi, -0.7f};
   const f32 xs[] = {-100.0f, 100.0f, 300.0f};

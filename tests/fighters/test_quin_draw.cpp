@@ -156,8 +156,8 @@ TEST_F(QuinDrawTest, StandingWalkingAndDashingFrames) {
 }
 
 TEST_F(QuinDrawTest, EveryStateTimerAndSideDrawsFramesSheHas) {
-  std::vector<i32> states = {PSTATE_NEUTRAL, PSTATE_HIT,          PSTATE_DOWN, PSTATE_DASH,
-                             PSTATE_SHIELD,  PSTATE_BLOWN,        PSTATE_HALF_SPECIAL};
+  std::vector<i32> states = {PSTATE_NEUTRAL, PSTATE_HIT,   PSTATE_DOWN,        PSTATE_DASH,
+                             PSTATE_SHIELD,  PSTATE_BLOWN, PSTATE_HALF_SPECIAL};
   for (i32 s = 105; s <= 120; ++s) states.push_back(s);
   auto withAction = [](i32 s) { return (s >= 105 && s <= 109) || (s >= 111 && s <= 116) || s == 120; };
   const f32 aims[] = {0.0f, 1.5707964f, 2.5f, -kPi, -0.7f};

@@ -185,7 +185,10 @@ TEST(TextConversion, AsciiStaysAndTheRestConverts) {
       {"", ""},
       {"gf\\system.dat", "gf\\system.dat"},
       {kFaceSjis, kFaceUtf8},
-      {"a\x82\xa0" "b", "a\xE3\x81\x82" "b"},
+      {"a\x82\xa0"
+       "b",
+       "a\xE3\x81\x82"
+       "b"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LunaSjisToUtf8(c.sjis), c.utf8) << c.sjis;

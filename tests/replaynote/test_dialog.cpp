@@ -150,10 +150,12 @@ class NoteDialog : public ::testing::Test {
     ScreenPoint(sourceBox_, 0.5, 0.5, &sx, &sy);
     ScreenPoint(target, fx, fy, &tx, &ty);
     const std::string to = std::to_string(tx) + " " + std::to_string(ty);
-    ASSERT_TRUE(xtest::Xdo("mousemove " + std::to_string(sx) + " " + std::to_string(sy) + " mousedown 1 sleep 0.1 "
-                           "mousemove " + std::to_string(sx + 30) + " " + std::to_string(sy + 30) + " sleep 0.1 " +
-                           "mousemove " + std::to_string(tx - 4) + " " + std::to_string(ty - 4) + " sleep 0.2 " +
-                           "mousemove " + to + " sleep 0.4 mouseup 1"));
+    ASSERT_TRUE(xtest::Xdo("mousemove " + std::to_string(sx) + " " + std::to_string(sy) +
+                           " mousedown 1 sleep 0.1 "
+                           "mousemove " +
+                           std::to_string(sx + 30) + " " + std::to_string(sy + 30) + " sleep 0.1 " + "mousemove " +
+                           std::to_string(tx - 4) + " " + std::to_string(ty - 4) + " sleep 0.2 " + "mousemove " + to +
+                           " sleep 0.4 mouseup 1"));
     xtest::Pump(300);
   }
 
@@ -178,7 +180,7 @@ const char kShownInfo[] =
     "Velkyra of MIRELA(Velkyra ver1.0) \r\nMatch:ミレラ(w) vs トーヴァ \r\nMode :Arcade (HARD)\r\n"
     "Damage 1234 (17Hit) \r\nDate :2006/ 8/ 4/09:05";
 
-} // namespace
+}  // namespace
 
 // The template's rectangles in pixels: x by the average character width over
 // 4, y by the font height over 8, rounded as the dialog manager does.
@@ -218,7 +220,7 @@ TEST_F(NoteDialog, WindowFollowsTheTemplate) {
     EXPECT_EQ(a.height, px(r.h, 12, 8)) << r.id;
     if (r.caption == nullptr) continue;
     GtkWidget* c = EditorControl(r.id);
-    const char* text = GTK_IS_BUTTON(c) ? gtk_button_get_label(GTK_BUTTON(c))
+    const char* text = GTK_IS_BUTTON(c)  ? gtk_button_get_label(GTK_BUTTON(c))
                        : GTK_IS_FRAME(c) ? gtk_frame_get_label(GTK_FRAME(c))
                                          : gtk_label_get_text(GTK_LABEL(c));
     EXPECT_STREQ(text, r.caption) << r.id;
@@ -276,8 +278,8 @@ TEST_F(NoteDialog, DropOnAnyControlOpensTheFirstFile) {
     double fx, fy;
   };
   const Target targets[] = {
-      {IDC_INFO, 0.5, 0.5},          {IDC_PATH, 0.5, 0.5},  {IDC_UPDATE, 0.5, 0.5}, {IDC_OPEN, 0.5, 0.5},
-      {IDC_COMMENT_LABEL, 0.2, 0.5}, {IDC_INFO_FRAME, 0.01, 0.5},  // on the group box's edge
+      {IDC_INFO, 0.5, 0.5}, {IDC_PATH, 0.5, 0.5},          {IDC_UPDATE, 0.5, 0.5},
+      {IDC_OPEN, 0.5, 0.5}, {IDC_COMMENT_LABEL, 0.2, 0.5}, {IDC_INFO_FRAME, 0.01, 0.5},  // on the group box's edge
   };
   bool toB = true;
   for (const Target& t : targets) {
@@ -628,7 +630,7 @@ std::vector<guchar> BoxPixels(i32 id) {
   return out;
 }
 
-} // namespace
+}  // namespace
 
 // An underscore shows in every box at the template's font and size: "a_b"
 // does not look like "a b".

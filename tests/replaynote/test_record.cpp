@@ -47,7 +47,7 @@ ReplayHeader HeaderOf(const std::vector<uint8_t>& image) {
   return h;
 }
 
-} // namespace
+}  // namespace
 
 // Open, change the comment, save: the same bytes but the comment's, whatever
 // the header holds and however the file ends.
@@ -316,7 +316,7 @@ TEST(ReplaynoteRecord, LineBreaks) {
       {"a\nb\n\nc\n", 8, "a\r\nb\r\n\r\nc\r\n", "a\nb\n\nc\n"},
       {"a\r\nb\rc", 7, "a\r\r\nb\rc", "a\nbc"},
       {std::string("ab\0cd\ne", 7), 7, "ab", "ab"},
-      {"one\ntwo", 5, "one\r\nt", "one\nt"},       // no zero within the field
+      {"one\ntwo", 5, "one\r\nt", "one\nt"},  // no zero within the field
       {"\x83\x0a\x81\x0d", 4, "\x83\r\n\x81\r", "\x83\n\x81"},
   };
   for (const Case& c : cases) {
@@ -385,9 +385,9 @@ TEST(ReplaynoteRecord, CodePage932) {
   };
   const Case cases[] = {
       {notefiles::DefaultComment(), "ここにコメントが入ります。"},
-      {"\x87\x40", "①"},            // a code page extension
-      {"\x81\x60", "～"},            // the full-width tilde, not the wave dash
-      {"\xb1\xb2", "ｱｲ"},            // half-width kana
+      {"\x87\x40", "①"},   // a code page extension
+      {"\x81\x60", "～"},  // the full-width tilde, not the wave dash
+      {"\xb1\xb2", "ｱｲ"},  // half-width kana
       {"a\\b", "a\\b"},
       {"\x82\xa0\n\x82\xa2", "あ\nい"},
   };
@@ -399,9 +399,16 @@ TEST(ReplaynoteRecord, CodePage932) {
   }
   // Damaged bytes still show; characters the code page lacks become "？".
   EXPECT_EQ(Cp932ToUtf8("ab\x82"), "ab\xEF\xBF\xBD");
-  EXPECT_EQ(Cp932ToUtf8("\xff" "a"), "\xEF\xBF\xBD" "a");
+  EXPECT_EQ(Cp932ToUtf8("\xff"
+                        "a"),
+            "\xEF\xBF\xBD"
+            "a");
   bool replaced = false;
-  EXPECT_EQ(Utf8ToCp932("a\xF0\x9F\x98\x80" "b", &replaced), "a\x81\x48" "b");
+  EXPECT_EQ(Utf8ToCp932("a\xF0\x9F\x98\x80"
+                        "b",
+                        &replaced),
+            "a\x81\x48"
+            "b");
   EXPECT_TRUE(replaced);
   EXPECT_EQ(Cp932CutLength("ab\x82\xa0", 3), 2u);
   EXPECT_EQ(Cp932CutLength("ab\x82\xa0", 4), 4u);

@@ -60,7 +60,7 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
   return done();
 }
 
-} // namespace
+}  // namespace
 
 // Open a replay through the file chooser, type a comment, update, close.
 TEST(ReplaynoteRun, OpenTypeUpdateClose) {
