@@ -8,7 +8,8 @@
 # With VELKYRA_SANITIZER_CHECKS=1 (CI sets it), test also builds the game with
 # clang under AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-san, runs the whole suite there and every fuzz target for
-# VELKYRA_FUZZ_SECONDS (default 60).
+# VELKYRA_FUZZ_SECONDS (default 60). With VELKYRA_FORMAT_CHECK=1 (CI sets it
+# too), test first fails when a C++ file differs from clang-format's output.
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-play}
@@ -28,6 +29,10 @@ sanitizer_checks=${VELKYRA_SANITIZER_CHECKS:-0}
 if [ "$mode" = test ] && [ "$sanitizer_checks" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
+format_check=${VELKYRA_FORMAT_CHECK:-0}
+if [ "$mode" = test ] && [ "$format_check" = 1 ]; then
+  packages+=(clang-format)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -39,6 +44,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo=sudo
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+if [ "$mode" = test ] && [ "$format_check" = 1 ]; then
+  tools/check_format.sh
 fi
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELKYRA_WERROR="${VELKYRA_WERROR:-OFF}"
