@@ -8,9 +8,9 @@ const HitAreaKindRow* sHitAreaRows[kObjectKindLimit] = {};
 const EffectKindRow* sEffectRows[kObjectKindLimit] = {};
 
 template <typename Row>
-void File(const Row* (&table)[kObjectKindLimit], const Row* rows, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if (rows[i].kind >= 0 && rows[i].kind < kObjectKindLimit) table[rows[i].kind] = &rows[i];
+void File(const Row* (&table)[kObjectKindLimit], std::span<const Row> rows) {
+  for (const Row& row : rows)
+    if (row.kind >= 0 && row.kind < kObjectKindLimit) table[row.kind] = &row;
 }
 
 template <typename Row>
@@ -29,10 +29,10 @@ void ClearObjectRows() {
 }
 
 void InstallObjectRows(const FighterObjects& objects) {
-  File(sBulletRows, objects.bullets, objects.bulletCount);
-  File(sHeavyBulletRows, objects.heavyBullets, objects.heavyBulletCount);
-  File(sHitAreaRows, objects.hitAreas, objects.hitAreaCount);
-  File(sEffectRows, objects.effects, objects.effectCount);
+  File(sBulletRows, objects.bullets);
+  File(sHeavyBulletRows, objects.heavyBullets);
+  File(sHitAreaRows, objects.hitAreas);
+  File(sEffectRows, objects.effects);
 }
 
 const BulletKindRow* BulletRowOf(i32 kind) { return Find(sBulletRows, kind); }

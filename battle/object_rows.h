@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "core/types.h"
 #include "kit/luna.h"
@@ -81,14 +82,10 @@ struct EffectKindRow {
 
 // A fighter's object rows, one list each.
 struct FighterObjects {
-  const BulletKindRow* bullets = nullptr;
-  size_t bulletCount = 0;
-  const HeavyBulletKindRow* heavyBullets = nullptr;
-  size_t heavyBulletCount = 0;
-  const HitAreaKindRow* hitAreas = nullptr;
-  size_t hitAreaCount = 0;
-  const EffectKindRow* effects = nullptr;
-  size_t effectCount = 0;
+  std::span<const BulletKindRow> bullets;
+  std::span<const HeavyBulletKindRow> heavyBullets;
+  std::span<const HitAreaKindRow> hitAreas;
+  std::span<const EffectKindRow> effects;
 };
 
 // Kinds with rows are below this (the shared effect kinds from 900 on have

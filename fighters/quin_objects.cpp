@@ -3,8 +3,6 @@
 // rows tie them to their kinds.
 #include "fighters/quin.h"
 
-#include <iterator>
-
 #include "battle/object_draw.h"
 #include "fighters/object_common.h"
 
@@ -255,11 +253,7 @@ const EffectKindRow kRows[] = {
 
 const FighterObjects kQuinObjects = {
     .bullets = bullets::kRows,
-    .bulletCount = std::size(bullets::kRows),
     .heavyBullets = heavy::kRows,
-    .heavyBulletCount = std::size(heavy::kRows),
     .hitAreas = areas::kRows,
-    .hitAreaCount = std::size(areas::kRows),
     .effects = effects::kRows,
-    .effectCount = std::size(effects::kRows),
 };
