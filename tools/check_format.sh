@@ -3,16 +3,15 @@
 # (.clang-format); lists the files and the first lines of each difference.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-format=${CLANG_FORMAT:-clang-format}
-status=0
-while IFS= read -r -d '' file; do
-  if ! "$format" --style=file "$file" | cmp -s - "$file"; then
-    echo "not formatted: $file" >&2
-    "$format" --style=file "$file" | diff -u "$file" - | head -20 >&2 || true
-    status=1
-  fi
-done < <(git ls-files -z '*.cpp' '*.h')
-if [ "$status" -ne 0 ]; then
-  echo "Format them with: $format -i FILE..." >&2
-fi
-exit "$status"
+export CLANG_FORMAT=${CLANG_FORMAT:-clang-format}
+# One formatter a file, side by side: the tree has hundreds of them.
+differing=$(git ls-files -z '*.cpp' '*.h' |
+  xargs -0 -n 8 -P "$(nproc)" sh -c 'for f; do "$CLANG_FORMAT" --style=file "$f" | cmp -s - "$f" || echo "$f"; done' sh |
+  sort)
+[ -z "$differing" ] && exit 0
+while IFS= read -r file; do
+  echo "not formatted: $file" >&2
+  "$CLANG_FORMAT" --style=file "$file" | diff -u "$file" - | head -20 >&2 || true
+done <<< "$differing"
+echo "Format them with: $CLANG_FORMAT -i FILE..." >&2
+exit 1
