@@ -71,7 +71,7 @@ case "$mode" in
     (cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600)
     if [ "$sanitizer_checks" = 1 ]; then
       san=${SANITIZER_BUILD_DIR:-build-san}
-      CC=clang CXX=clang++ cmake -S . -B "$san" -DCMAKE_BUILD_TYPE=Release -DVELKYRA_SANITIZE=ON -DVELKYRA_FUZZ=ON
+      CC=clang CXX=clang++ cmake -S . -B "$san" -DCMAKE_BUILD_TYPE=Release -DVELKYRA_SANITIZE=ON -DVELKYRA_FUZZ=ON -DVELKYRA_BENCH=OFF
       cmake --build "$san" -j"$jobs"
       # The system's libraries (Mesa, SDL) are not ours to leak-check: SDL
       # keeps a little per-thread memory for each of the writer's threads. The
