@@ -22,63 +22,15 @@
 #include "core/packs/pack_writer.h"
 #include "core/replay.h"
 #include "kit/kit_internal.h"
-
-// Every allocation through operator new is counted, so that a test can see
-// the peak of what a load allocated (the readers, the importer and the
-// standard containers all allocate through it).
-namespace {
-std::atomic<size_t> gLive{0}, gPeak{0};
-// Requests above this fail, as they would on a machine out of memory.
-std::atomic<size_t> gFailAbove{SIZE_MAX};
-constexpr size_t kHead = 16;  // keeps the block's size, and malloc's alignment
-
-void* Allocate(size_t size) {
-  if (size > gFailAbove.load()) throw std::bad_alloc();
-  void* p = std::malloc(size + kHead);
-  if (!p) throw std::bad_alloc();
-  *static_cast<size_t*>(p) = size;
-  size_t now = gLive.fetch_add(size) + size;
-  size_t peak = gPeak.load();
-  while (now > peak && !gPeak.compare_exchange_weak(peak, now)) {
-  }
-  return static_cast<char*>(p) + kHead;
-}
-void Free(void* p) {
-  if (!p) return;
-  char* block = static_cast<char*>(p) - kHead;
-  gLive.fetch_sub(*reinterpret_cast<size_t*>(block));
-  std::free(block);
-}
-}  // namespace
-
-void* operator new(size_t size) { return Allocate(size); }
-void* operator new[](size_t size) { return Allocate(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept { Free(p); }
-void operator delete[](void* p) noexcept { Free(p); }
-void operator delete(void* p, size_t) noexcept { Free(p); }
-void operator delete[](void* p, size_t) noexcept { Free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Free(p); }
+#include "tests/counted_new.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using counted::Cost;
+using counted::gFailAbove;
+using counted::Measure;
 
 constexpr size_t kExtraMemory = size_t(64) << 20;
 // A second in the player's build; the sanitizers' checks cost several times
@@ -94,25 +46,6 @@ constexpr double kSeconds = 1.0;
 #else
 constexpr double kSeconds = 1.0;
 #endif
-
-// What one load cost: the most memory it held at once beyond what was held
-// before, and its time.
-struct Cost {
-  size_t peak = 0;
-  double seconds = 0;
-};
-
-template <class F>
-Cost Measure(F load) {
-  const size_t before = gLive.load();
-  gPeak.store(before);
-  const Clock::time_point start = Clock::now();
-  load();
-  Cost c;
-  c.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  c.peak = gPeak.load() - before;
-  return c;
-}
 
 void ExpectCheap(const Cost& c, const std::string& what) {
   EXPECT_LT(c.peak, kExtraMemory) << what << ": " << c.peak / 1024 << " KB";

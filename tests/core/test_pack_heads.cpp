@@ -19,59 +19,12 @@
 #include "core/packs/lag.h"
 #include "core/packs/lsd.h"
 #include "core/packs/pack_writer.h"
-
-// Allocations through operator new are counted, so that a test sees the
-// most a load held at once.
-namespace {
-std::atomic<size_t> gLive{0}, gPeak{0};
-constexpr size_t kHead = 16;  // keeps the block's size, and malloc's alignment
-
-void* Allocate(size_t size) {
-  void* p = std::malloc(size + kHead);
-  if (!p) throw std::bad_alloc();
-  *static_cast<size_t*>(p) = size;
-  const size_t now = gLive.fetch_add(size) + size;
-  size_t peak = gPeak.load();
-  while (now > peak && !gPeak.compare_exchange_weak(peak, now)) {
-  }
-  return static_cast<char*>(p) + kHead;
-}
-void Free(void* p) {
-  if (!p) return;
-  char* block = static_cast<char*>(p) - kHead;
-  gLive.fetch_sub(*reinterpret_cast<size_t*>(block));
-  std::free(block);
-}
-}  // namespace
-
-void* operator new(size_t size) { return Allocate(size); }
-void* operator new[](size_t size) { return Allocate(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept { Free(p); }
-void operator delete[](void* p) noexcept { Free(p); }
-void operator delete(void* p, size_t) noexcept { Free(p); }
-void operator delete[](void* p, size_t) noexcept { Free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Free(p); }
+#include "tests/counted_new.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 constexpr size_t kFillerHeads = 1000000;
 constexpr int kEntries = 40;
@@ -115,20 +68,6 @@ void PutFillerFirst(const std::string& path, size_t magicBytes, size_t headBytes
   ASSERT_TRUE(WriteWholeFile(path, bytes));
 }
 
-struct Load {
-  size_t peak = 0;
-  double seconds = 0;
-};
-
-template <class F>
-Load Measure(F load) {
-  const size_t before = gLive.load();
-  gPeak.store(before);
-  const Clock::time_point start = Clock::now();
-  load();
-  return {gPeak.load() - before, std::chrono::duration<double>(Clock::now() - start).count()};
-}
-
 class PackHeads : public ::testing::TestWithParam<bool> {};
 
 TEST_P(PackHeads, SoundPackEntriesAfterAMillionHeads) {
@@ -141,7 +80,7 @@ TEST_P(PackHeads, SoundPackEntriesAfterAMillionHeads) {
   PutFillerFirst(pack, 4, sizeof(LsdEntryHead), named);
 
   int found = 0;
-  const Load load = Measure([&] {
+  const counted::Cost load = counted::Measure([&] {
     for (const LsdWriteEntry& e : entries) {
       LsdSound sound;
       if (LoadLsdSound(pack.c_str(), e.name.c_str(), &sound) == 1 && sound.samples == e.samples) ++found;
@@ -168,7 +107,7 @@ TEST_P(PackHeads, PicturePackEntriesAfterAMillionHeads) {
   PutFillerFirst(pack, 8, sizeof(LagEntryHead), named);
 
   int found = 0;
-  const Load load = Measure([&] {
+  const counted::Cost load = counted::Measure([&] {
     for (const LagWriteEntry& e : entries) {
       LunaImageLoader loader;
       if (loader.LoadLagImage(pack.c_str(), e.name.c_str(), nullptr) == nullptr &&

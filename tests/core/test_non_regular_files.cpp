@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SpecialFiles : public ::testing::Test {
+class NonRegularFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     old_ = fs::current_path();
@@ -61,7 +61,7 @@ class SpecialFiles : public ::testing::Test {
   fs::path old_, dir_;
 };
 
-TEST_F(SpecialFiles, FifosReadAsMissingWithoutWaiting) {
+TEST_F(NonRegularFiles, FifosReadAsMissingWithoutWaiting) {
   ExpectRefusedAtOnce("config.dat", "config.dat", [] { LoadConfig(); });
   EXPECT_EQ(gConfig.port, 59999) << "the defaults";
   // As for a missing file, the defaults are written in its place.
@@ -110,7 +110,7 @@ TEST_F(SpecialFiles, FifosReadAsMissingWithoutWaiting) {
   EXPECT_EQ(loaded, 0);
 }
 
-TEST_F(SpecialFiles, OnlyRegularFilesOpen) {
+TEST_F(NonRegularFiles, OnlyRegularFilesOpen) {
   fs::create_directories("folder.dat");
   EXPECT_EQ(LunaOpenFile("folder.dat", "rb"), nullptr);
   EXPECT_EQ(LunaOpenFile("/dev/zero", "rb"), nullptr);
