@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/child_process.h"
+#include "tests/free_port.h"
 
 namespace fs = std::filesystem;
 
@@ -106,7 +107,6 @@ void Tidy(const NetRun& run) {
   if (!::testing::Test::HasFailure()) fs::remove_all(run.dir);
 }
 
-int gNextPort = 36000 + (getpid() % 400) * 12;
 
 NetRun RunNetBattle(const Condition& c) {
   const std::string bin = VELKYRA_BIN_DIR;
@@ -114,8 +114,7 @@ NetRun RunNetBattle(const Condition& c) {
   fs::remove_all(dir);
   fs::create_directories(dir / "a");
   fs::create_directories(dir / "b");
-  const int port = gNextPort;
-  gNextPort += 2;
+  const int port = free_port::FreeUdpPort();
   const std::string p = std::to_string(port);
 
   std::vector<std::string> relayArgs = {bin + "/net_relay",
@@ -457,8 +456,7 @@ TEST(LockstepFaults, ReadyWaitGivesUpWithTheLinkDown) {
   fs::path dir = fs::temp_directory_path() / ("velkyra-lockstep-" + std::to_string(getpid()) + "-alone");
   fs::remove_all(dir);
   fs::create_directories(dir);
-  const std::string port = std::to_string(gNextPort);
-  gNextPort += 2;
+  const std::string port = std::to_string(free_port::FreeUdpPort());
   Clock::time_point start = Clock::now();
   pid_t a = Spawn({bin + "/net_peer", "--port", port, "--peer", "127.0.0.3", "--slot", "0", "--frames", "60", "--seed",
                    "1", "--out", (dir / "frames.txt").string()},

@@ -35,6 +35,7 @@
 #include "core/datafiles.h"
 #include "core/replay.h"
 #include "tests/child_process.h"
+#include "tests/free_port.h"
 #include "tests/standin_home.h"
 
 namespace fs = std::filesystem;
@@ -150,7 +151,6 @@ std::vector<std::string> GameEnv(const fs::path& home, const char* bind) {
           "SDL_AUDIODRIVER=dummy"};
 }
 
-int gNextPort = 41000 + (getpid() % 300) * 10;
 
 // The keys from start-up to the network select, found by playing one
 // program alone (everything before the connect is deterministic), and the
@@ -164,7 +164,7 @@ const TitleRoad& RoadToNetSelect() {
   static TitleRoad road;
   if (road.connectingFrame >= 0) return road;
   const fs::path home = fs::temp_directory_path() / ("velkyra-netroad-" + std::to_string(getpid()));
-  MakeHome(home, u16(gNextPort++), "127.0.0.9", 0, 0);
+  MakeHome(home, free_port::FreeUdpPort({"127.0.0.1"}), "127.0.0.9", 0, 0);
   long last = 0;
   std::string script;
   auto keyWhen = [&](int scene, int state, int delay, const std::string& keys) {
@@ -253,8 +253,7 @@ PairRun PlayPair(const PairCondition& c) {
   }
   run.dir = fs::temp_directory_path() / ("velkyra-netpair-" + std::to_string(getpid()) + "-" + c.name);
   fs::remove_all(run.dir);
-  const u16 port = u16(gNextPort);
-  gNextPort += 2;
+  const u16 port = free_port::FreeUdpPort();
   run.first.home = run.dir / "first";
   run.second.home = run.dir / "second";
   auto makeHome = c.byTool ? MakeHomeByTool : MakeHome;
